@@ -1,0 +1,6 @@
+#include "app/Version.h"
+
+const char *GameVersion()
+{
+    return "0.1";
+}

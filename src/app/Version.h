@@ -1,0 +1,4 @@
+#pragma once
+
+// Version string shown in developer output.
+const char *GameVersion();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <deque>
+
+// The polled input state that the game reads: key and mouse hit counts, held
+// states, the typed-character queue, the mouse position in real window pixels,
+// the wheel, and the window's active and close flags. Back ends feed it events.
+namespace platform {
+
+class Input {
+public:
+    // Events, as back ends report them. Key codes are Windows virtual-key codes.
+    void keyDown(int code);
+    void keyUp(int code);
+    void typed(int character);
+    void mouseDown(int button);
+    void mouseUp(int button);
+    void mouseMove(float realX, float realY);
+    void wheel(int notches);
+    void setActive(bool active);
+    void requestClose();
+
+    // What the game reads.
+    int keyHits(int code);
+    bool keyHeld(int code) const;
+    int nextTypedChar();
+    void clearKeys();
+    int mouseHits(int button);
+    bool mouseHeld(int button) const;
+    int wheelPosition() const { return wheelNotches; }
+    void clearMouse();
+    float mouseX() const { return realMouseX; }
+    float mouseY() const { return realMouseY; }
+    bool isInactive() const { return !active; }
+    bool closeRequested();
+
+private:
+    static constexpr int KEYS = 256;
+    static constexpr int BUTTONS = 4;
+    std::array<int, KEYS> hits{};
+    std::array<bool, KEYS> held{};
+    std::array<int, BUTTONS> mouseHitCounts{};
+    std::array<bool, BUTTONS> mouseHeldStates{};
+    std::deque<int> chars;
+    int wheelNotches = 0;
+    float realMouseX = 0, realMouseY = 0;
+    bool active = true;
+    bool closePending = false;
+};
+
+} // namespace platform

@@ -1,0 +1,294 @@
+#pragma once
+
+#include "platform/Strings.h"
+#include "platform/TList.h"
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// The services the game asks of the machine: a 2D drawing layer with one
+// global render state and a virtual resolution, images and fonts, a sound mixer,
+// polled input, time, random numbers, files and a console. Every operation
+// forwards to the installed back end (real window or headless); game code never
+// talks to SDL, OpenGL or a decoder itself.
+
+namespace platform {
+class Texture;
+class Backend;
+class FontFace;
+class SoundData;
+class Voice;
+}
+
+// Errors the services raise (unreadable text files, failed saves). The game
+// catches them only where it says so.
+class PlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An array of RGBA pixels in memory, rows top to bottom.
+struct TPixmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels; // width * height * 4 bytes, R G B A
+    bool hasAlpha = true;             // false for JPEG and 24-bit PNG sources
+};
+
+// A picture ready to draw: one or more frames of equal size and a handle (the
+// point placed at the drawing position, pivot of rotation and scale).
+struct TImage {
+    int width = 0;  // of one frame
+    int height = 0;
+    int frames = 1;
+    float handleX = 0;
+    float handleY = 0;
+    int flags = 0;
+    String url;
+    std::shared_ptr<platform::Texture> texture;
+};
+
+// A TrueType font rasterised at one pixel size.
+struct TImageFont {
+    std::shared_ptr<platform::FontFace> face;
+};
+
+// A decoded (or streamed) sound and its loop flag.
+struct TSound {
+    std::shared_ptr<platform::SoundData> data;
+    bool loop = false;
+};
+
+// One voice of the mixer holding a sound.
+struct TChannel {
+    std::shared_ptr<platform::Voice> voice;
+};
+
+using TImagePtr = std::shared_ptr<TImage>;
+using TImageFontPtr = std::shared_ptr<TImageFont>;
+using TSoundPtr = std::shared_ptr<TSound>;
+using TChannelPtr = std::shared_ptr<TChannel>;
+using TPixmapPtr = std::shared_ptr<TPixmap>;
+
+// Image flags.
+constexpr int IMAGE_MASKED = 2;
+constexpr int IMAGE_FILTERED = 4;
+constexpr int IMAGE_MIPMAPPED = 8;
+constexpr int IMAGE_DEFAULT_FLAGS = -1; // masked + filtered
+
+// Blend modes.
+constexpr int BLEND_MASK = 1;
+constexpr int BLEND_SOLID = 2;
+constexpr int BLEND_ALPHA = 3;
+constexpr int BLEND_LIGHT = 4;
+constexpr int BLEND_SHADE = 5;
+
+// Sound flags.
+constexpr int SOUND_LOOP = 1;
+
+// Key codes the game tests (Windows virtual-key numbering).
+constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_TAB = 9;
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_SPACE = 32;
+constexpr int KEY_LEFT = 37;
+constexpr int KEY_UP = 38;
+constexpr int KEY_RIGHT = 39;
+constexpr int KEY_DOWN = 40;
+constexpr int KEY_DELETE = 46;
+constexpr int KEY_0 = 48; // digits 48..57, letters 65..90
+constexpr int KEY_A = 65;
+constexpr int KEY_F1 = 112; // F1..F12 are 112..123
+constexpr int KEY_F4 = 115;
+constexpr int KEY_LSHIFT = 160;
+constexpr int KEY_RSHIFT = 161;
+constexpr int KEY_LCONTROL = 162;
+constexpr int KEY_RCONTROL = 163;
+constexpr int KEY_LALT = 164;
+constexpr int KEY_RALT = 165;
+
+// ---- Window, frame and virtual resolution -------------------------------------
+
+void SelectDriver(int driver, int flags);
+// depth 0 opens a window whose drawable area is width x height; depth 32 goes
+// full screen. Returns false (Null) when the mode cannot be opened.
+bool OpenDisplay(int width, int height, int depth, int hertz, int flags);
+void CloseDisplay();
+void SetAppTitle(const String &title);
+void SetWindowIconPixmap(const TPixmap &icon);
+int DisplayWidth();
+int DisplayHeight();
+int DesktopWidth();
+int DesktopHeight();
+void SetVirtualSize(float w, float h);
+float VirtualWidth();
+float VirtualHeight();
+float MouseVirtualX();
+float MouseVirtualY();
+void Cls();
+// Presents the frame; sync -1 holds the frame rate to 60 Hz.
+void Flip(int sync);
+TPixmapPtr GrabPixmap(int x, int y, int w, int h);
+// Throws PlatformError when the file cannot be written.
+void SavePng(const TPixmap &pixmap, const String &url, int compression);
+
+// ---- Render state --------------------------------------------------------------
+
+void SetColor(int r, int g, int b);
+void GetColor(int &r, int &g, int &b);
+void SetAlpha(float a);
+float GetAlpha();
+void SetBlend(int mode);
+int GetBlend();
+void SetRotation(float degrees);
+float GetRotation();
+void SetScale(float sx, float sy);
+void GetScale(float &sx, float &sy);
+void SetOrigin(float x, float y);
+void GetOrigin(float &x, float &y);
+void SetViewport(int x, int y, int w, int h);
+void GetViewport(int &x, int &y, int &w, int &h);
+void SetClsColor(int r, int g, int b);
+void GetClsColor(int &r, int &g, int &b);
+void SetLineWidth(float w);
+float GetLineWidth();
+
+// ---- Drawing (virtual pixels, through the drawing transform) --------------------
+
+void DrawImage(const TImagePtr &image, float x, float y, int frame = 0);
+void DrawImageRegion(const TImagePtr &image, float x, float y, float w, float h, float sx, float sy,
+                     float sw, float sh, float hx = 0, float hy = 0, int frame = 0);
+void DrawRect(float x, float y, float w, float h);
+void DrawLine(float x1, float y1, float x2, float y2, int lastPixel = 1);
+void DrawOval(float x, float y, float w, float h);
+void DrawText(const String &text, float x, float y);
+
+// ---- Images and fonts ------------------------------------------------------------
+
+// PNG or JPEG; Null when missing or unreadable. flags -1 = masked + filtered.
+TImagePtr LoadImage(const String &url, int flags = IMAGE_DEFAULT_FLAGS);
+// Decodes a PNG or JPEG into pixels (no masking); Null when missing or unreadable.
+TPixmapPtr LoadPixmap(const String &url);
+// A picture made from pixels in memory (masking applies as for files).
+TImagePtr CreateImage(const TPixmap &pixmap, int flags = IMAGE_DEFAULT_FLAGS);
+void SetPivot(const TImagePtr &image, float x, float y);
+void CenterPivot(const TImagePtr &image);
+int ImageWidth(const TImagePtr &image);
+int ImageHeight(const TImagePtr &image);
+
+// Rasterises a TrueType file at a pixel size; Null on failure.
+TImageFontPtr LoadFont(const String &url, int size, int style = 4);
+// Null selects the built-in font.
+void SetFont(const TImageFontPtr &font);
+TImageFontPtr GetFont();
+int TextWidth(const String &text);
+int TextHeight(const String &text);
+
+// ---- Sound -------------------------------------------------------------------------
+
+// OGG Vorbis or WAV; flags bit 1 loops. Null when missing.
+TSoundPtr LoadSound(const String &url, int flags = 0);
+// A channel holding the sound paused at its start; Null for a Null sound.
+TChannelPtr PrepareChannel(const TSoundPtr &sound);
+void ResumeChannel(const TChannelPtr &channel);
+void PauseChannel(const TChannelPtr &channel);
+void StopChannel(const TChannelPtr &channel);
+bool IsChannelPlaying(const TChannelPtr &channel);
+void SetChannelVolume(const TChannelPtr &channel, float volume);
+void SetChannelRate(const TChannelPtr &channel, float rate);
+
+// ---- Input and application state -------------------------------------------------
+
+void PumpEvents();
+int KeyHits(int code);
+bool KeyHeld(int code);
+int NextTypedChar();
+void ClearKeys();
+int MouseHits(int button);
+bool MouseHeld(int button);
+int WheelPosition();
+void ClearMouse();
+void ShowPointer();
+void HidePointer();
+bool IsInactive();
+// True once after a close request; reading clears it.
+bool CloseRequested();
+
+// ---- Time, random numbers, math ------------------------------------------------------
+
+int ClockMillis();
+void Delay(int millis);
+void SeedRandom(int seed);
+int RandomInt(int a, int b);
+float RandomFloat(float a, float b);
+float RandomFloat(); // [0, 1)
+float Sin(float degrees);
+float Cos(float degrees);
+float ATan2(float y, float x);
+int Sign(float v);
+
+// ---- Files ---------------------------------------------------------------------------
+
+// Every path operation finds an existing file or folder whatever the letter case
+// of each part of its path, preferring the exact spelling.
+int PathKind(const String &path); // 0 nothing, 1 file, 2 folder
+bool CreateDir(const String &path, bool recurse = false);
+bool DeleteFile(const String &path);
+String RealPath(const String &path);
+String StripExtension(const String &path);
+String FolderOf(const String &path);
+String CurrentDir();
+bool ChangeDir(const String &path);
+// The existing spelling of a path on disk, or the path itself when nothing matches.
+String ResolvePath(const String &path);
+// Folder holding the running executable.
+String ExecutableFolder();
+// The per-user data home ($XDG_DATA_HOME or ~/.local/share); "" when unknown.
+String UserDataHome();
+
+// Whole file decoded by its byte-order mark (UTF-8, UTF-16 LE/BE, else Latin-1).
+// Throws PlatformError when the file cannot be opened.
+String LoadText(const String &url);
+// One byte per character when all are <= 255, else FF FE + UTF-16 LE. Written to
+// a temporary file and renamed, so a failed save leaves the old file whole.
+// Throws PlatformError when the file cannot be written.
+void SaveText(const String &text, const String &url);
+// Whole file, one character per byte. Throws PlatformError when it cannot be opened.
+String LoadBytesText(const String &url);
+// Raw bytes of a file; false when it cannot be read.
+bool LoadFileBytes(const String &url, std::vector<std::uint8_t> &out);
+
+// ---- Console, dialogs, ending ------------------------------------------------------
+
+void Print(const String &text);
+void Notify(const String &text, int serious = 0);
+bool OpenURL(const String &url);
+[[noreturn]] void ExitProgram();
+
+// ---- Letterbox: the design area inside the real window ---------------------------
+
+constexpr int LETTERBOX_PLAIN = 0;
+constexpr int LETTERBOX_BORDERED = 1;
+void SetLetterbox(float w, float h, int mode);
+void LetterboxCls();
+void LetterboxOrigin(float x, float y);
+float LetterboxMouseX();
+float LetterboxMouseY();
+float LetterboxOffsetX();
+float LetterboxOffsetY();
+
+// ---- Back end ------------------------------------------------------------------------
+
+namespace platform {
+// Installs the back end every operation above forwards to (the real window
+// or the headless one), resetting the render and input state.
+void install(std::unique_ptr<Backend> backend);
+Backend &backend();
+bool hasBackend();
+// Restores the initial render state (colour white, alpha 1, blend 3, no
+// rotation, scale 1, origin 0, font built in).
+void resetRenderState();
+} // namespace platform

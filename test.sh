@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test: the unit and
+# integration tests, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the fuzz targets, and the real-window tests under
+# Xvfb. Ends with ctest's summary; exits non-zero on any failure.
+set -uo pipefail
+cd "$(dirname "$0")"
+./tools/setup.sh || exit 1
+
+# Tests never touch the real per-user folder or a sound card.
+export XDG_DATA_HOME="$PWD/build/test-home"
+export SDL_AUDIODRIVER=dummy
+JOBS=$(nproc)
+
+status=0
+
+echo "== Sanitizer build (ASan + UBSan) =="
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORRENDALE_SANITIZE=ON >/dev/null || exit 1
+cmake --build build-asan -j "$JOBS" || exit 1
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE window || status=1
+
+echo "== Release build: unit, integration, fuzz and real-window tests =="
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+cmake --build build -j "$JOBS" || exit 1
+ctest --test-dir build --output-on-failure -j "$JOBS" || status=1
+
+exit $status
