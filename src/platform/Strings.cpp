@@ -123,6 +123,16 @@ String fromAscii(const char *text)
     return out;
 }
 
+// printf in the C locale, so that saved files never get a decimal comma.
+String formatNumber(const char *format, double value)
+{
+    const locale_t previous = uselocale(cLocale());
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    uselocale(previous);
+    return fromAscii(buffer);
+}
+
 } // namespace
 
 String FromUtf8(std::string_view utf8)
@@ -296,16 +306,12 @@ String IntToString(int value)
 
 String FloatToString(float value)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%#.9g", static_cast<double>(value));
-    return fromAscii(buffer);
+    return formatNumber("%#.9g", static_cast<double>(value));
 }
 
 String DoubleToString(double value)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%#.17g", value);
-    return fromAscii(buffer);
+    return formatNumber("%#.17g", value);
 }
 
 int ToInt(const String &s)
