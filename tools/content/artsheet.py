@@ -163,13 +163,12 @@ def catalog(game, rules):
         body.append(pics.use(path, cx + (box_w - dw) / 2, cy + (box_h - dh) / 2, dw, dh,
                              extra=' style="image-rendering:pixelated"' if zoom > 1 else ""))
         name = name[4:] if name.startswith("gfx/") else name
-        if copies > 1:
-            name += f"  (+{copies - 1} copies)"
         body.append(_label(cx, cy + box_h + 14, name, 11))
         zoom_text = f"  (x{zoom:g})" if zoom != 1 else ""
         if zoom < 1:
             zoom_text = f"  (x{zoom:.2f})"
-        body.append(_label(cx, cy + box_h + 28, f"{w} x {h}{zoom_text}", 11, fill="#b8b2a0"))
+        copies_text = f", {copies} copies" if copies > 1 else ""
+        body.append(_label(cx, cy + box_h + 28, f"{w} x {h}{zoom_text}{copies_text}", 11, fill="#b8b2a0"))
     y += ((len(files) + cols - 1) // cols) * cell_h + 20
     for folder in digit_folders:
         body.append(_label(20, y, f"Clue numbers: {folder}/SZ-0..30.png (white, x1)", 16, weight="bold"))
