@@ -210,7 +210,8 @@ def preview(game):
                    18, weight="bold")]
     rows, cols = len(BOARD), len(BOARD[0])
     x0, y0 = 20, 50
-    col_x = [x0, 700]
+    widest = max((2 * 0.9 * NUMBER_SET[i] + 1.5 * c) + cols * c + 40 for i, c in enumerate(TILE_SIZES[:6]))
+    col_x = [x0, int(x0 + widest + 20)]
     col_y = [y0, y0]
     night = ('<linearGradient id="night" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#24305e"/>'
              '<stop offset="1" stop-color="#0f1a33"/></linearGradient>')
@@ -223,10 +224,10 @@ def preview(game):
         clue_rows = 3
         back_h = (clue_rows - 1) * step + 1.5 * cell
         grid_w, grid_h = cols * cell, rows * cell
-        panel_w = back_h + grid_w + 60
+        panel_w = back_h + grid_w + 40
         panel_h = back_h + grid_h + 50
         px, py = col_x[side], col_y[side]
-        body.append(f'<rect x="{px}" y="{py}" width="{660}" height="{panel_h}" rx="8" fill="url(#night)"/>')
+        body.append(f'<rect x="{px}" y="{py}" width="{panel_w:.0f}" height="{panel_h}" rx="8" fill="url(#night)"/>')
         body.append(_label(px + 10, py + 18, f"cell {cell} px (numbers {sz}), {ELEMENTS[cover]}", 13))
         gx, gy = px + 20 + back_h, py + 28 + back_h
         # tiles
@@ -288,7 +289,7 @@ def preview(game):
                 body.append(pics.use(path, int(nx) - w // 2, int(ny) - h // 2, tint=tint))
         body.append(_frame(pics, gx, gy, grid_w, grid_h))
         col_y[side] += panel_h + 12
-    width = col_x[1] + 680
+    width = col_x[1] + widest + 20
     return _document(width, max(col_y) + 10, pics, [night] + body, "#1a1a22")
 
 

@@ -29,7 +29,7 @@ def _render_sheet(env, family, sz, font_size, work):
     cell = 2 * sz
     rows = (len(manifest.DIGIT_VALUES) + COLUMNS - 1) // COLUMNS
     outline = max(2.0, sz / 13.0)
-    spacing = -0.02 * font_size
+    spacing = -0.05 * font_size  # two-digit numbers sit close, like a printed clue
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{COLUMNS * cell}" height="{rows * cell}">']
     for i, v in enumerate(manifest.DIGIT_VALUES):
         cx = (i % COLUMNS) * cell + cell / 2
@@ -49,7 +49,9 @@ def _render_sheet(env, family, sz, font_size, work):
 
 
 def _cut_set(env, family, sz, work):
-    limit = int(sz * 0.9)
+    # The game allows 0.9 x size; a little less keeps two-digit clues of neighbouring
+    # columns apart on the cell sizes that use the next larger set (60, 52, 44, 36).
+    limit = int(sz * 0.85)
     pad = 1
     font_size = sz * 0.70
     for _ in range(6):
