@@ -79,9 +79,18 @@ def make_svg(rule, ctx):
             os.unlink(tmp)
 
 
+def _has_pure_black(jpeg):
+    ppm = subprocess.run(["djpeg", "-pnm", jpeg], check=True, capture_output=True).stdout
+    # P6 header: magic, width, height, maxval, each followed by one blank
+    pixels = ppm.split(b"\n", 3)[3] if ppm.startswith(b"P6\n") else ppm.split(None, 4)[4]
+    return any(pixels[i:i + 3] == b"\0\0\0" for i in range(0, len(pixels), 3)
+               if pixels[i] == 0)
+
+
 def make_jpeg(rule, ctx):
-    """Renders the SVG, flattens it and writes a JPEG. Pure black would turn transparent when
-    the game loads the picture, so the darkest colour is lifted to (4, 4, 4)."""
+    """Renders the SVG (opaque; alpha is dropped) and writes a JPEG. The game turns pure black
+    pixels of pictures without alpha transparent, so the darkest colour is lifted and the
+    result is decoded again: while compression still makes a (0, 0, 0) pixel, the floor rises."""
     import pngio
     out = os.path.join(ctx.out, rule.outputs[0].path)
     quality = rule.args[1] if len(rule.args) > 1 else "90"
@@ -91,16 +100,22 @@ def make_jpeg(rule, ctx):
     try:
         run_rsvg(ctx.svg(rule.args[0]), *rule.size, png)
         img = pngio.read(png)
-        lift = bytes(max(4, v) for v in range(256))
-        rgb = bytearray(img.width * img.height * 3)
         px = bytes(img.pixels)
-        for c in range(3):  # the SVG is opaque: alpha is dropped
-            rgb[c::3] = px[c::4].translate(lift)
-        with open(ppm, "wb") as f:
-            f.write(b"P6\n%d %d\n255\n" % (img.width, img.height))
-            f.write(rgb)
-        with open(tmp, "wb") as f:
-            subprocess.run(["cjpeg", "-quality", quality, "-optimize", ppm], stdout=f, check=True)
+        for floor in (4, 8, 16, 24, 32):
+            lift = bytes(max(floor, v) for v in range(256))
+            rgb = bytearray(img.width * img.height * 3)
+            for c in range(3):
+                rgb[c::3] = px[c::4].translate(lift)
+            with open(ppm, "wb") as f:
+                f.write(b"P6\n%d %d\n255\n" % (img.width, img.height))
+                f.write(rgb)
+            with open(tmp, "wb") as f:
+                subprocess.run(["cjpeg", "-quality", quality, "-sample", "1x1", "-optimize", ppm],
+                               stdout=f, check=True)
+            if not _has_pure_black(tmp):
+                break
+        else:
+            raise RuntimeError("compression keeps making pure black pixels")
         os.replace(tmp, out)
     finally:
         for p in (png, ppm, tmp):
