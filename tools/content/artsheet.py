@@ -190,7 +190,33 @@ def catalog(game, rules):
                 x += int(sz * 0.9) + 4
             y += strip_h + 6
         y += 10
+    y = _font_specimens(rules, game, body, y + 10, cols * cell_w)
     return _document(20 + cols * cell_w, y + 10, pics, body, "#2b2a33")
+
+
+SPECIMEN = "Orrendale: Paused - click to continue. Welcome, PLAYER! 07:05 0123456789 ÀÉÎÕÜßç"
+
+
+def _font_specimens(rules, game, body, y, width):
+    """Each shipped font at a few of the sizes the game asks for (rendered through fontconfig,
+    which knows the same Debian fonts by family name)."""
+    for r in rules:
+        if r.kind != "font":
+            continue
+        path = os.path.join(game, r.outputs[0].path)
+        family = subprocess.run(["fc-query", "-f", "%{family[0]}|%{style[0]}\n", path],
+                                capture_output=True, text=True).stdout.splitlines()[0]
+        fam, style = family.split("|")
+        weight = "bold" if "Bold" in style else "normal"
+        body.append(_label(20, y + 16, f"{r.outputs[0].path}: {fam} {style}", 16, weight="bold"))
+        y += 24
+        for size in (72, 36, 24, 18) if "font1" in r.outputs[0].path else (60, 32, 22, 16):
+            body.append(f'<rect x="20" y="{y}" width="{width - 20}" height="{size * 1.35:.0f}" fill="#1a2344"/>')
+            body.append(f'<text x="28" y="{y + size * 1.02:.0f}" font-family="{escape(fam)}" font-weight="{weight}" '
+                        f'font-size="{size}" fill="#f7efd9">{escape(SPECIMEN)}</text>')
+            y += size * 1.35 + 4
+        y += 10
+    return y
 
 
 # A small board of 8 x 5 cells: H hidden, X crossed, E mistake on a cross, a digit colour index

@@ -51,9 +51,10 @@ def check(source, game):
                 problems.append(f"{out.path}: missing")
                 continue
             if out.path.lower().endswith(".ttf"):
+                # TrueType or OpenType with CFF outlines: FreeType rasterises both.
                 with open(path, "rb") as f:
-                    if f.read(4) not in (b"\x00\x01\x00\x00", b"true"):
-                        problems.append(f"{out.path}: not a TrueType font")
+                    if f.read(4) not in (b"\x00\x01\x00\x00", b"true", b"OTTO"):
+                        problems.append(f"{out.path}: not a TrueType/OpenType font")
                 continue
             if not out.path.lower().endswith((".png", ".jpg")):
                 continue
