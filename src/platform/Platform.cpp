@@ -58,6 +58,9 @@ bool OpenDisplay(int width, int height, int depth, int hertz, int)
     if (!backend().openDisplay(width, height, depth, hertz))
         return false;
     fullScreen = depth != 0;
+    // A new window starts with a fresh drawing context: hand it the state that
+    // lives in the back end.
+    backend().setLineWidth(GetLineWidth());
     platform::layer::resetView();
     return true;
 }

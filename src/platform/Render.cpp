@@ -31,8 +31,8 @@ struct RenderState {
     int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
 
     // Derived when rotation, scale, colour or alpha change, so a draw call only
-    // multiplies: X = a vx + b vy, Y = c vx + d vy, and the packed vertex colour.
-    float a = 1, b2 = 0, c = 0, d = 1;
+    // multiplies: X = xx vx + xy vy, Y = yx vx + yy vy, and the packed vertex colour.
+    float xx = 1, xy = 0, yx = 0, yy = 1;
     std::uint32_t colour = 0xffffffff;
 };
 
@@ -73,10 +73,10 @@ void updateTransform()
 {
     float s = 0, c = 1;
     sinCosDegrees(state.rotation, s, c);
-    state.a = c * state.scaleX;
-    state.b2 = -s * state.scaleY;
-    state.c = s * state.scaleX;
-    state.d = c * state.scaleY;
+    state.xx = c * state.scaleX;
+    state.xy = -s * state.scaleY;
+    state.yx = s * state.scaleX;
+    state.yy = c * state.scaleY;
 }
 
 std::int64_t floorDiv(std::int64_t n, std::int64_t d)
@@ -96,8 +96,8 @@ void pushView()
 Vertex place(float px, float py, float vx, float vy, float u, float v)
 {
     Vertex out;
-    out.x = px + state.a * vx + state.b2 * vy;
-    out.y = py + state.c * vx + state.d * vy;
+    out.x = px + state.xx * vx + state.xy * vy;
+    out.y = py + state.yx * vx + state.yy * vy;
     out.u = u;
     out.v = v;
     out.color = state.colour;
