@@ -1,6 +1,7 @@
 #include "platform/Font.h"
 
 #include "platform/Backend.h"
+#include "platform/Draw.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,6 +18,8 @@ namespace {
 constexpr int PAD = 1;
 constexpr int MIN_PAGE = 128;
 constexpr int MAX_PAGE = 2048;
+// Larger sizes are refused: one glyph alone would need a page of many megabytes.
+constexpr int MAX_PIXEL_SIZE = 1000;
 
 int powerOfTwoAtLeast(int n)
 {
@@ -176,7 +179,7 @@ FontFace::~FontFace() = default;
 std::shared_ptr<FontFace> FontFace::fromMemory(std::vector<std::uint8_t> bytes, int pixelSize,
                                                bool smooth)
 {
-    if (pixelSize <= 0 || bytes.empty())
+    if (pixelSize <= 0 || pixelSize > MAX_PIXEL_SIZE || bytes.empty())
         return nullptr;
     std::shared_ptr<FT_LibraryRec_> library = freeTypeLibrary();
     if (!library)
@@ -212,6 +215,34 @@ int FontFace::textWidth(const String &text)
     for (const char16_t c : text)
         width += glyph(c).advance;
     return width;
+}
+
+void FontFace::draw(const String &text, float x, float y)
+{
+    if (text.empty() || !hasBackend())
+        return;
+    DrawInfo info = currentDrawInfo(DrawKind::Glyph, nullptr, x, y);
+    // Whole-pixel pen steps, so a text ends exactly TextWidth to the right.
+    int pen = 0;
+    for (const char16_t c : text) {
+        const GlyphInfo &g = glyph(c);
+        if (g.page >= 0) {
+            if (const Texture *texture = pageTexture(g.page)) {
+                LocalQuad quad;
+                quad.x0 = static_cast<float>(pen + g.left);
+                quad.y0 = static_cast<float>(g.top);
+                quad.x1 = quad.x0 + static_cast<float>(g.width);
+                quad.y1 = quad.y0 + static_cast<float>(g.height);
+                quad.u0 = g.u0;
+                quad.v0 = g.v0;
+                quad.u1 = g.u1;
+                quad.v1 = g.v1;
+                info.glyph = c;
+                drawLocalQuad(texture, quad, x, y, info);
+            }
+        }
+        pen += g.advance;
+    }
 }
 
 GlyphInfo &FontFace::add(char16_t character)
@@ -323,3 +354,59 @@ const Texture *FontFace::pageTexture(int pageNumber)
 }
 
 } // namespace platform
+
+// ---- The font operations of the platform layer --------------------------------------
+
+namespace {
+
+// LoadFont style bit for anti-aliased glyphs; the game always passes it.
+constexpr int STYLE_SMOOTH = 4;
+
+// The selected font; null draws with the built-in one.
+TImageFontPtr currentFont;
+
+platform::FontFace &currentFace()
+{
+    return currentFont && currentFont->face ? *currentFont->face : platform::FontFace::builtin();
+}
+
+} // namespace
+
+TImageFontPtr LoadFont(const String &url, int size, int style)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!LoadFileBytes(ResolvePath(url), bytes))
+        return nullptr;
+    std::shared_ptr<platform::FontFace> face =
+        platform::FontFace::fromMemory(std::move(bytes), size, (style & STYLE_SMOOTH) != 0);
+    if (!face)
+        return nullptr;
+    auto font = std::make_shared<TImageFont>();
+    font->face = std::move(face);
+    return font;
+}
+
+void SetFont(const TImageFontPtr &font)
+{
+    currentFont = font;
+}
+
+TImageFontPtr GetFont()
+{
+    return currentFont;
+}
+
+void DrawText(const String &text, float x, float y)
+{
+    currentFace().draw(text, x, y);
+}
+
+int TextWidth(const String &text)
+{
+    return currentFace().textWidth(text);
+}
+
+int TextHeight(const String &)
+{
+    return currentFace().lineHeight();
+}
