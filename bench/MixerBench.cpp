@@ -52,8 +52,6 @@ void BM_MixSecondOf16Voices(benchmark::State &state)
             benchmark::DoNotOptimize(buffer.data());
         }
     }
-    state.counters["cpu_share_of_realtime_%"] =
-        benchmark::Counter(100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MixSecondOf16Voices)->Unit(benchmark::kMillisecond);
 
