@@ -18,7 +18,7 @@ struct AudioState {
     std::shared_ptr<Mixer> mixer = std::make_shared<Mixer>();
     std::unique_ptr<StreamDecoder> decoder;
     Device device = Device::Closed;
-    Backend *owner = nullptr; // the back end whose device is open
+    Backend *owner = nullptr; // the back end asked for the device (open or not)
     std::int64_t silentStart = 0;  // clock millis when the silent mixer started
     std::int64_t silentFrames = 0; // frames it has moved on since
 };
@@ -46,8 +46,25 @@ void startSilent(AudioState &state)
     state.mixer->setDeviceRate(SILENT_RATE);
 }
 
+Backend *currentBackend() { return hasBackend() ? &backend() : nullptr; }
+
+// Forgets the device and every channel. The back end's device is closed only when
+// asked: a back end that was replaced has closed its own.
+void reset(AudioState &state, bool closeDevice)
+{
+    if (closeDevice && state.device == Device::Open && currentBackend() == state.owner &&
+        state.owner)
+        state.owner->closeAudio();
+    state.decoder.reset();
+    state.mixer->stopAll();
+    state.mixer = std::make_shared<Mixer>();
+    state.device = Device::Closed;
+    state.owner = nullptr;
+}
+
 void openDevice(AudioState &state)
 {
+    state.owner = currentBackend();
     if (hasBackend()) {
         int rate = 44100;
         std::shared_ptr<Mixer> mixer = state.mixer;
@@ -56,7 +73,6 @@ void openDevice(AudioState &state)
         if (opened) {
             state.mixer->setDeviceRate(rate);
             state.device = Device::Open;
-            state.owner = &backend();
             return;
         }
     }
@@ -69,6 +85,10 @@ void openDevice(AudioState &state)
 // Called before every channel operation, so each sees the state at its time.
 void pump(AudioState &state)
 {
+    // Another back end installed without shutdownAudio (tests do this): its
+    // predecessor took its device along, so start over with the new one.
+    if (state.device != Device::Closed && currentBackend() != state.owner)
+        reset(state, false);
     if (state.device == Device::Silent) {
         const std::int64_t elapsed = clockMillis() - state.silentStart;
         if (elapsed < 0) {
@@ -99,17 +119,7 @@ Voice::~Voice()
         voice->stop();
 }
 
-void shutdownAudio()
-{
-    AudioState &state = audio();
-    if (state.device == Device::Open && hasBackend() && &backend() == state.owner)
-        backend().closeAudio();
-    state.decoder.reset();
-    state.mixer->stopAll();
-    state.mixer = std::make_shared<Mixer>();
-    state.device = Device::Closed;
-    state.owner = nullptr;
-}
+void shutdownAudio() { reset(audio(), true); }
 
 bool isAudioOpen() { return audio().device == Device::Open; }
 
@@ -154,9 +164,9 @@ TChannelPtr PrepareChannel(const TSoundPtr &sound)
     if (!sound || !sound->data)
         return nullptr;
     AudioState &state = audio();
+    pump(state);
     if (state.device == Device::Closed)
         openDevice(state);
-    pump(state);
 
     auto voice = std::make_shared<MixerVoice>(sound->data, sound->loop);
     // Streams decode only for a real device; running silent, the clock is enough.

@@ -37,8 +37,10 @@ private:
 };
 
 // Closes the audio device (through the back end that opened it), stops the
-// decoder thread and forgets every channel. Call before the back end is replaced
-// or destroyed; the next PrepareChannel opens the device again.
+// decoder thread and stops every channel. Call before the back end is replaced
+// or destroyed; the next PrepareChannel opens the device again. (A back end
+// replaced without it is noticed at the next channel operation, and the sound
+// services start over with the new one.)
 void shutdownAudio();
 
 // Whether the device opened (false before the first PrepareChannel and when
