@@ -20,10 +20,12 @@ struct SdlDevice {
     int bufferFrames = 0;
 };
 
+// Never destroyed: SDL's audio thread may still run during exit, until the back
+// end's destructor closes the device.
 SdlDevice &device()
 {
-    static SdlDevice state;
-    return state;
+    static SdlDevice *state = new SdlDevice;
+    return *state;
 }
 
 // SDL's audio thread: the mixer fills floats, we hand SDL signed 16-bit.

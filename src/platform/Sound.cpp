@@ -23,10 +23,12 @@ struct AudioState {
     std::int64_t silentFrames = 0; // frames it has moved on since
 };
 
+// Never destroyed: a back end may close its device from its own destructor
+// during exit, after function statics are gone.
 AudioState &audio()
 {
-    static AudioState state;
-    return state;
+    static AudioState *state = new AudioState;
+    return *state;
 }
 
 std::int64_t clockMillis()
