@@ -1,5 +1,6 @@
 #include "data/TRCMFile.h"
 
+#include "data/LeadingInt.h"
 #include "data/StringSplit.h"
 #include "platform/Platform.h"
 
@@ -8,39 +9,6 @@
 namespace {
 
 const String PATH_SEPARATOR = u"::";
-
-bool isBlank(char16_t c)
-{
-    return c <= 32;
-}
-
-// The integer a number text starts with: leading blanks skipped, optional sign,
-// decimal digits up to the first other character. Saturates instead of
-// overflowing, so a huge value never equals its float and is written as stored.
-int leadingInt(const String &text)
-{
-    size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i] - u'0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            break;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
 
 // How deep the reader would nest groups in text: every brace counts (quotes do
 // not protect them) and a surplus "}" at the top ends the reading.
@@ -145,6 +113,8 @@ String TRCMEntry::toTxt() const
             out += value;
             out += u'"';
         } else {
+            // Saturation keeps a huge value from equalling its float, so it is
+            // written as stored.
             const int whole = leadingInt(value);
             if (static_cast<float>(whole) == ToFloat(value))
                 out += IntToString(whole);
