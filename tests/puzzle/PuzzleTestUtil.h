@@ -29,3 +29,18 @@ inline puzzle::Picture pictureOf(const std::vector<std::string> &rows, int colou
 }
 
 } // namespace puzzletest
+
+#include <gtest/gtest.h>
+
+namespace puzzletest {
+
+// Standard output printed while running f.
+template <class F>
+std::string printedBy(F &&f)
+{
+    testing::internal::CaptureStdout();
+    f();
+    return testing::internal::GetCapturedStdout();
+}
+
+} // namespace puzzletest
