@@ -44,3 +44,58 @@ std::string printedBy(F &&f)
 }
 
 } // namespace puzzletest
+
+#include "data/TRCMFile.h"
+#include "puzzle/TLevel.h"
+
+#include <functional>
+#include <memory>
+
+namespace puzzletest {
+
+// A level file written from a picture: colours, size, position, dims and cells,
+// then whatever `extra` adds; loaded back with LoadLevel. The file goes to `path`.
+inline std::shared_ptr<TLevel> loadLevelOf(const String &path, const std::vector<std::string> &rows,
+                                           const std::function<void(TRCMFile &)> &extra = {}, int size = 4,
+                                           bool withMistakes = true)
+{
+    const puzzle::Picture picture = pictureOf(rows);
+    const auto file = NewRCMFile();
+    String colours;
+    for (const int v : picture.colours) {
+        if (!colours.empty())
+            colours += u' ';
+        colours += IntToString(v);
+    }
+    file->setString(u"level::data::colors", colours);
+    file->setFloat(u"level::data::size", static_cast<float>(size));
+    file->setFloat(u"level::data::position", 100, 0);
+    file->setFloat(u"level::data::position", 200, 1);
+    file->setFloat(u"level::data::dims", static_cast<float>(picture.rows), 0);
+    file->setFloat(u"level::data::dims", static_cast<float>(picture.cols), 1);
+    if (withMistakes) {
+        file->setFloat(u"level::data::Mistakes", 0, 0);
+        file->setFloat(u"level::data::Mistakes", 3, 1);
+    }
+    for (int r = 0; r < picture.rows; ++r) {
+        String key = u"level::tiles::row";
+        key += IntToString(r);
+        for (int c = 0; c < picture.cols; ++c)
+            file->setFloat(key, static_cast<float>(picture.at(r, c)), c);
+    }
+    if (extra)
+        extra(*file);
+    file->save(path);
+    return LoadLevel(path);
+}
+
+// The values of a clue line, nearest the grid first.
+inline std::vector<int> valuesOf(const TNumberLine &line)
+{
+    std::vector<int> values;
+    for (const TNumber &number : line.numbers)
+        values.push_back(number.v);
+    return values;
+}
+
+} // namespace puzzletest
