@@ -12,6 +12,8 @@ PACKAGES=(
     libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth libgl1-mesa-dri valgrind xdotool
     # content tools
     librsvg2-bin sox libsox-fmt-base vorbis-tools python3
+    # test fixtures (JPEG pictures are made with cjpeg)
+    libjpeg-turbo-progs
     # fonts copied into the data folder
     fonts-isabella fonts-averia-serif-gwf fonts-averia-sans-gwf fonts-sil-andika fonts-dejavu-core
 )

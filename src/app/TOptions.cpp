@@ -21,7 +21,7 @@ int TOptions::LoadSettings()
         // A file that is there but holds no settings group (cut short, or
         // garbage) keeps the defaults instead of reading zeros for everything.
         auto file = LoadRCMFile(path);
-        if (!file->getGroup(u"settings")) {
+        if (!file->_grupa.getGroup(u"settings")) {
             Print(u"Settings file holds no settings, using defaults: " + path);
             return 0;
         }
