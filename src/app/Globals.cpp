@@ -13,7 +13,6 @@
 const String dataPath = u"Game/";
 const String gameName = u"Orrendale";
 String userPath;
-String language;
 String windowTitle;
 
 int guiCheats = 0;

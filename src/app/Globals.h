@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TTxtFile.h"
 #include "platform/Platform.h"
 
 #include <memory>
@@ -33,7 +34,7 @@ class TProfile;
 extern const String dataPath; // "Game/"
 extern const String gameName; // "Orrendale"
 extern String userPath;
-extern String language;
+// `language` lives with the text files that use it (data/TTxtFile.h).
 extern String windowTitle;
 
 // Flag files: the path kind of the name at start-up (0 nothing, 1 file, 2 folder).

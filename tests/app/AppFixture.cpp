@@ -44,3 +44,20 @@ void AppFixture::initGlobals()
 {
     InitGlobals();
 }
+
+void AppFixture::script(std::vector<std::function<void(platform::Input &)>> steps)
+{
+    auto remaining = std::make_shared<std::vector<std::function<void(platform::Input &)>>>(
+        std::move(steps));
+    auto next = std::make_shared<std::function<void(std::size_t)>>();
+    platform::HeadlessBackend *backend = headless;
+    *next = [backend, remaining, next](std::size_t k) {
+        if (k >= remaining->size())
+            return;
+        backend->queue([remaining, next, k](platform::Input &input) {
+            (*remaining)[k](input);
+            (*next)(k + 1);
+        });
+    };
+    (*next)(0);
+}

@@ -32,7 +32,7 @@ start_game() {
 
 # Holds left Alt across several frames and hits F4, then waits for the end.
 alt_f4() {
-    xdotool keydown alt_L sleep 0.4 key F4 sleep 0.4 keyup alt_L || true
+    xdotool keydown Alt_L sleep 0.4 key F4 sleep 0.4 keyup Alt_L || true
     for _ in $(seq 1 100); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
