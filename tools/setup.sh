@@ -14,6 +14,8 @@ PACKAGES=(
     librsvg2-bin sox libsox-fmt-base vorbis-tools python3
     # test fixtures (JPEG pictures are made with cjpeg)
     libjpeg-turbo-progs
+    # content pipeline (digits drawn through fontconfig; the display font)
+    fontconfig fonts-kaushanscript
     # fonts copied into the data folder
     fonts-isabella fonts-averia-serif-gwf fonts-averia-sans-gwf fonts-sil-andika fonts-dejavu-core
 )

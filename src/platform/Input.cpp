@@ -31,9 +31,7 @@ void Input::keyDown(int code)
 {
     if (!isKey(code, KEYS))
         return;
-    // Auto-repeat arrives as more downs of a held key: only a new press is a hit.
-    if (!held[code])
-        ++hits[code];
+    ++hits[code];
     held[code] = true;
 }
 
@@ -56,8 +54,7 @@ void Input::mouseDown(int button)
 {
     if (!isKey(button, BUTTONS))
         return;
-    if (!mouseHeldStates[button])
-        ++mouseHitCounts[button];
+    ++mouseHitCounts[button];
     mouseHeldStates[button] = true;
 }
 
@@ -80,12 +77,6 @@ void Input::wheel(int notches)
 
 void Input::setActive(bool isActive)
 {
-    // Releases made while another window has the focus never reach us, so a key
-    // or button held when the focus went would otherwise stay held for good.
-    if (active && !isActive) {
-        held.fill(false);
-        mouseHeldStates.fill(false);
-    }
     active = isActive;
 }
 

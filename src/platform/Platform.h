@@ -237,7 +237,8 @@ int Sign(float v);
 // ---- Files ---------------------------------------------------------------------------
 
 // Every path operation finds an existing file or folder whatever the letter case
-// of each part of its path, preferring the exact spelling.
+// of each part of its path, preferring the exact spelling; parts that do not
+// exist yet keep the spelling given. Both "/" and "\" separate parts.
 int PathKind(const String &path); // 0 nothing, 1 file, 2 folder
 bool CreateDir(const String &path, bool recurse = false);
 bool DeleteFile(const String &path);

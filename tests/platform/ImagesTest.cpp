@@ -135,6 +135,16 @@ TEST_F(ImagesTest, JpegWithBlackCornersShowsThroughThem)
     EXPECT_GT(rgbAt(pixels, 24, 24)[0], 200);
 }
 
+TEST_F(ImagesTest, PathsAreFoundWhateverTheirLetterCase)
+{
+    fs::create_directories(folder / "Gfx");
+    fs::copy_file(std::string(TEST_SOURCE_DIR) + "/tests/fixtures/black-rgb.png",
+                  folder / "Gfx" / "Tile.PNG");
+    const TImagePtr image = LoadImage(temp("gfx/tile.png"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(ImageWidth(image), 4);
+}
+
 TEST_F(ImagesTest, MissingOrUnreadablePicturesAreNullAndDrawNothing)
 {
     writeFile("text.png", "not a picture at all");
