@@ -18,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 import wave
+from itertools import accumulate
+from operator import mul, sub
 
 EFFECTS = ["click", "select", "Good", "Bad", "show", "moveDown", "hint", "coinFound", "coin",
            "fail", "Amulet", "Amulet-Done", "FireWorks", "upgrade", "talk", "introsfx",
@@ -87,27 +89,31 @@ def decode(path):
 
 
 def rms(x):
-    return math.sqrt(sum(v * v for v in x) / len(x)) if x else 0.0
+    return math.sqrt(sum(map(mul, x, x)) / len(x)) if len(x) else 0.0
 
 
-def loop_junction(x, rate):
-    """How the last samples run on into the first ones, against how the
-    signal moves elsewhere: the step and the change of slope across the
-    junction in units of the track's typical per-sample figures, and the level
-    just after the junction against the level just before it."""
-    n = len(x)
-    steps = [abs(x[i + 1] - x[i]) for i in range(0, n - 1, 7)]
-    curves = [abs(x[i + 1] - 2 * x[i] + x[i - 1]) for i in range(1, n - 1, 7)]
-    steps.sort()
-    curves.sort()
-    step_typ = steps[len(steps) * 99 // 100] + 2.0   # 2 LSB for codec noise in quiet passages
-    curve_typ = curves[len(curves) * 99 // 100] + 2.0
-    jump = abs(x[0] - x[-1])
-    bend = abs(x[0] - 2 * x[-1] + x[-2])
-    w = rate // 20
-    before, after = rms(x[-w:]), rms(x[:w])
-    level = (after + 1.0) / (before + 1.0)
-    return jump / step_typ, bend / curve_typ, level
+def loop_seam(x, rate):
+    """How the last samples run on into the first ones. A click is a burst of
+    high-frequency energy; the second difference of the signal measures it.
+    Returns the seam's energy against the 99th percentile of the same measure
+    over the rest of the track (above 1 is a click), and the levels of the
+    last and first 50 ms against the whole track's (near 0 is a fade)."""
+    w = 32
+    x = list(x)
+    ring = x[-w:] + x[:w]  # the seam in the middle
+    def energies(y):
+        a = list(map(sub, y[2:], y[1:-1]))
+        d = list(map(sub, a[1:], a[:-1]))
+        sums = list(accumulate(map(mul, d, d), initial=0))
+        return [(sums[i + w] - sums[i]) for i in range(0, len(d) - w + 1, w)], sums
+    seam_sums = energies(ring)[1]
+    seam = seam_sums[w + w // 2] - seam_sums[w // 2]  # the window centred on the seam
+    windows, _ = energies(x)
+    windows.sort()
+    typical = windows[len(windows) * 99 // 100] + w * 4.0  # plus a little codec noise
+    whole = rms(x)
+    edge = rate // 20
+    return seam / typical, rms(x[-edge:]) / whole, rms(x[:edge]) / whole
 
 
 def check(game_dir, report):
@@ -151,8 +157,8 @@ def check(game_dir, report):
             problems.append("sounds.txt: effect %s has volume %g" % (sid, vol))
 
     if report:
-        print("%-12s %-30s %7s %3s %8s %7s %7s %6s %6s %6s" %
-              ("id", "file", "seconds", "ch", "bytes", "peakdB", "rmsdB", "jump", "bend", "level"))
+        print("%-12s %-28s %7s %3s %8s %7s %7s %6s %6s %6s" %
+              ("id", "file", "seconds", "ch", "bytes", "peakdB", "rmsdB", "seam", "end", "start"))
     total_bytes = 0
     for kind, sid, url, _ in listed:
         f = os.path.join(game_dir, url)
@@ -179,22 +185,28 @@ def check(game_dir, report):
             problems.append("%s: clips (%d samples at full scale, peak %.3f)" % (sid, clipped, pk))
         if kind == "effect" and not 0.02 <= secs <= 6.0:
             problems.append("%s: an effect of %.2f s" % (sid, secs))
-        jump = bend = lvl = float("nan")
-        if kind == "track":
+        seam = end = begin = float("nan")
+        if kind == "effect":
+            tail = max(rms(c[-rate // 200:]) for c in chans) / 32768.0
+            if tail > 0.05 * pk:
+                problems.append("%s: ends abruptly (last 5 ms at %.0f%% of the peak)" % (sid, 100 * tail / pk))
+        else:
             if not 25.0 <= secs <= 75.0:
                 problems.append("%s: a track of %.1f s" % (sid, secs))
             for c in range(nch):
-                j, b, l_ = loop_junction(chans[c], rate)
-                jump, bend, lvl = (j, b, l_) if c == 0 or j > jump else (jump, bend, lvl)
-                if j > 1.0 or b > 1.0:
-                    problems.append("%s: clicks where it loops (channel %d: step %.2f, bend %.2f "
-                                    "of the track's typical)" % (sid, c, j, b))
-                if not 0.5 <= l_ <= 2.0:
-                    problems.append("%s: level changes by %.2fx where it loops" % (sid, l_))
+                s_, e_, b_ = loop_seam(chans[c], rate)
+                if c == 0 or s_ > seam:
+                    seam, end, begin = s_, e_, b_
+                if s_ > 1.0:
+                    problems.append("%s: clicks where it loops (channel %d: %.2f times the "
+                                    "track's own high-frequency bursts)" % (sid, c, s_))
+                if e_ < 0.2 or b_ < 0.2:
+                    problems.append("%s: fades where it loops (channel %d: end at %.2f, start at %.2f "
+                                    "of the track's level)" % (sid, c, e_, b_))
         if report:
-            print("%-12s %-30s %7.2f %3d %8d %7.1f %7.1f %6.2f %6.2f %6.2f" %
+            print("%-12s %-28s %7.2f %3d %8d %7.1f %7.1f %6.2f %6.2f %6.2f" %
                   (sid, url, secs, nch, size, 20 * math.log10(max(pk, 1e-9)),
-                   20 * math.log10(max(level, 1e-9)), jump, bend, lvl))
+                   20 * math.log10(max(level, 1e-9)), seam, end, begin))
     if report:
         print("total %d bytes" % total_bytes)
     return problems

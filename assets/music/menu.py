@@ -1,5 +1,5 @@
 # Main menu: a gentle music-box waltz in F major over harp and strings.
-from synth.instruments import Bass, Pad, Struck, pluck_partials
+from synth import palette
 from synth.song import Song
 
 song = Song("menu", tempo=88, meter=3, bars=24)
@@ -10,16 +10,10 @@ F  | Am | Bb | Gm  | F/C | C7  | F | F  |
 Dm | Am | Bb | F   | Gm  | Bb  | C | C7 |
 """)
 
-musicbox = Struck([(1, 1.0, 1.0), (2, 0.1, 0.45), (3, 0.2, 0.25), (5.8, 0.05, 0.12)],
-                  ring=1.1, click=0.08, click_freq=4500, rate_div=2, seed="menu-box")
-harp = Struck(pluck_partials(10, 0.18, 1.3, 0.5), ring=1.0, rate_div=2, max_len=2.0, seed="menu-harp")
-strings = Pad(tilt=1.7, voices=3, attack=0.9, release=1.5, rate_div=4, seed="menu-pad")
-bass = Bass(bright=0.3, ring=1.6, rate_div=4)
-
-song.part("lead", musicbox, gain=0.55, pan=0.15, reverb=0.35)
-song.part("harp", harp, gain=0.38, pan=-0.3, reverb=0.3)
-song.part("pad", strings, gain=0.16, pan=0.0, reverb=0.5)
-song.part("bass", bass, gain=0.42, pan=0.0, reverb=0.1)
+song.part("lead", palette.musicbox("menu-box"), gain=0.55, pan=0.15, reverb=0.35)
+song.part("harp", palette.harp("menu-harp"), gain=0.38, pan=-0.3, reverb=0.3)
+song.part("pad", palette.strings("menu-pad"), gain=0.16, pan=0.0, reverb=0.5)
+song.part("bass", palette.bass(), gain=0.42, pan=0.0, reverb=0.1)
 
 song.melody("lead", """
 a4:2 c5:1 | e5:2 c5:1 | d5:1.5 c5:0.5 bb4:1 | a4:3 |

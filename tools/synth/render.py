@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from synth import dsp, output  # noqa: E402
 
-MUSIC_QUALITY = 2
+MUSIC_QUALITY = 3
 EFFECT_QUALITY = 3
 
 

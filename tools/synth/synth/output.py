@@ -6,8 +6,8 @@ import subprocess
 import sys
 import tempfile
 import wave
-from itertools import repeat
-from operator import add, mul
+from itertools import accumulate, repeat
+from operator import add, mul, sub
 
 from . import dsp
 
@@ -42,13 +42,36 @@ def wrap_loop(channels, length):
     return out
 
 
-def rotate_to_quiet_point(channels, window):
+def calmest_offset(channels, first, last, window=1024, step=64):
+    """The offset in [first, last] (circular sample positions, may be
+    negative) around which the signal changes least: no note starts there, so
+    the encoder has no attack to smear across the file's two ends."""
+    n = len(channels[0])
+    lo = first - window
+    span = last - first + 2 * window
+    energy = None
+    for c in channels:
+        seg = [c[(lo + i) % n] for i in range(span + 1)]
+        d = list(map(sub, seg[1:], seg[:-1]))
+        e = list(map(add, map(mul, d, d), map(mul, seg[1:], seg[1:])))
+        energy = e if energy is None else list(map(add, energy, e))
+    sums = list(accumulate(energy, initial=0.0))
+    best, best_k = None, first
+    for k in range(first, last + 1, step):
+        i = k - lo
+        score = sums[min(len(sums) - 1, i + window)] - sums[max(0, i - window)]
+        if best is None or score < best:
+            best, best_k = score, k
+    return best_k
+
+
+def rotate_to_quiet_point(channels, window, centre=0):
     """The loop is circular; starting it a few samples earlier or later where
     every channel is near zero makes the file's own first and last samples
     quiet too, which keeps the encoder's edges clean. Returns the offset."""
     n = len(channels[0])
     best, best_k = None, 0
-    for k in range(-window, window + 1):
+    for k in range(centre - window, centre + window + 1):
         i = k % n
         j = (k - 1) % n
         # a crossing: the sample before and the first sample straddle zero

@@ -395,7 +395,11 @@ class Song:
         chans = output.wrap_loop([left, right], loop)
         chans = [_dc_block_circular(c) for c in chans]
         chans = output.normalize(chans, 0.85, self.master_rms)
-        chans, _ = output.rotate_to_quiet_point(chans, dsp.seconds(0.004))
+        # The file starts in the calmest spot of the last beat before the
+        # downbeat, on a zero crossing.
+        beat_n = dsp.seconds(bs)
+        start = output.calmest_offset(chans, -beat_n * 3 // 4, -beat_n // 16)
+        chans, _ = output.rotate_to_quiet_point(chans, dsp.seconds(0.004), start)
         return chans, loop
 
 
