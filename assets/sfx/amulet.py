@@ -28,8 +28,8 @@ def render():
     rumble = fx.noise_burst(1.9, rng, "lp", 110, 0.9, fx.env_ar(1.9, 0.03, 0.45))
     left, right = fx.buffer(2.0), fx.buffer(2.0)
     for ch, seed in ((left, 1), (right, 2)):
-        c = crackle(1.6, dsp.rng_for("Amulet-%d" % seed), 900.0, 0.35)
-        fx.place(ch, c, 0.01, 0.9)
+        c = crackle(1.7, dsp.rng_for("Amulet-%d" % seed), 1200.0, 0.5)
+        fx.place(ch, c, 0.01, 1.3)
         fx.place(ch, zap, 0.0, 0.35)
         fx.place(ch, rumble, 0.02, 2.2)
     return fx.finish([fx.room(left, 0.25)[0], fx.room(right, 0.25)[1]], 0.72)

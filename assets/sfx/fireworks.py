@@ -23,6 +23,10 @@ def render():
         level = 0.25 * (1.0 - (t - 0.45) / 1.8) ** 1.5
         fx.place(left, ping, t, level * gl)
         fx.place(right, ping, t, level * gr)
+        if rng.random() < 0.5:  # and a tiny crackling pop
+            pop = fx.noise_burst(0.02, rng, "hp", 2500, 0.7, fx.env_ar(0.02, 0.0003, 0.003))
+            fx.place(left, pop, t + 0.01, 1.5 * level * gl)
+            fx.place(right, pop, t + 0.01, 1.5 * level * gr)
         t += rng.expovariate(45.0 * (1.0 - (t - 0.45) / 1.9) + 4.0)
     l2 = fx.room(left, 0.3)
     r2 = fx.room(right, 0.3)
