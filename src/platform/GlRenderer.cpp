@@ -1,0 +1,610 @@
+#include "platform/GlRenderer.h"
+
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace platform {
+
+// The GL entry points the renderer uses, loaded from the context, so the same
+// code runs on desktop GL and GLES without linking either library's symbols.
+#define ORRENDALE_GL_FUNCTIONS(X)                                                                  \
+    X(PFNGLGETSTRINGPROC, GetString)                                                               \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                           \
+    X(PFNGLGETERRORPROC, GetError)                                                                 \
+    X(PFNGLENABLEPROC, Enable)                                                                     \
+    X(PFNGLDISABLEPROC, Disable)                                                                   \
+    X(PFNGLBLENDFUNCPROC, BlendFunc)                                                               \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                                             \
+    X(PFNGLCLEARPROC, Clear)                                                                       \
+    X(PFNGLSCISSORPROC, Scissor)                                                                   \
+    X(PFNGLVIEWPORTPROC, Viewport)                                                                 \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                                                             \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                           \
+    X(PFNGLFINISHPROC, Finish)                                                                     \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                                           \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                     \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                           \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                             \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                       \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                       \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                       \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                             \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                       \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                             \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                             \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                                       \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                   \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                           \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                         \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                         \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                       \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                           \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                 \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                                         \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                       \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                                         \
+    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                                             \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                           \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                         \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                               \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                       \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                             \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                             \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                               \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                               \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)
+
+// Entry points that older contexts may lack; the renderer works without them.
+#define ORRENDALE_GL_OPTIONAL_FUNCTIONS(X)                                                         \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                     \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                   \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                             \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)
+
+struct GlRenderer::Gl {
+#define ORRENDALE_GL_DECLARE(type, name) type name = nullptr;
+    ORRENDALE_GL_FUNCTIONS(ORRENDALE_GL_DECLARE)
+    ORRENDALE_GL_OPTIONAL_FUNCTIONS(ORRENDALE_GL_DECLARE)
+#undef ORRENDALE_GL_DECLARE
+
+    // Loads every entry point; the name of the first required one missing, or "".
+    std::string load(ProcLoader loader)
+    {
+        std::string missing;
+#define ORRENDALE_GL_LOAD(type, name)                                                              \
+    name = reinterpret_cast<type>(loader("gl" #name));                                             \
+    if (!name && missing.empty())                                                                  \
+        missing = "gl" #name;
+        ORRENDALE_GL_FUNCTIONS(ORRENDALE_GL_LOAD)
+#undef ORRENDALE_GL_LOAD
+#define ORRENDALE_GL_LOAD_OPTIONAL(type, name) name = reinterpret_cast<type>(loader("gl" #name));
+        ORRENDALE_GL_OPTIONAL_FUNCTIONS(ORRENDALE_GL_LOAD_OPTIONAL)
+#undef ORRENDALE_GL_LOAD_OPTIONAL
+        return missing;
+    }
+};
+
+namespace {
+
+constexpr GLuint ATTRIB_POSITION = 0;
+constexpr GLuint ATTRIB_TEXCOORD = 1;
+constexpr GLuint ATTRIB_COLOR = 2;
+
+static_assert(sizeof(Vertex) == 20, "vertices are sent to the GL as they are");
+
+// The shaders are written once; a prelude per profile maps the keywords.
+const char *vertexPrelude(GlProfile profile)
+{
+    switch (profile) {
+    case GlProfile::Core33:
+        return "#version 330 core\n#define ATTRIBUTE in\n#define VARYING out\n";
+    case GlProfile::Es30:
+        return "#version 300 es\n#define ATTRIBUTE in\n#define VARYING out\n";
+    case GlProfile::Compat21:
+        return "#version 120\n#define ATTRIBUTE attribute\n#define VARYING varying\n";
+    case GlProfile::Es20:
+        return "#version 100\n#define ATTRIBUTE attribute\n#define VARYING varying\n";
+    }
+    return "";
+}
+
+const char *fragmentPrelude(GlProfile profile)
+{
+    switch (profile) {
+    case GlProfile::Core33:
+        return "#version 330 core\n#define VARYING in\n#define TEXTURE texture\n"
+               "out vec4 fragColor;\n";
+    case GlProfile::Es30:
+        return "#version 300 es\nprecision highp float;\n#define VARYING in\n"
+               "#define TEXTURE texture\nout vec4 fragColor;\n";
+    case GlProfile::Compat21:
+        return "#version 120\n#define VARYING varying\n#define TEXTURE texture2D\n"
+               "#define fragColor gl_FragColor\n";
+    case GlProfile::Es20:
+        return "#version 100\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n"
+               "precision mediump float;\n#endif\n#define VARYING varying\n"
+               "#define TEXTURE texture2D\n#define fragColor gl_FragColor\n";
+    }
+    return "";
+}
+
+// view.xy scales virtual pixels to clip space and view.zw moves the origin to
+// the top-left corner.
+const char *VERTEX_SHADER = R"(
+ATTRIBUTE vec2 position;
+ATTRIBUTE vec2 texCoord;
+ATTRIBUTE vec4 color;
+uniform vec4 view;
+VARYING vec2 uv;
+VARYING vec4 tint;
+void main()
+{
+    uv = texCoord;
+    tint = color;
+    gl_Position = vec4(position * view.xy + view.zw, 0.0, 1.0);
+}
+)";
+
+const char *FRAGMENT_SHADER = R"(
+uniform sampler2D image;
+VARYING vec2 uv;
+VARYING vec4 tint;
+void main()
+{
+    vec4 c = TEXTURE(image, uv) * tint;
+#ifdef MASKED
+    if (c.a < 0.5)
+        discard;
+#endif
+    fragColor = c;
+}
+)";
+
+bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+} // namespace
+
+unsigned GlRenderer::nextGeneration = 1;
+
+GlTexture::~GlTexture()
+{
+    if (auto life = context.lock(); life && life->generation == generation && id)
+        life->deadTextures.push_back(id);
+}
+
+GlRenderer::GlRenderer() : gl(std::make_unique<Gl>()), vertices(MAX_QUADS * 4) {}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::init(ProcLoader loader, GlProfile glProfile, int w, int h)
+{
+    // A previous context must have been released while it was current.
+    life.reset();
+    normal = masked = {};
+    vertexArray = vertexBuffer = indexBuffer = whiteTexture = 0;
+    quadCount = 0;
+    profile = glProfile;
+    *gl = {};
+    if (const std::string missing = gl->load(loader); !missing.empty()) {
+        lastError = "missing " + missing;
+        return false;
+    }
+    const bool needsVertexArray = profile == GlProfile::Core33 || profile == GlProfile::Es30;
+    if (needsVertexArray && !(gl->GenVertexArrays && gl->BindVertexArray && gl->DeleteVertexArrays)) {
+        lastError = "missing glGenVertexArrays";
+        return false;
+    }
+    while (gl->GetError() != GL_NO_ERROR) {
+    }
+    if (!buildPrograms()) {
+        release();
+        return false;
+    }
+
+    if (needsVertexArray) {
+        gl->GenVertexArrays(1, &vertexArray);
+        gl->BindVertexArray(vertexArray);
+    }
+    gl->GenBuffers(1, &vertexBuffer);
+    gl->BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    gl->BufferData(GL_ARRAY_BUFFER, MAX_QUADS * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    gl->EnableVertexAttribArray(ATTRIB_POSITION);
+    gl->EnableVertexAttribArray(ATTRIB_TEXCOORD);
+    gl->EnableVertexAttribArray(ATTRIB_COLOR);
+    gl->VertexAttribPointer(ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<const void *>(offsetof(Vertex, x)));
+    gl->VertexAttribPointer(ATTRIB_TEXCOORD, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<const void *>(offsetof(Vertex, u)));
+    gl->VertexAttribPointer(ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                            reinterpret_cast<const void *>(offsetof(Vertex, color)));
+
+    // Every quad uses the same two triangles, so the indices never change.
+    std::vector<std::uint16_t> indices(MAX_QUADS * 6);
+    for (int i = 0; i < MAX_QUADS; ++i) {
+        const auto base = static_cast<std::uint16_t>(i * 4);
+        std::uint16_t *q = indices.data() + i * 6;
+        q[0] = base;
+        q[1] = base + 1;
+        q[2] = base + 2;
+        q[3] = base;
+        q[4] = base + 2;
+        q[5] = base + 3;
+    }
+    gl->GenBuffers(1, &indexBuffer);
+    gl->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    gl->BufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(std::uint16_t),
+                   indices.data(), GL_STATIC_DRAW);
+
+    gl->PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl->PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl->ActiveTexture(GL_TEXTURE0);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    gl->GenTextures(1, &whiteTexture);
+    gl->BindTexture(GL_TEXTURE_2D, whiteTexture);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    boundTexture = whiteTexture;
+
+    gl->Enable(GL_SCISSOR_TEST);
+    gl->Disable(GL_DEPTH_TEST);
+    gl->Disable(GL_CULL_FACE);
+    appliedBlend = 0;
+    usedProgram = 0;
+    batchTexture = whiteTexture;
+    batchBlend = BLEND_ALPHA;
+    applyBlend(BLEND_ALPHA);
+
+    generation = nextGeneration++;
+    life = std::make_shared<GlContextLife>();
+    life->generation = generation;
+    setDrawableSize(w, h);
+
+    if (const GLenum error = gl->GetError(); error != GL_NO_ERROR) {
+        lastError = "GL error " + std::to_string(error) + " while setting up";
+        release();
+        return false;
+    }
+    return true;
+}
+
+bool GlRenderer::buildPrograms()
+{
+    for (Program *program : {&normal, &masked}) {
+        const std::string defines = program == &masked ? "#define MASKED\n" : "";
+        const std::string vs = std::string(vertexPrelude(profile)) + VERTEX_SHADER;
+        const std::string fs = std::string(fragmentPrelude(profile)) + defines + FRAGMENT_SHADER;
+        const GLuint vertexShader = compile(GL_VERTEX_SHADER, vs.c_str());
+        const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, fs.c_str());
+        if (!vertexShader || !fragmentShader) {
+            gl->DeleteShader(vertexShader);
+            gl->DeleteShader(fragmentShader);
+            return false;
+        }
+        program->id = gl->CreateProgram();
+        gl->AttachShader(program->id, vertexShader);
+        gl->AttachShader(program->id, fragmentShader);
+        gl->BindAttribLocation(program->id, ATTRIB_POSITION, "position");
+        gl->BindAttribLocation(program->id, ATTRIB_TEXCOORD, "texCoord");
+        gl->BindAttribLocation(program->id, ATTRIB_COLOR, "color");
+        gl->LinkProgram(program->id);
+        gl->DeleteShader(vertexShader);
+        gl->DeleteShader(fragmentShader);
+        GLint linked = 0;
+        gl->GetProgramiv(program->id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[1024] = {};
+            gl->GetProgramInfoLog(program->id, sizeof log, nullptr, log);
+            lastError = std::string("shader link failed: ") + log;
+            return false;
+        }
+        program->viewLocation = gl->GetUniformLocation(program->id, "view");
+        gl->UseProgram(program->id);
+        gl->Uniform1i(gl->GetUniformLocation(program->id, "image"), 0);
+    }
+    return true;
+}
+
+unsigned GlRenderer::compile(unsigned type, const char *source)
+{
+    const GLuint shader = gl->CreateShader(type);
+    gl->ShaderSource(shader, 1, &source, nullptr);
+    gl->CompileShader(shader);
+    GLint compiled = 0;
+    gl->GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        char log[1024] = {};
+        gl->GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        lastError = std::string("shader compile failed: ") + log;
+        gl->DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void GlRenderer::release()
+{
+    // The caller keeps the context current until this returns, so the names
+    // can still be given back; textures are left to die with the context.
+    deleteDeadTextures();
+    if (whiteTexture)
+        gl->DeleteTextures(1, &whiteTexture);
+    if (vertexBuffer)
+        gl->DeleteBuffers(1, &vertexBuffer);
+    if (indexBuffer)
+        gl->DeleteBuffers(1, &indexBuffer);
+    if (vertexArray)
+        gl->DeleteVertexArrays(1, &vertexArray);
+    if (normal.id)
+        gl->DeleteProgram(normal.id);
+    if (masked.id)
+        gl->DeleteProgram(masked.id);
+    normal = {};
+    masked = {};
+    vertexArray = vertexBuffer = indexBuffer = whiteTexture = 0;
+    life.reset();
+    generation = 0;
+    quadCount = 0;
+    boundTexture = 0;
+    usedProgram = 0;
+    appliedBlend = 0;
+}
+
+std::string GlRenderer::describe() const
+{
+    if (!life)
+        return "no context";
+    auto text = [this](GLenum name) {
+        const GLubyte *s = gl->GetString(name);
+        return s ? std::string(reinterpret_cast<const char *>(s)) : std::string("?");
+    };
+    return text(GL_VERSION) + " / " + text(GL_RENDERER);
+}
+
+void GlRenderer::setDrawableSize(int w, int h)
+{
+    flush();
+    drawableW = std::max(w, 0);
+    drawableH = std::max(h, 0);
+    if (!life)
+        return;
+    gl->Viewport(0, 0, drawableW, drawableH);
+    setView(virtualW, virtualH, viewX, viewY, viewW, viewH);
+}
+
+std::shared_ptr<GlTexture> GlRenderer::createTexture(const TPixmap &pixmap, int flags)
+{
+    auto texture = std::make_shared<GlTexture>();
+    texture->width = std::max(pixmap.width, 0);
+    texture->height = std::max(pixmap.height, 0);
+    texture->flags = flags;
+    texture->pixels = pixmap.pixels;
+    texture->pixels.resize(static_cast<size_t>(texture->width) * texture->height * 4);
+    return texture;
+}
+
+void GlRenderer::upload(const GlTexture &texture)
+{
+    if (!life)
+        return;
+    const bool mipmapped = (texture.flags & IMAGE_MIPMAPPED) && gl->GenerateMipmap &&
+                           (profile != GlProfile::Es20 ||
+                            (isPowerOfTwo(texture.width) && isPowerOfTwo(texture.height)));
+    const bool filtered = texture.flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED);
+    GLuint id = 0;
+    gl->GenTextures(1, &id);
+    gl->BindTexture(GL_TEXTURE_2D, id);
+    boundTexture = id;
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      mipmapped ? GL_LINEAR_MIPMAP_LINEAR : filtered ? GL_LINEAR : GL_NEAREST);
+    const GLint internalFormat = profile == GlProfile::Es20 ? GL_RGBA : GL_RGBA8;
+    gl->TexImage2D(GL_TEXTURE_2D, 0, internalFormat, texture.width, texture.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texture.pixels.data());
+    if (mipmapped)
+        gl->GenerateMipmap(GL_TEXTURE_2D);
+    texture.id = id;
+    texture.generation = generation;
+    texture.context = life;
+}
+
+void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
+                               const std::uint8_t *rgba)
+{
+    // Keep the part that lies inside the texture.
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, texture.width), y1 = std::min(y + h, texture.height);
+    if (x0 >= x1 || y0 >= y1 || !rgba)
+        return;
+    for (int row = y0; row < y1; ++row)
+        std::memcpy(&texture.pixels[(static_cast<size_t>(row) * texture.width + x0) * 4],
+                    rgba + (static_cast<size_t>(row - y) * w + (x0 - x)) * 4,
+                    static_cast<size_t>(x1 - x0) * 4);
+    if (!life || texture.generation != generation)
+        return; // uploaded whole when next drawn
+    if (batchTexture == texture.id)
+        flush();
+    gl->BindTexture(GL_TEXTURE_2D, texture.id);
+    boundTexture = texture.id;
+    if (profile == GlProfile::Es20) {
+        // No row length there: send whole rows.
+        gl->TexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, texture.width, y1 - y0, GL_RGBA,
+                          GL_UNSIGNED_BYTE, &texture.pixels[static_cast<size_t>(y0) * texture.width * 4]);
+    } else {
+        gl->PixelStorei(GL_UNPACK_ROW_LENGTH, texture.width);
+        gl->TexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          &texture.pixels[(static_cast<size_t>(y0) * texture.width + x0) * 4]);
+        gl->PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    if ((texture.flags & IMAGE_MIPMAPPED) && gl->GenerateMipmap)
+        gl->GenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlRenderer::setView(float vwidth, float vheight, int vx, int vy, int vw, int vh)
+{
+    flush();
+    virtualW = vwidth > 0 ? vwidth : 1;
+    virtualH = vheight > 0 ? vheight : 1;
+    viewX = vx;
+    viewY = vy;
+    viewW = vw;
+    viewH = vh;
+    if (!life)
+        return;
+    const float sx = 2.0f / virtualW, sy = -2.0f / virtualH;
+    for (const Program *program : {&normal, &masked}) {
+        gl->UseProgram(program->id);
+        gl->Uniform4f(program->viewLocation, sx, sy, -1.0f, 1.0f);
+    }
+    const Program &current = appliedBlend == BLEND_MASK ? masked : normal;
+    gl->UseProgram(current.id);
+    usedProgram = current.id;
+    applyScissor();
+}
+
+void GlRenderer::applyScissor()
+{
+    // The viewport's edges in real pixels, rounded so that adjacent viewports
+    // share an edge without a gap.
+    const float kx = drawableW / virtualW, ky = drawableH / virtualH;
+    auto edge = [](float v, int limit) {
+        return std::clamp(static_cast<int>(std::lround(v)), 0, limit);
+    };
+    const int left = edge(viewX * kx, drawableW), right = edge((viewX + float(viewW)) * kx, drawableW);
+    const int top = edge(viewY * ky, drawableH), bottom = edge((viewY + float(viewH)) * ky, drawableH);
+    gl->Scissor(left, drawableH - bottom, std::max(right - left, 0), std::max(bottom - top, 0));
+}
+
+void GlRenderer::clear(int r, int g, int b)
+{
+    flush();
+    if (!life)
+        return;
+    gl->ClearColor(std::clamp(r, 0, 255) / 255.0f, std::clamp(g, 0, 255) / 255.0f,
+                   std::clamp(b, 0, 255) / 255.0f, 1.0f);
+    gl->Clear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::triangles(const Texture *texture, int blend, const Vertex *list, int count)
+{
+    // Each triangle rides in a quad whose second triangle has no area, so
+    // everything shares one index buffer and one batch.
+    for (int i = 0; i + 2 < count; i += 3) {
+        const Vertex corners[4] = {list[i], list[i + 1], list[i + 2], list[i + 2]};
+        quad(texture, blend, corners);
+    }
+}
+
+void GlRenderer::changeBatch(unsigned name, int blend)
+{
+    flush();
+    batchTexture = name;
+    batchBlend = blend;
+}
+
+void GlRenderer::applyBlend(int blend)
+{
+    const Program &program = blend == BLEND_MASK ? masked : normal;
+    if (usedProgram != program.id) {
+        gl->UseProgram(program.id);
+        usedProgram = program.id;
+    }
+    switch (blend) {
+    case BLEND_MASK:
+    case BLEND_SOLID:
+        gl->Disable(GL_BLEND);
+        break;
+    case BLEND_LIGHT:
+        gl->Enable(GL_BLEND);
+        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    case BLEND_SHADE:
+        gl->Enable(GL_BLEND);
+        gl->BlendFunc(GL_DST_COLOR, GL_ZERO);
+        break;
+    default:
+        gl->Enable(GL_BLEND);
+        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    }
+    appliedBlend = blend;
+}
+
+void GlRenderer::flush()
+{
+    if (quadCount == 0)
+        return;
+    if (!life) {
+        quadCount = 0;
+        return;
+    }
+    if (boundTexture != batchTexture) {
+        gl->BindTexture(GL_TEXTURE_2D, batchTexture);
+        boundTexture = batchTexture;
+    }
+    if (appliedBlend != batchBlend)
+        applyBlend(batchBlend);
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(quadCount) * 4 * sizeof(Vertex);
+    // Orphan the buffer so the GL need not wait for the previous draw to finish
+    // reading it.
+    gl->BufferData(GL_ARRAY_BUFFER, MAX_QUADS * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    gl->BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    gl->DrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+    quadCount = 0;
+    ++statDraws;
+    if (!life->deadTextures.empty())
+        deleteDeadTextures();
+}
+
+void GlRenderer::deleteDeadTextures()
+{
+    if (!life || life->deadTextures.empty())
+        return;
+    gl->DeleteTextures(static_cast<GLsizei>(life->deadTextures.size()), life->deadTextures.data());
+    life->deadTextures.clear();
+    boundTexture = 0; // deleting a bound texture unbinds it
+}
+
+void GlRenderer::finish()
+{
+    flush();
+    if (life)
+        gl->Finish();
+}
+
+TPixmap GlRenderer::grab(int x, int y, int w, int h)
+{
+    flush();
+    TPixmap out;
+    out.width = std::max(w, 0);
+    out.height = std::max(h, 0);
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    for (size_t i = 3; i < out.pixels.size(); i += 4)
+        out.pixels[i] = 255;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + out.width, drawableW), y1 = std::min(y + out.height, drawableH);
+    if (!life || x0 >= x1 || y0 >= y1)
+        return out;
+    const int rw = x1 - x0, rh = y1 - y0;
+    std::vector<std::uint8_t> rows(static_cast<size_t>(rw) * rh * 4);
+    gl->ReadPixels(x0, drawableH - y1, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL rows run bottom to top; the screen has no transparency, so alpha is opaque.
+    for (int row = 0; row < rh; ++row) {
+        const std::uint8_t *src = &rows[static_cast<size_t>(rh - 1 - row) * rw * 4];
+        std::uint8_t *dst = &out.pixels[(static_cast<size_t>(y0 - y + row) * out.width + (x0 - x)) * 4];
+        for (int i = 0; i < rw; ++i) {
+            dst[i * 4] = src[i * 4];
+            dst[i * 4 + 1] = src[i * 4 + 1];
+            dst[i * 4 + 2] = src[i * 4 + 2];
+        }
+    }
+    return out;
+}
+
+} // namespace platform

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "platform/Backend.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The OpenGL half of the real-window back end: textures, the view and a
+// batching quad renderer. Shapes arrive already transformed into virtual
+// pixels; they are copied into one client-side vertex array and sent to the GL
+// in as few draw calls as the texture and blend changes allow. The renderer
+// knows nothing of windows: the back end creates a context, calls init(), and
+// calls release() before the context goes away.
+//
+// Textures keep a CPU copy of their pixels, so they can be created before any
+// context exists and survive a context being replaced (switching between window
+// and full screen): each texture is uploaded again, lazily, to every new context.
+namespace platform {
+
+class GlRenderer;
+
+// Which flavour of GL the context speaks; the shaders and vertex arrays follow.
+enum class GlProfile { Core33, Compat21, Es30, Es20 };
+
+// Lifetime token of one GL context: textures hold it weakly, so one that dies
+// after its context is gone does not touch the GL, and one that dies while the
+// context lives hands its name back for deletion at a safe point.
+struct GlContextLife {
+    unsigned generation = 0;
+    std::vector<unsigned> deadTextures;
+};
+
+class GlTexture : public Texture {
+public:
+    ~GlTexture() override;
+
+    std::vector<std::uint8_t> pixels; // width * height * 4, RGBA, rows top to bottom
+    int flags = 0;
+
+private:
+    friend class GlRenderer;
+    // GL name in the context of `generation`; generation 0 means never uploaded.
+    mutable unsigned id = 0;
+    mutable unsigned generation = 0;
+    mutable std::weak_ptr<GlContextLife> context;
+};
+
+class GlRenderer {
+public:
+    using ProcLoader = void *(*)(const char *name);
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer &) = delete;
+    GlRenderer &operator=(const GlRenderer &) = delete;
+
+    // Sets up shaders and buffers in the current context; false (with the reason
+    // in error()) when the context lacks what the renderer needs.
+    bool init(ProcLoader loader, GlProfile profile, int drawableW, int drawableH);
+    // Forgets the current context (its objects die with it). Textures upload
+    // again into the next one.
+    void release();
+    bool isReady() const { return life != nullptr; }
+    const std::string &error() const { return lastError; }
+    // "GL_VERSION / GL_RENDERER" of the current context, for diagnostics.
+    std::string describe() const;
+
+    // The drawable changed size (window replaced or resized).
+    void setDrawableSize(int w, int h);
+
+    static std::shared_ptr<GlTexture> createTexture(const TPixmap &pixmap, int flags);
+    void updateTexture(GlTexture &texture, int x, int y, int w, int h, const std::uint8_t *rgba);
+
+    // The virtual space (virtualW x virtualH) covers the whole drawable; drawing
+    // and clearing are clipped to the viewport, given in virtual pixels.
+    void setView(float virtualW, float virtualH, int vx, int vy, int vw, int vh);
+    void clear(int r, int g, int b);
+
+    // Adds a quad (top-left, top-right, bottom-right, bottom-left). A null
+    // texture draws plain colour through a 1x1 white texture.
+    void quad(const Texture *texture, int blend, const Vertex (&corners)[4])
+    {
+        const unsigned name = texture ? textureName(*static_cast<const GlTexture *>(texture))
+                                      : whiteTexture;
+        if (name != batchTexture || blend != batchBlend || quadCount == MAX_QUADS)
+            changeBatch(name, blend);
+        Vertex *out = vertices.data() + quadCount * 4;
+        out[0] = corners[0];
+        out[1] = corners[1];
+        out[2] = corners[2];
+        out[3] = corners[3];
+        ++quadCount;
+    }
+    // Adds a triangle list (3 vertices each).
+    void triangles(const Texture *texture, int blend, const Vertex *list, int count);
+
+    // Sends everything batched so far to the GL.
+    void flush();
+    // Flushes and waits until the GL has finished drawing.
+    void finish();
+    // Real pixels of the drawable, rows top to bottom; parts outside it are black.
+    TPixmap grab(int x, int y, int w, int h);
+
+    // Draw calls and quads sent since the last resetStats (for tests and benchmarks).
+    int drawCalls() const { return statDraws; }
+    void resetStats() { statDraws = 0; }
+
+    static constexpr int MAX_QUADS = 8192;
+
+private:
+    struct Gl;
+    struct Program {
+        unsigned id = 0;
+        int viewLocation = -1;
+    };
+
+    unsigned textureName(const GlTexture &texture)
+    {
+        if (texture.generation != generation)
+            upload(texture);
+        return texture.id;
+    }
+    void upload(const GlTexture &texture);
+    void changeBatch(unsigned name, int blend);
+    void applyBlend(int blend);
+    void applyScissor();
+    void deleteDeadTextures();
+    bool buildPrograms();
+    unsigned compile(unsigned type, const char *source);
+
+    std::unique_ptr<Gl> gl;
+    std::shared_ptr<GlContextLife> life;
+    GlProfile profile = GlProfile::Core33;
+    std::string lastError;
+    unsigned generation = 0; // of the current context; 0 when there is none
+    static unsigned nextGeneration;
+
+    Program normal; // texture * colour
+    Program masked; // the same, discarding alpha below 0.5
+    unsigned vertexArray = 0;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    unsigned whiteTexture = 0;
+
+    std::vector<Vertex> vertices;
+    int quadCount = 0;
+    unsigned batchTexture = 0;
+    int batchBlend = 0;
+
+    // GL state as last set, to skip redundant calls.
+    unsigned boundTexture = 0;
+    int appliedBlend = 0;
+    unsigned usedProgram = 0;
+
+    int drawableW = 0, drawableH = 0;
+    float virtualW = 1, virtualH = 1;
+    int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+    int statDraws = 0;
+};
+
+} // namespace platform
