@@ -9,9 +9,13 @@ PACKAGES=(
     libsdl2-dev libgl1-mesa-dev libfreetype-dev libpng-dev libjpeg-dev
     libvorbis-dev liblua5.1-0-dev
     # tests and benchmarks
-    libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth libgl1-mesa-dri valgrind
+    libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth libgl1-mesa-dri valgrind xdotool
     # content tools
     librsvg2-bin sox libsox-fmt-base vorbis-tools python3
+    # test fixtures (JPEG pictures are made with cjpeg)
+    libjpeg-turbo-progs
+    # content pipeline (digits drawn through fontconfig; the display font)
+    fontconfig fonts-kaushanscript
     # fonts copied into the data folder
     fonts-isabella fonts-averia-serif-gwf fonts-averia-sans-gwf fonts-sil-andika fonts-dejavu-core
 )

@@ -19,6 +19,12 @@ struct DrawRecord {
     const Texture *texture = nullptr;
 };
 
+// A clear of the back buffer: the colour and the viewport (virtual pixels) it filled.
+struct ClearRecord {
+    int r = 0, g = 0, b = 0;
+    int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+};
+
 class HeadlessBackend : public Backend {
 public:
     HeadlessBackend(int desktopW = 1024, int desktopH = 768);
@@ -32,9 +38,10 @@ public:
     void clickMouse(int button, float realX, float realY); // move, down and up
     void setDesktopSize(int w, int h) { desktopW = w; desktopH = h; }
     const std::vector<DrawRecord> &draws() const { return drawn; }
-    void clearDraws() { drawn.clear(); }
+    void clearDraws() { drawn.clear(); clearLog.clear(); }
     int frames() const { return presented; }
     int clears() const { return cleared; }
+    const std::vector<ClearRecord> &clearRecords() const { return clearLog; }
     const std::vector<std::string> &messages() const { return shownMessages; }
     const std::vector<std::string> &openedUrls() const { return urls; }
     bool pointerVisible() const { return pointer; }
@@ -57,7 +64,7 @@ public:
     std::shared_ptr<Texture> createTexture(const TPixmap &pixmap, int flags) override;
     void updateTexture(Texture &, int, int, int, int, const std::uint8_t *) override {}
     void setView(float virtualW, float virtualH, int vx, int vy, int vw, int vh) override;
-    void clear(int, int, int) override { ++cleared; }
+    void clear(int r, int g, int b) override;
     void drawQuad(const Texture *texture, int blend, const Vertex (&quad)[4],
                   const DrawInfo &info) override;
     void drawTriangles(const Texture *texture, int blend, const Vertex *vertices, int count,
@@ -87,11 +94,13 @@ private:
     bool open = false;
     bool pointer = true;
     float viewW = 0, viewH = 0;
+    int viewportX = 0, viewportY = 0, viewportW = 0, viewportH = 0;
     int cleared = 0;
     int presented = 0;
     std::string windowTitle;
     std::deque<std::function<void(Input &)>> events;
     std::vector<DrawRecord> drawn;
+    std::vector<ClearRecord> clearLog;
     std::vector<std::string> shownMessages;
     std::vector<std::string> urls;
 };

@@ -11,6 +11,8 @@ namespace platform {
 class Input {
 public:
     // Events, as back ends report them. Key codes are Windows virtual-key codes.
+    // Every keyDown and mouseDown is a press: back ends leave out auto-repeat,
+    // and report the releases of what was held when the window lost the focus.
     void keyDown(int code);
     void keyUp(int code);
     void typed(int character);

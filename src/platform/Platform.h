@@ -45,9 +45,12 @@ struct TImage {
     int frames = 1;
     float handleX = 0;
     float handleY = 0;
-    int flags = 0;
+    int flags = 0; // resolved: IMAGE_DEFAULT_FLAGS never stays here
     String url;
     std::shared_ptr<platform::Texture> texture;
+    // The pixels, kept only while no texture could be made (no back end yet, or
+    // one that needs its display first); the texture is made at the first draw.
+    std::shared_ptr<const TPixmap> pendingPixels;
 };
 
 // A TrueType font rasterised at one pixel size.
@@ -72,10 +75,11 @@ using TSoundPtr = std::shared_ptr<TSound>;
 using TChannelPtr = std::shared_ptr<TChannel>;
 using TPixmapPtr = std::shared_ptr<TPixmap>;
 
-// Image flags.
-constexpr int IMAGE_MASKED = 2;
-constexpr int IMAGE_FILTERED = 4;
-constexpr int IMAGE_MIPMAPPED = 8;
+// Image flags. The game passes 6 for filtered + mipmapped pictures, and -1 for
+// the default, masked + filtered; the layer hands the resolved bits to the back end.
+constexpr int IMAGE_MASKED = 1;
+constexpr int IMAGE_FILTERED = 2;
+constexpr int IMAGE_MIPMAPPED = 4;
 constexpr int IMAGE_DEFAULT_FLAGS = -1; // masked + filtered
 
 // Blend modes.
@@ -233,7 +237,8 @@ int Sign(float v);
 // ---- Files ---------------------------------------------------------------------------
 
 // Every path operation finds an existing file or folder whatever the letter case
-// of each part of its path, preferring the exact spelling.
+// of each part of its path, preferring the exact spelling; parts that do not
+// exist yet keep the spelling given. Both "/" and "\" separate parts.
 int PathKind(const String &path); // 0 nothing, 1 file, 2 folder
 bool CreateDir(const String &path, bool recurse = false);
 bool DeleteFile(const String &path);

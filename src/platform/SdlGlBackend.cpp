@@ -1,6 +1,7 @@
 #include "platform/SdlGlBackend.h"
 
 #include "platform/Input.h"
+#include "platform/SdlAudio.h"
 #include "platform/SdlKeys.h"
 
 #include <SDL.h>
@@ -449,13 +450,25 @@ bool SdlGlBackend::openURL(const std::string &url)
     return got == 0;
 }
 
-bool SdlGlBackend::openAudio(int &, AudioCallback)
+bool SdlGlBackend::openAudio(int &sampleRate, AudioCallback callback)
 {
-    // TODO: return openSdlAudio(sampleRate, std::move(callback)) once the SDL audio device is in.
-    return false;
+    return openSdlAudio(sampleRate, std::move(callback));
 }
 
-void SdlGlBackend::closeAudio() {}
+void SdlGlBackend::closeAudio()
+{
+    closeSdlAudio();
+}
+
+void SdlGlBackend::lockAudio()
+{
+    lockSdlAudio();
+}
+
+void SdlGlBackend::unlockAudio()
+{
+    unlockSdlAudio();
+}
 
 std::unique_ptr<Backend> createSdlGlBackend()
 {

@@ -9,7 +9,8 @@
 using String = std::u16string;
 
 // UTF-8 (or plain ASCII) text into a game string, and back for the console,
-// file names and libraries that take UTF-8.
+// file names and libraries that take UTF-8. A broken sequence reads as U+FFFD,
+// and so does a lone surrogate half on the way out.
 String FromUtf8(std::string_view utf8);
 std::string ToUtf8(const String &text);
 
@@ -37,7 +38,9 @@ String FloatToString(float value);
 // "%#.17lg".
 String DoubleToString(double value);
 // Decimal with optional sign; a leading "$" reads hexadecimal, "%" binary.
-// Stops at the first character that does not belong; 0 when there is no number.
+// Leading blanks are skipped; stops at the first character that does not
+// belong; 0 when there is no number. Decimal saturates at the limits of int,
+// "$" and "%" keep the low 32 bits ("$FFFFFFFF" is -1).
 int ToInt(const String &s);
 // The C atof rule: the leading number, 0 when there is none.
 float ToFloat(const String &s);

@@ -14,6 +14,19 @@
 template <class T>
 class TList {
     struct Link {
+        Link() = default;
+        Link(const Link &) = delete;
+        Link &operator=(const Link &) = delete;
+        // Releases a run of links that only this one still holds in a loop: a
+        // removed link keeps its forward pointer, and letting shared_ptr free a
+        // long run recursively would overflow the stack.
+        ~Link()
+        {
+            std::shared_ptr<Link> run = std::move(next);
+            while (run && run.use_count() == 1)
+                run = std::move(run->next);
+        }
+
         T value;
         bool dead = false;
         std::shared_ptr<Link> next;
@@ -61,8 +74,23 @@ public:
         }
         return *this;
     }
-    TList(TList &&) = default;
-    TList &operator=(TList &&) = default;
+    // A moved-from list is empty.
+    TList(TList &&other) noexcept
+        : head(std::move(other.head)), tail(std::move(other.tail)), count(other.count)
+    {
+        other.count = 0;
+    }
+    TList &operator=(TList &&other) noexcept
+    {
+        if (this != &other) {
+            Clear();
+            head = std::move(other.head);
+            tail = std::move(other.tail);
+            count = other.count;
+            other.count = 0;
+        }
+        return *this;
+    }
     ~TList() { Clear(); }
 
     Iterator begin() const { return Iterator(head); }
@@ -184,16 +212,16 @@ private:
         mergeSort(v, tmp, mid, hi, ascending, compare);
         std::size_t a = lo, b = mid, o = lo;
         while (a < mid && b < hi) {
-            int c = compare(v[b], v[a]);
-            if (!ascending)
-                c = -c;
-            // Take from the right half only when strictly before: keeps equal elements in order.
-            tmp[o++] = c < 0 ? v[b++] : v[a++];
+            // Take from the right half only when strictly before: keeps equal
+            // elements in order. No negation, so any int the comparator returns works.
+            const int c = compare(v[b], v[a]);
+            const bool rightFirst = ascending ? c < 0 : c > 0;
+            tmp[o++] = rightFirst ? std::move(v[b++]) : std::move(v[a++]);
         }
         while (a < mid)
-            tmp[o++] = v[a++];
+            tmp[o++] = std::move(v[a++]);
         while (b < hi)
-            tmp[o++] = v[b++];
+            tmp[o++] = std::move(v[b++]);
         for (std::size_t i = lo; i < hi; ++i)
             v[i] = std::move(tmp[i]);
     }

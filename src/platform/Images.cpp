@@ -1,0 +1,277 @@
+#include "platform/Backend.h"
+#include "platform/Platform.h"
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Pictures: PNG and JPEG decoding, masking, textures from the back end, and
+// writing PNG files. A file that is missing or cannot be decoded gives Null and
+// never an error: the game decides what a missing picture means.
+namespace {
+
+// Pictures larger than this are refused rather than allocated: no picture of
+// the game comes near it, and a damaged header must not ask for gigabytes.
+constexpr std::uint32_t MAX_SIDE = 16384;
+constexpr std::uint64_t MAX_PIXELS = 8192ull * 8192ull;
+
+bool isSaneSize(std::uint64_t w, std::uint64_t h)
+{
+    return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE && w * h <= MAX_PIXELS;
+}
+
+bool isWholePixmap(const TPixmap &pixmap)
+{
+    return pixmap.width > 0 && pixmap.height > 0 &&
+           isSaneSize(static_cast<std::uint64_t>(pixmap.width), static_cast<std::uint64_t>(pixmap.height)) &&
+           pixmap.pixels.size() == static_cast<std::size_t>(pixmap.width) * pixmap.height * 4;
+}
+
+std::string diskPath(const String &url)
+{
+    return ToUtf8(ResolvePath(url));
+}
+
+bool readFile(const std::string &path, std::vector<std::uint8_t> &out)
+{
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::uint8_t buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        out.insert(out.end(), buffer, buffer + n);
+    const bool failed = std::ferror(file) != 0; // a folder opens but cannot be read
+    std::fclose(file);
+    return !failed;
+}
+
+bool decodePng(const std::vector<std::uint8_t> &bytes, TPixmap &out)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return false;
+    if (!isSaneSize(image.width, image.height)) {
+        png_image_free(&image);
+        return false;
+    }
+    // Palette pictures with a transparency chunk count as having alpha, as they do.
+    out.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = PNG_FORMAT_RGBA;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFail(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegError *>(info->err)->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr)
+{
+}
+
+// Only plain C objects live in this frame, so the error jump skips no destructor.
+bool decodeJpeg(const std::vector<std::uint8_t> &bytes, TPixmap &out)
+{
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFail;
+    error.manager.output_message = jpegQuiet;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+        !isSaneSize(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_EXT_RGBA; // grey and colour sources alike; CMYK fails
+    jpeg_start_decompress(&info);
+    out.hasAlpha = false;
+    out.width = static_cast<int>(info.output_width);
+    out.height = static_cast<int>(info.output_height);
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    const std::size_t stride = static_cast<std::size_t>(out.width) * 4;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out.pixels.data() + info.output_scanline * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool decode(const std::vector<std::uint8_t> &bytes, TPixmap &out)
+{
+    static const std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSignature, 8) == 0)
+        return decodePng(bytes, out);
+    if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
+        return decodeJpeg(bytes, out);
+    return false;
+}
+
+int resolveFlags(int flags)
+{
+    return flags < 0 ? IMAGE_MASKED | IMAGE_FILTERED : flags;
+}
+
+// Masked pictures without an alpha channel show through where they are exactly black.
+void applyMask(TPixmap &pixmap, int flags)
+{
+    if (!(flags & IMAGE_MASKED) || pixmap.hasAlpha)
+        return;
+    std::uint8_t *p = pixmap.pixels.data();
+    for (std::size_t i = 0; i < pixmap.pixels.size(); i += 4)
+        if (p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 0)
+            p[i + 3] = 0;
+}
+
+TImagePtr makeImage(TPixmap pixmap, int flags, const String &url)
+{
+    flags = resolveFlags(flags);
+    applyMask(pixmap, flags);
+    auto image = std::make_shared<TImage>();
+    image->width = pixmap.width;
+    image->height = pixmap.height;
+    image->flags = flags;
+    image->url = url;
+    if (platform::hasBackend())
+        image->texture = platform::backend().createTexture(pixmap, flags);
+    if (!image->texture)
+        image->pendingPixels = std::make_shared<const TPixmap>(std::move(pixmap));
+    return image;
+}
+
+bool writePng(std::FILE *file, const TPixmap &pixmap, int compression)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, compression);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixmap.width),
+                 static_cast<png_uint_32>(pixmap.height), 8,
+                 pixmap.hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    if (!pixmap.hasAlpha)
+        png_set_filler(png, 0, PNG_FILLER_AFTER); // drop the fourth byte of each pixel
+    const std::size_t stride = static_cast<std::size_t>(pixmap.width) * 4;
+    for (int y = 0; y < pixmap.height; ++y)
+        png_write_row(png, pixmap.pixels.data() + static_cast<std::size_t>(y) * stride);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+TPixmapPtr LoadPixmap(const String &url)
+{
+    std::vector<std::uint8_t> bytes;
+    auto pixmap = std::make_shared<TPixmap>();
+    if (!readFile(diskPath(url), bytes) || !decode(bytes, *pixmap))
+        return nullptr;
+    return pixmap;
+}
+
+TImagePtr LoadImage(const String &url, int flags)
+{
+    TPixmapPtr pixmap = LoadPixmap(url);
+    if (!pixmap)
+        return nullptr;
+    return makeImage(std::move(*pixmap), flags, url);
+}
+
+TImagePtr CreateImage(const TPixmap &pixmap, int flags)
+{
+    if (!isWholePixmap(pixmap))
+        return nullptr;
+    return makeImage(pixmap, flags, String());
+}
+
+void SetPivot(const TImagePtr &image, float x, float y)
+{
+    if (!image)
+        return;
+    image->handleX = x;
+    image->handleY = y;
+}
+
+void CenterPivot(const TImagePtr &image)
+{
+    if (image)
+        SetPivot(image, static_cast<float>(image->width) * 0.5f,
+                 static_cast<float>(image->height) * 0.5f);
+}
+
+int ImageWidth(const TImagePtr &image)
+{
+    return image ? image->width : 0;
+}
+
+int ImageHeight(const TImagePtr &image)
+{
+    return image ? image->height : 0;
+}
+
+TPixmapPtr GrabPixmap(int x, int y, int w, int h)
+{
+    return std::make_shared<TPixmap>(platform::backend().grab(x, y, w, h));
+}
+
+void SavePng(const TPixmap &pixmap, const String &url, int compression)
+{
+    const std::string path = diskPath(url);
+    if (!isWholePixmap(pixmap))
+        throw PlatformError("Cannot save an empty or damaged picture as " + path);
+    compression = compression < 0 ? 0 : compression > 9 ? 9 : compression;
+    // Write beside it and rename, so a failed save never leaves half a file.
+    const std::string temporary = path + ".tmp";
+    std::FILE *file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        throw PlatformError("Cannot write the picture " + path);
+    bool written = writePng(file, pixmap, compression);
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw PlatformError("Cannot write the picture " + path);
+    }
+}

@@ -1,0 +1,197 @@
+#include "platform/Input.h"
+
+#include "platform/LayerState.h"
+#include "platform/Platform.h"
+
+#include <cstddef>
+
+// The polled input state and the game's input operations that read it.
+namespace platform {
+
+namespace {
+
+// Typed characters the game has not read yet; a screen without a text field never
+// reads them, so the oldest are dropped instead of growing without end.
+constexpr std::size_t MAX_TYPED = 256;
+
+bool isKey(int code, int keys)
+{
+    return code >= 0 && code < keys;
+}
+
+} // namespace
+
+Input &layer::input()
+{
+    static Input state;
+    return state;
+}
+
+void Input::keyDown(int code)
+{
+    if (!isKey(code, KEYS))
+        return;
+    ++hits[code];
+    held[code] = true;
+}
+
+void Input::keyUp(int code)
+{
+    if (isKey(code, KEYS))
+        held[code] = false;
+}
+
+void Input::typed(int character)
+{
+    if (character <= 0)
+        return;
+    if (chars.size() >= MAX_TYPED)
+        chars.pop_front();
+    chars.push_back(character);
+}
+
+void Input::mouseDown(int button)
+{
+    if (!isKey(button, BUTTONS))
+        return;
+    ++mouseHitCounts[button];
+    mouseHeldStates[button] = true;
+}
+
+void Input::mouseUp(int button)
+{
+    if (isKey(button, BUTTONS))
+        mouseHeldStates[button] = false;
+}
+
+void Input::mouseMove(float realX, float realY)
+{
+    realMouseX = realX;
+    realMouseY = realY;
+}
+
+void Input::wheel(int notches)
+{
+    wheelNotches += notches;
+}
+
+void Input::setActive(bool isActive)
+{
+    active = isActive;
+}
+
+void Input::requestClose()
+{
+    closePending = true;
+}
+
+int Input::keyHits(int code)
+{
+    if (!isKey(code, KEYS))
+        return 0;
+    const int n = hits[code];
+    hits[code] = 0;
+    return n;
+}
+
+bool Input::keyHeld(int code) const
+{
+    return isKey(code, KEYS) && held[code];
+}
+
+int Input::nextTypedChar()
+{
+    if (chars.empty())
+        return 0;
+    const int c = chars.front();
+    chars.pop_front();
+    return c;
+}
+
+void Input::clearKeys()
+{
+    hits.fill(0);
+    held.fill(false);
+    chars.clear();
+}
+
+int Input::mouseHits(int button)
+{
+    if (!isKey(button, BUTTONS))
+        return 0;
+    const int n = mouseHitCounts[button];
+    mouseHitCounts[button] = 0;
+    return n;
+}
+
+bool Input::mouseHeld(int button) const
+{
+    return isKey(button, BUTTONS) && mouseHeldStates[button];
+}
+
+void Input::clearMouse()
+{
+    mouseHitCounts.fill(0);
+    mouseHeldStates.fill(false);
+}
+
+bool Input::closeRequested()
+{
+    const bool pending = closePending;
+    closePending = false;
+    return pending;
+}
+
+} // namespace platform
+
+using platform::layer::input;
+
+int KeyHits(int code)
+{
+    return input().keyHits(code);
+}
+
+bool KeyHeld(int code)
+{
+    return input().keyHeld(code);
+}
+
+int NextTypedChar()
+{
+    return input().nextTypedChar();
+}
+
+void ClearKeys()
+{
+    input().clearKeys();
+}
+
+int MouseHits(int button)
+{
+    return input().mouseHits(button);
+}
+
+bool MouseHeld(int button)
+{
+    return input().mouseHeld(button);
+}
+
+int WheelPosition()
+{
+    return input().wheelPosition();
+}
+
+void ClearMouse()
+{
+    input().clearMouse();
+}
+
+bool IsInactive()
+{
+    return input().isInactive();
+}
+
+bool CloseRequested()
+{
+    return input().closeRequested();
+}

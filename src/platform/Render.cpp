@@ -1,0 +1,500 @@
+#include "platform/Draw.h"
+
+#include "platform/Input.h"
+#include "platform/LayerState.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+// The global render state, the virtual resolution and viewport, and the drawing
+// operations: every shape becomes local vertices around its drawing position,
+// goes through the drawing transform into virtual pixels and reaches the back
+// end as a quad or a triangle list.
+namespace {
+
+using platform::Vertex;
+
+struct RenderState {
+    int r = 255, g = 255, b = 255;
+    float alpha = 1;
+    int blend = BLEND_ALPHA;
+    float rotation = 0;
+    float scaleX = 1, scaleY = 1;
+    float originX = 0, originY = 0;
+    float lineWidth = 1;
+    int clsR = 0, clsG = 0, clsB = 0;
+    float virtualW = 0, virtualH = 0;
+    int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+
+    // Derived when rotation, scale, colour or alpha change, so a draw call only
+    // multiplies: X = xx vx + xy vy, Y = yx vx + yy vy, and the packed vertex colour.
+    float xx = 1, xy = 0, yx = 0, yy = 1;
+    std::uint32_t colour = 0xffffffff;
+};
+
+RenderState state;
+
+int clampChannel(int v)
+{
+    return std::clamp(v, 0, 255);
+}
+
+void updateColour()
+{
+    // NaN fails both comparisons and counts as invisible.
+    const float alpha = state.alpha > 0 ? std::min(state.alpha, 1.0f) : 0.0f;
+    const auto a8 = static_cast<std::uint32_t>(alpha * 255.0f + 0.5f);
+    state.colour = static_cast<std::uint32_t>(state.r) | static_cast<std::uint32_t>(state.g) << 8 |
+                   static_cast<std::uint32_t>(state.b) << 16 | a8 << 24;
+}
+
+// Sine and cosine of an angle in degrees, exact at the quarter turns so that
+// pictures turned by 90 degrees keep whole-pixel corners.
+void sinCosDegrees(float degrees, float &s, float &c)
+{
+    const float quarters = degrees / 90.0f;
+    if (quarters == std::trunc(quarters) && std::abs(quarters) < 1e6f) {
+        static constexpr float sines[4] = {0, 1, 0, -1};
+        const int turn = static_cast<int>(quarters) & 3; // two's complement: -1 & 3 is 3
+        s = sines[turn];
+        c = sines[(turn + 1) & 3];
+        return;
+    }
+    const float radians = degrees * (std::numbers::pi_v<float> / 180.0f);
+    s = std::sin(radians);
+    c = std::cos(radians);
+}
+
+void updateTransform()
+{
+    float s = 0, c = 1;
+    sinCosDegrees(state.rotation, s, c);
+    state.xx = c * state.scaleX;
+    state.xy = -s * state.scaleY;
+    state.yx = s * state.scaleX;
+    state.yy = c * state.scaleY;
+}
+
+std::int64_t floorDiv(std::int64_t n, std::int64_t d)
+{
+    const std::int64_t q = n / d;
+    return n % d != 0 && (n < 0) != (d < 0) ? q - 1 : q;
+}
+
+void pushView()
+{
+    if (platform::hasBackend())
+        platform::backend().setView(state.virtualW, state.virtualH, state.viewX, state.viewY,
+                                    state.viewW, state.viewH);
+}
+
+// The vertex of local point (vx, vy) for a shape drawn at (px, py), origin included.
+Vertex place(float px, float py, float vx, float vy, float u, float v)
+{
+    Vertex out;
+    out.x = px + state.xx * vx + state.xy * vy;
+    out.y = py + state.yx * vx + state.yy * vy;
+    out.u = u;
+    out.v = v;
+    out.color = state.colour;
+    return out;
+}
+
+// The texture to draw an image with. False when the image still waits for one:
+// its pixels are kept and the back end cannot make the texture yet.
+bool textureOf(TImage &image, const platform::Texture *&texture)
+{
+    if (!image.texture && image.pendingPixels && platform::hasBackend()) {
+        image.texture = platform::backend().createTexture(*image.pendingPixels, image.flags);
+        if (image.texture)
+            image.pendingPixels.reset();
+    }
+    if (!image.texture && image.pendingPixels)
+        return false;
+    texture = image.texture.get();
+    return true;
+}
+
+} // namespace
+
+namespace platform {
+
+void drawLocalQuad(const Texture *texture, const LocalQuad &quad, float x, float y,
+                   DrawInfo info)
+{
+    const float px = x + state.originX;
+    const float py = y + state.originY;
+    const Vertex corners[4] = {
+        place(px, py, quad.x0, quad.y0, quad.u0, quad.v0),
+        place(px, py, quad.x1, quad.y0, quad.u1, quad.v0),
+        place(px, py, quad.x1, quad.y1, quad.u1, quad.v1),
+        place(px, py, quad.x0, quad.y1, quad.u0, quad.v1),
+    };
+    backend().drawQuad(texture, state.blend, corners, info);
+}
+
+DrawInfo currentDrawInfo(DrawKind kind, const TImage *image, float x, float y)
+{
+    DrawInfo info;
+    info.kind = kind;
+    info.image = image;
+    info.x = x + state.originX;
+    info.y = y + state.originY;
+    info.rotation = state.rotation;
+    info.scaleX = state.scaleX;
+    info.scaleY = state.scaleY;
+    info.r = state.r;
+    info.g = state.g;
+    info.b = state.b;
+    info.alpha = state.alpha;
+    info.blend = state.blend;
+    return info;
+}
+
+void resetRenderState()
+{
+    state.r = state.g = state.b = 255;
+    state.alpha = 1;
+    state.blend = BLEND_ALPHA;
+    state.rotation = 0;
+    state.scaleX = state.scaleY = 1;
+    state.originX = state.originY = 0;
+    updateColour();
+    updateTransform();
+    SetFont(nullptr);
+}
+
+void layer::resetView()
+{
+    const int w = backend().displayWidth();
+    const int h = backend().displayHeight();
+    if (w > 0 && h > 0) {
+        state.virtualW = static_cast<float>(w);
+        state.virtualH = static_cast<float>(h);
+    }
+    state.viewX = state.viewY = 0;
+    state.viewW = std::max(w, 0);
+    state.viewH = std::max(h, 0);
+    pushView();
+}
+
+void layer::resetAllRenderState()
+{
+    state = RenderState();
+    resetRenderState();
+    if (hasBackend()) {
+        backend().setLineWidth(state.lineWidth);
+        resetView();
+    }
+}
+
+} // namespace platform
+
+using platform::backend;
+
+// ---- Render state ---------------------------------------------------------------
+
+void SetColor(int r, int g, int b)
+{
+    state.r = clampChannel(r);
+    state.g = clampChannel(g);
+    state.b = clampChannel(b);
+    updateColour();
+}
+
+void GetColor(int &r, int &g, int &b)
+{
+    r = state.r;
+    g = state.g;
+    b = state.b;
+}
+
+void SetAlpha(float a)
+{
+    state.alpha = a;
+    updateColour();
+}
+
+float GetAlpha()
+{
+    return state.alpha;
+}
+
+void SetBlend(int mode)
+{
+    // An unknown mode would reach the back end as nothing it can draw; keep the last good one.
+    if (mode >= BLEND_MASK && mode <= BLEND_SHADE)
+        state.blend = mode;
+}
+
+int GetBlend()
+{
+    return state.blend;
+}
+
+void SetRotation(float degrees)
+{
+    if (degrees == state.rotation)
+        return; // most sprites draw unturned: skip the trigonometry
+    state.rotation = degrees;
+    updateTransform();
+}
+
+float GetRotation()
+{
+    return state.rotation;
+}
+
+void SetScale(float sx, float sy)
+{
+    state.scaleX = sx;
+    state.scaleY = sy;
+    updateTransform();
+}
+
+void GetScale(float &sx, float &sy)
+{
+    sx = state.scaleX;
+    sy = state.scaleY;
+}
+
+void SetOrigin(float x, float y)
+{
+    state.originX = x;
+    state.originY = y;
+}
+
+void GetOrigin(float &x, float &y)
+{
+    x = state.originX;
+    y = state.originY;
+}
+
+void SetViewport(int x, int y, int w, int h)
+{
+    state.viewX = x;
+    state.viewY = y;
+    state.viewW = std::max(w, 0);
+    state.viewH = std::max(h, 0);
+    pushView();
+}
+
+void GetViewport(int &x, int &y, int &w, int &h)
+{
+    x = state.viewX;
+    y = state.viewY;
+    w = state.viewW;
+    h = state.viewH;
+}
+
+void SetClsColor(int r, int g, int b)
+{
+    state.clsR = clampChannel(r);
+    state.clsG = clampChannel(g);
+    state.clsB = clampChannel(b);
+}
+
+void GetClsColor(int &r, int &g, int &b)
+{
+    r = state.clsR;
+    g = state.clsG;
+    b = state.clsB;
+}
+
+void SetLineWidth(float w)
+{
+    state.lineWidth = w > 0 ? w : 0;
+    if (platform::hasBackend())
+        backend().setLineWidth(state.lineWidth);
+}
+
+float GetLineWidth()
+{
+    return state.lineWidth;
+}
+
+// ---- Virtual resolution and frame ------------------------------------------------
+
+void SetVirtualSize(float w, float h)
+{
+    // A space of no size (or NaN) cannot be stretched over the window.
+    if (!(w > 0 && h > 0))
+        return;
+    state.virtualW = w;
+    state.virtualH = h;
+    pushView();
+}
+
+float VirtualWidth()
+{
+    return state.virtualW;
+}
+
+float VirtualHeight()
+{
+    return state.virtualH;
+}
+
+float MouseVirtualX()
+{
+    const float x = platform::layer::input().mouseX();
+    const int w = backend().displayWidth();
+    return w > 0 && state.virtualW > 0 ? x * state.virtualW / static_cast<float>(w) : x;
+}
+
+float MouseVirtualY()
+{
+    const float y = platform::layer::input().mouseY();
+    const int h = backend().displayHeight();
+    return h > 0 && state.virtualH > 0 ? y * state.virtualH / static_cast<float>(h) : y;
+}
+
+void Cls()
+{
+    backend().clear(state.clsR, state.clsG, state.clsB);
+}
+
+void Flip(int sync)
+{
+    platform::Backend &machine = backend();
+    machine.present();
+    // Full screen waits for the vertical blank inside present; a window sleeps
+    // until the next 1/60 s tick of the millisecond clock.
+    if (sync != -1 || platform::layer::isFullScreen())
+        return;
+    const std::int64_t now = machine.millis();
+    const std::int64_t tick = floorDiv(now * 60, 1000) + 1;
+    const std::int64_t next = -floorDiv(-tick * 1000, 60); // the first millisecond at or after it
+    if (next > now)
+        machine.sleep(static_cast<int>(next - now));
+}
+
+// ---- Drawing ------------------------------------------------------------------------
+
+void DrawImage(const TImagePtr &image, float x, float y, int frame)
+{
+    if (!image || frame < 0 || frame >= image->frames)
+        return;
+    const platform::Texture *texture = nullptr;
+    if (!textureOf(*image, texture))
+        return;
+    const float frames = static_cast<float>(image->frames);
+    platform::LocalQuad quad;
+    quad.x0 = -image->handleX;
+    quad.y0 = -image->handleY;
+    quad.x1 = static_cast<float>(image->width) - image->handleX;
+    quad.y1 = static_cast<float>(image->height) - image->handleY;
+    quad.u0 = static_cast<float>(frame) / frames;
+    quad.u1 = static_cast<float>(frame + 1) / frames;
+    platform::drawLocalQuad(texture, quad, x, y,
+                            platform::currentDrawInfo(platform::DrawKind::Image, image.get(), x, y));
+}
+
+void DrawImageRegion(const TImagePtr &image, float x, float y, float w, float h, float sx, float sy,
+                     float sw, float sh, float hx, float hy, int frame)
+{
+    if (!image || frame < 0 || frame >= image->frames || image->width <= 0 || image->height <= 0)
+        return;
+    // An empty source rectangle shows nothing, and its handle scale would divide by zero.
+    if (sw == 0 || sh == 0)
+        return;
+    const platform::Texture *texture = nullptr;
+    if (!textureOf(*image, texture))
+        return;
+    const float fullW = static_cast<float>(image->width) * static_cast<float>(image->frames);
+    const float frameX = static_cast<float>(image->width) * static_cast<float>(frame);
+    const float fullH = static_cast<float>(image->height);
+    platform::LocalQuad quad;
+    quad.x0 = -hx * w / sw;
+    quad.y0 = -hy * h / sh;
+    quad.x1 = quad.x0 + w;
+    quad.y1 = quad.y0 + h;
+    quad.u0 = (frameX + sx) / fullW;
+    quad.u1 = (frameX + sx + sw) / fullW;
+    quad.v0 = sy / fullH;
+    quad.v1 = (sy + sh) / fullH;
+    platform::drawLocalQuad(texture, quad, x, y,
+                            platform::currentDrawInfo(platform::DrawKind::Image, image.get(), x, y));
+}
+
+void DrawRect(float x, float y, float w, float h)
+{
+    platform::LocalQuad quad;
+    quad.x1 = w;
+    quad.y1 = h;
+    platform::drawLocalQuad(nullptr, quad, x, y,
+                            platform::currentDrawInfo(platform::DrawKind::Rect, nullptr, x, y));
+}
+
+void DrawLine(float x1, float y1, float x2, float y2, int lastPixel)
+{
+    // The end points go through the drawing transform; the line is then a band of
+    // the line width in virtual pixels (not scaled), centred on pixel centres, with
+    // square ends reaching half a width past each end point it covers.
+    const float px = x1 + state.originX;
+    const float py = y1 + state.originY;
+    const Vertex from = place(px, py, 0, 0, 0, 0);
+    const Vertex to = place(px, py, x2 - x1, y2 - y1, 1, 0);
+    const float sx = from.x + 0.5f, sy = from.y + 0.5f;
+    float dx = to.x - from.x, dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float half = state.lineWidth * 0.5f;
+    if (length > 1e-6f) {
+        dx /= length;
+        dy /= length;
+    } else {
+        dx = 1;
+        dy = 0;
+    }
+    const float startAt = -half;
+    const float endAt = lastPixel ? length + half : length - half;
+    if (endAt <= startAt || half <= 0)
+        return;
+    const float nx = -dy * half, ny = dx * half;
+    Vertex quad[4];
+    const float along[4] = {startAt, endAt, endAt, startAt};
+    const float side[4] = {-1, -1, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        quad[i].x = sx + dx * along[i] + nx * side[i];
+        quad[i].y = sy + dy * along[i] + ny * side[i];
+        quad[i].u = i == 1 || i == 2 ? 1.0f : 0.0f;
+        quad[i].v = i >= 2 ? 1.0f : 0.0f;
+        quad[i].color = state.colour;
+    }
+    backend().drawQuad(nullptr, state.blend, quad,
+                       platform::currentDrawInfo(platform::DrawKind::Line, nullptr, x1, y1));
+}
+
+void DrawOval(float x, float y, float w, float h)
+{
+    // A fan around the centre, given to the back end as a triangle list. More
+    // segments for bigger ovals, so the rim stays round on screen.
+    const float rx = w * 0.5f, ry = h * 0.5f;
+    const float onScreen = std::max(std::abs(rx * state.scaleX), std::abs(ry * state.scaleY));
+    const int segments = std::clamp(static_cast<int>(onScreen), 12, 128);
+    static std::vector<Vertex> fan;
+    fan.clear();
+    fan.reserve(static_cast<std::size_t>(segments) * 3);
+    const float px = x + state.originX;
+    const float py = y + state.originY;
+    const Vertex centre = place(px, py, rx, ry, 0.5f, 0.5f);
+    auto rim = [&](int i) {
+        const double angle = 2.0 * std::numbers::pi * i / segments;
+        const auto cx = static_cast<float>(std::cos(angle)), sy = static_cast<float>(std::sin(angle));
+        return place(px, py, rx + rx * cx, ry + ry * sy, 0.5f + 0.5f * cx, 0.5f + 0.5f * sy);
+    };
+    Vertex previous = rim(0);
+    for (int i = 1; i <= segments; ++i) {
+        const Vertex next = i == segments ? rim(0) : rim(i);
+        fan.push_back(centre);
+        fan.push_back(previous);
+        fan.push_back(next);
+        previous = next;
+    }
+    backend().drawTriangles(nullptr, state.blend, fan.data(), static_cast<int>(fan.size()),
+                            platform::currentDrawInfo(platform::DrawKind::Oval, nullptr, x, y));
+}

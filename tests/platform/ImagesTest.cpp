@@ -1,0 +1,251 @@
+#include "platform/HeadlessBackend.h"
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The headless back end, keeping what it was given for each texture so the
+// pixels the layer prepared (masking included) can be checked.
+class CapturingBackend : public platform::HeadlessBackend {
+public:
+    std::shared_ptr<platform::Texture> createTexture(const TPixmap &pixmap, int flags) override
+    {
+        pixmaps.push_back(pixmap);
+        textureFlags.push_back(flags);
+        return HeadlessBackend::createTexture(pixmap, flags);
+    }
+    std::vector<TPixmap> pixmaps;
+    std::vector<int> textureFlags;
+};
+
+String fixture(const char *name)
+{
+    return FromUtf8(std::string(TEST_SOURCE_DIR) + "/tests/fixtures/" + name);
+}
+
+int alphaAt(const TPixmap &pixmap, int x, int y)
+{
+    return pixmap.pixels[(static_cast<std::size_t>(y) * pixmap.width + x) * 4 + 3];
+}
+
+std::vector<std::uint8_t> rgbAt(const TPixmap &pixmap, int x, int y)
+{
+    const auto at = pixmap.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * pixmap.width + x) * 4;
+    return {at, at + 3};
+}
+
+class ImagesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto made = std::make_unique<CapturingBackend>();
+        backend = made.get();
+        platform::install(std::move(made));
+        folder = fs::temp_directory_path() /
+                 ("orrendale-images-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        platform::install(nullptr);
+        fs::remove_all(folder);
+    }
+
+    String temp(const std::string &name) const { return FromUtf8((folder / name).string()); }
+
+    void writeFile(const std::string &name, const std::string &bytes) const
+    {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+
+    CapturingBackend *backend = nullptr;
+    fs::path folder;
+};
+
+TEST_F(ImagesTest, MaskingClearsExactBlackOfPicturesWithoutAlpha)
+{
+    // black-rgb.png is 24-bit, 4 x 2: black, red, black, (0,0,1) / white, black, (1,1,1), green.
+    struct Case {
+        const char *file;
+        int flags;
+        std::vector<int> alphas; // row by row
+        int textureFlags;
+    };
+    const Case cases[] = {
+        {"black-rgb.png", IMAGE_DEFAULT_FLAGS, {0, 255, 0, 255, 255, 0, 255, 255},
+         IMAGE_MASKED | IMAGE_FILTERED},
+        // 6 is filtered + mipmapped: not masked, black stays.
+        {"black-rgb.png", 6, {255, 255, 255, 255, 255, 255, 255, 255},
+         IMAGE_FILTERED | IMAGE_MIPMAPPED},
+        // A picture with its own alpha channel keeps it, black or not.
+        {"black-rgba.png", IMAGE_DEFAULT_FLAGS, {255, 128}, IMAGE_MASKED | IMAGE_FILTERED},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " flags " << c.flags);
+        backend->pixmaps.clear();
+        backend->textureFlags.clear();
+        const TImagePtr image = LoadImage(fixture(c.file), c.flags);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->frames, 1);
+        EXPECT_EQ(image->handleX + image->handleY, 0);
+        ASSERT_EQ(backend->pixmaps.size(), 1u);
+        const TPixmap &pixels = backend->pixmaps[0];
+        std::vector<int> alphas;
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                alphas.push_back(alphaAt(pixels, x, y));
+        EXPECT_EQ(alphas, c.alphas);
+        EXPECT_EQ(backend->textureFlags[0], c.textureFlags);
+        EXPECT_EQ(image->flags, c.textureFlags);
+    }
+}
+
+TEST_F(ImagesTest, JpegWithBlackCornersShowsThroughThem)
+{
+    // 48 x 48, orange with 16 x 16 exactly black corner blocks.
+    const TPixmapPtr decoded = LoadPixmap(fixture("black-corners.jpg"));
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(decoded->hasAlpha);
+    EXPECT_EQ(decoded->width, 48);
+    EXPECT_EQ(decoded->height, 48);
+
+    const TImagePtr image = LoadImage(fixture("black-corners.jpg"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(ImageWidth(image), 48);
+    const TPixmap &pixels = backend->pixmaps.at(0);
+    const int corners[][2] = {{0, 0}, {47, 0}, {0, 47}, {47, 47}, {8, 8}};
+    for (const auto &corner : corners) {
+        SCOPED_TRACE(testing::Message() << corner[0] << "," << corner[1]);
+        EXPECT_EQ(rgbAt(pixels, corner[0], corner[1]), (std::vector<std::uint8_t>{0, 0, 0}));
+        EXPECT_EQ(alphaAt(pixels, corner[0], corner[1]), 0);
+    }
+    EXPECT_EQ(alphaAt(pixels, 24, 24), 255);
+    EXPECT_GT(rgbAt(pixels, 24, 24)[0], 200);
+}
+
+TEST_F(ImagesTest, PathsAreFoundWhateverTheirLetterCase)
+{
+    fs::create_directories(folder / "Gfx");
+    fs::copy_file(std::string(TEST_SOURCE_DIR) + "/tests/fixtures/black-rgb.png",
+                  folder / "Gfx" / "Tile.PNG");
+    const TImagePtr image = LoadImage(temp("gfx/tile.png"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(ImageWidth(image), 4);
+}
+
+TEST_F(ImagesTest, MissingOrUnreadablePicturesAreNullAndDrawNothing)
+{
+    writeFile("text.png", "not a picture at all");
+    std::ifstream original(std::string(TEST_SOURCE_DIR) + "/tests/fixtures/black-rgb.png",
+                           std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+    writeFile("truncated.png", png.substr(0, png.size() / 2));
+    writeFile("empty.jpg", "");
+    writeFile("header-only.jpg", "\xff\xd8\xff\xe0");
+    fs::create_directory(folder / "folder.png");
+
+    const char *names[] = {"missing.png", "text.png", "truncated.png", "empty.jpg",
+                           "header-only.jpg", "folder.png"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(LoadPixmap(temp(name)));
+        const TImagePtr image = LoadImage(temp(name));
+        EXPECT_FALSE(image);
+        DrawImage(image, 10, 10);
+        EXPECT_EQ(ImageWidth(image), 0);
+        SetPivot(image, 1, 1);
+        CenterPivot(image);
+    }
+    EXPECT_TRUE(backend->draws().empty());
+}
+
+TEST_F(ImagesTest, SavedPngLoadsBackTheSame)
+{
+    struct Case {
+        const char *name;
+        bool hasAlpha;
+        int compression;
+    };
+    const Case cases[] = {{"rgba-0.png", true, 0}, {"rgba-9.png", true, 9}, {"rgb-5.png", false, 5},
+                          {"clamped.png", true, 42}};
+    TPixmap pixmap;
+    pixmap.width = 33;
+    pixmap.height = 7;
+    for (int i = 0; i < pixmap.width * pixmap.height; ++i)
+        for (int k = 0; k < 4; ++k)
+            pixmap.pixels.push_back(static_cast<std::uint8_t>(i * 7 + k * 50));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPixmap saved = pixmap;
+        saved.hasAlpha = c.hasAlpha;
+        if (!c.hasAlpha)
+            for (std::size_t i = 3; i < saved.pixels.size(); i += 4)
+                saved.pixels[i] = 255;
+        SavePng(saved, temp(c.name), c.compression);
+        const TPixmapPtr loaded = LoadPixmap(temp(c.name));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->hasAlpha, c.hasAlpha);
+        EXPECT_EQ(loaded->width, 33);
+        EXPECT_EQ(loaded->pixels, saved.pixels);
+    }
+    EXPECT_LT(fs::file_size(folder / "rgba-9.png"), fs::file_size(folder / "rgba-0.png"));
+    EXPECT_FALSE(fs::exists(folder / "rgba-9.png.tmp"));
+}
+
+TEST_F(ImagesTest, FailedSaveRaisesAndKeepsTheOldFile)
+{
+    TPixmap good;
+    good.width = good.height = 1;
+    good.pixels = {1, 2, 3, 4};
+    SavePng(good, temp("keep.png"), 5);
+    const auto size = fs::file_size(folder / "keep.png");
+
+    TPixmap broken = good;
+    broken.width = 2; // says more pixels than it holds
+    EXPECT_THROW(SavePng(broken, temp("keep.png"), 5), PlatformError);
+    EXPECT_THROW(SavePng(good, temp("no-such-folder/x.png"), 5), PlatformError);
+    EXPECT_EQ(fs::file_size(folder / "keep.png"), size);
+    EXPECT_TRUE(LoadPixmap(temp("keep.png")));
+}
+
+TEST_F(ImagesTest, CreateImageChecksItsPixelsAndPivotsAboutTheCentre)
+{
+    TPixmap pixmap;
+    pixmap.width = 5;
+    pixmap.height = 3;
+    pixmap.pixels.assign(5 * 3 * 4 - 1, 0);
+    EXPECT_FALSE(CreateImage(pixmap));
+    pixmap.pixels.push_back(0);
+    const TImagePtr image = CreateImage(pixmap);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(ImageWidth(image), 5);
+    EXPECT_EQ(ImageHeight(image), 3);
+    CenterPivot(image);
+    EXPECT_FLOAT_EQ(image->handleX, 2.5f);
+    EXPECT_FLOAT_EQ(image->handleY, 1.5f);
+    ASSERT_TRUE(image->texture);
+    EXPECT_EQ(image->texture->width, 5);
+}
+
+TEST_F(ImagesTest, GrabPixmapCopiesTheRequestedBlock)
+{
+    const TPixmapPtr block = GrabPixmap(1, 1, 3, 2);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->width, 3);
+    EXPECT_EQ(block->height, 2);
+    EXPECT_EQ(block->pixels.size(), 3u * 2 * 4);
+}
+
+} // namespace
