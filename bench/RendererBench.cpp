@@ -4,10 +4,13 @@
 //
 //   xvfb-run -a -s "-screen 0 1366x768x24" build/bench/orrendale_bench_renderer
 //
+// BM_OurRenderer hands the back end transformed quads, as the drawing layer
+// does; BM_OurRendererApi goes through the game's own drawing operations.
 // CPU time is the whole process (Mesa's rasteriser threads included); the
 // main_ms counter is the drawing thread alone. BENCH_SHOTS=dir writes each
 // back end's last frame as a PPM picture there, to compare by eye.
 #include "platform/Input.h"
+#include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
 
 #include <SDL.h>
@@ -175,6 +178,65 @@ void BM_OurRenderer(benchmark::State &state)
     saveShot("ours", WIDTH, HEIGHT, backend.grab(0, 0, WIDTH, HEIGHT).pixels);
 }
 
+// The same sprites through the game's drawing operations, as a particle
+// system draws them: the render state per sprite, then DrawImage.
+void BM_OurRendererApi(benchmark::State &state)
+{
+    auto owner = createSdlGlBackend();
+    if (!owner) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    auto &backend = static_cast<SdlGlBackend &>(*owner);
+    platform::install(std::move(owner));
+    if (!OpenDisplay(WIDTH, HEIGHT, 0, 60, 0)) {
+        platform::install(nullptr);
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    TImagePtr images[2];
+    for (int i = 0; i < 2; ++i) {
+        TPixmap pixmap;
+        pixmap.width = pixmap.height = SIZE;
+        pixmap.pixels = spritePixels(i);
+        images[i] = CreateImage(pixmap, IMAGE_FILTERED);
+        CenterPivot(images[i]);
+    }
+    std::vector<Sprite> sprites = makeSprites();
+    auto frame = [&] {
+        moveSprites(sprites);
+        Cls();
+        for (const Sprite &s : sprites) {
+            SetColor(s.r, s.g, s.b);
+            SetAlpha(s.alpha);
+            SetBlend(s.blend);
+            SetRotation(s.angle);
+            SetScale(s.scale, s.scale);
+            DrawImage(images[s.texture], s.x, s.y);
+        }
+        Flip(0);
+    };
+    for (int i = 0; i < 5; ++i)
+        frame();
+    backend.renderer().resetStats();
+    double mainThread = 0;
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        frame();
+        mainThread += threadSeconds() - start;
+    }
+    state.counters["main_ms"] =
+        benchmark::Counter(mainThread * 1000 / double(state.iterations()));
+    state.counters["draws"] =
+        benchmark::Counter(double(backend.renderer().drawCalls()) / double(state.iterations()));
+    PumpEvents();
+    frame();
+    saveShot("ours-api", WIDTH, HEIGHT, GrabPixmap(0, 0, WIDTH, HEIGHT)->pixels);
+    images[0].reset();
+    images[1].reset();
+    platform::install(nullptr);
+}
+
 // SDL_Renderer's OpenGL back end with batching on: colour, alpha and blend per
 // sprite, then one rotated, scaled copy.
 void BM_SdlRenderer(benchmark::State &state)
@@ -253,8 +315,10 @@ int main(int argc, char **argv)
     // callgrind) that compare two runs of different lengths.
     const char *frames = std::getenv("BENCH_FRAMES");
     using Function = void (*)(benchmark::State &);
-    const std::pair<const char *, Function> benchmarks[] = {{"BM_OurRenderer", BM_OurRenderer},
-                                                            {"BM_SdlRenderer", BM_SdlRenderer}};
+    const std::pair<const char *, Function> benchmarks[] = {
+        {"BM_OurRenderer", BM_OurRenderer},
+        {"BM_OurRendererApi", BM_OurRendererApi},
+        {"BM_SdlRenderer", BM_SdlRenderer}};
     for (const auto &[name, function] : benchmarks) {
         auto *b = benchmark::RegisterBenchmark(name, function);
         b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
