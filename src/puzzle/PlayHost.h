@@ -7,7 +7,8 @@ class TTile;
 // What levels, tiles and clue numbers ask of the rest of the game while a level is
 // played: the clocks, the mouse, the play screen (selected colour, coins, losing,
 // the stage element, the drag overlay, ghosts), the sound manager and the current
-// profile. The play screen installs its own host for the time it runs a level;
+// profile. The game installs one host at start-up that forwards to them (levels
+// are loaded by the profile and the stage screen before the play screen runs);
 // tests install recording ones.
 //
 // This base class is the quiet stand-in in force when none is installed, so a

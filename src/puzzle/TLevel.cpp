@@ -501,7 +501,11 @@ public:
     }
 
 private:
-    void problem(const String &message) { TRCMFile::errorMsg(path + u": " + message); }
+    void problem(const String &message)
+    {
+        TRCMFile::errorMsg(path + u": " + message);
+        ++level.reportedProblems;
+    }
 
     int readInt(const String &key, int index = 0) const { return TruncInt(file.getFloat(key, index)); }
 
@@ -634,14 +638,18 @@ private:
 
 std::shared_ptr<TLevel> LoadLevel(const String &path)
 {
+    auto level = std::make_shared<TLevel>();
     std::shared_ptr<TRCMFile> file;
     try {
+        // A missing file is reported by the file reader itself.
+        if (PathKind(path) != 1)
+            ++level->reportedProblems;
         file = LoadRCMFile(path);
     } catch (const PlatformError &error) {
         TRCMFile::errorMsg(FromUtf8(error.what()));
+        ++level->reportedProblems;
         file = NewRCMFile();
     }
-    auto level = std::make_shared<TLevel>();
     LevelReader(path, *file, *level).read();
     lastLevelPath = path;
     lastLevelFile = file;

@@ -96,6 +96,8 @@ public:
     // 1 when the file could not give a playable level (no colour, or rows or
     // columns outside 1..30): the level is empty, and callers do not play it.
     int isRefused = 0;
+    // Problems the loader reported for this level's file (0 for a well-formed file).
+    int reportedProblems = 0;
 
 private:
     void deriveLine(int layer, bool isRow, int index);

@@ -219,6 +219,7 @@ TEST_F(TLevelTest, SaveAndReloadRestoresPlay)
     level->save(file("saved.rql"));
 
     const auto back = LoadLevel(file("saved.rql"));
+    EXPECT_EQ(back->reportedProblems, 0);
     EXPECT_EQ(back->Colors, level->Colors);
     EXPECT_EQ(back->rows, 3);
     EXPECT_EQ(back->minutes, 7);
@@ -294,6 +295,7 @@ TEST_F(TLevelTest, BrokenFilesAreReportedAndNeverReadOutsideTheLevel)
         EXPECT_NE(printed.find("Napotkano problem : "), std::string::npos) << printed;
         EXPECT_NE(printed.find(c.report), std::string::npos) << printed;
         EXPECT_EQ(level->isRefused, c.refused ? 1 : 0);
+        EXPECT_GE(level->reportedProblems, 1);
         ASSERT_TRUE(puzzle::isValidSize(level->Size));
         ASSERT_LE(level->Colors.size(), 4u);
         ASSERT_LE(level->Amuleth, amulethMax);

@@ -36,8 +36,8 @@ in another layer counts as known not to be of this colour.
 For each level: the verdict, size, colours, cell size, the sweeps needed (passes
 over every line of every colour), the lines that settled something, the solver's
 difficulty (100 x the mean sweep in which a cell was settled) and the game's own
-difficulty score. A level also fails when the game refuses it, when it holds cells
-of colours it does not list, when it has more than 3 colours (the panel shows 3), or
+difficulty score. A level also fails when the game refuses it, when loading it
+reports a problem, when it holds cells of colours it does not list, when it has more than 3 colours (the panel shows 3), or
 when its grid and clues do not fit the play area at its cell size. Undecided and
 contradictory cells are shown as '?' and '!' in a picture of the level.
 
@@ -119,6 +119,8 @@ bool checkLevel(const fs::path &path, const Options &options)
         std::printf("%s: FAIL: the game refuses this level\n", name.c_str());
         return false;
     }
+    if (level->reportedProblems)
+        faults.push_back(std::to_string(level->reportedProblems) + " problems reported while loading (above)");
     if (const int foreign = foreignCells(FromUtf8(name), *level))
         faults.push_back(std::to_string(foreign) + " cells of colours the level does not list");
     if (level->Colors.size() > 3)
