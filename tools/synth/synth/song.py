@@ -328,7 +328,6 @@ class Song:
         circular loop, starting on the downbeat."""
         loop = self.loop_samples()
         bs = self.beat_seconds
-        lefts, rights, sends = {}, {}, {}
         tail_s = 0.0
         rendered = []
         # render every part's bus at its voice's own rate
