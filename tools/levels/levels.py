@@ -368,7 +368,9 @@ def check(paths, verbose):
 def fix(path, max_rounds=60):
     """Greedy: toggles the undecided cell that leaves the fewest undecided cells."""
     src = Source(path)
-    grid = [list(row) for row in src.grid]
+    width = max(len(row) for row in src.grid)
+    grid = [list(row.ljust(width, ".")) for row in src.grid]
+    src.cols = width
     chars = src.order
     index = {ch: i for i, ch in enumerate(chars)}
 
