@@ -99,3 +99,33 @@ inline std::vector<int> valuesOf(const TNumberLine &line)
 }
 
 } // namespace puzzletest
+
+namespace puzzletest {
+
+// A level built in memory from a picture (no file): 3 mistakes allowed, laid out
+// at (100, 200) with cells of `size`.
+inline std::shared_ptr<TLevel> makeLevel(const std::vector<std::string> &rows, int size = 4)
+{
+    const puzzle::Picture picture = pictureOf(rows);
+    auto level = std::make_shared<TLevel>();
+    level->Colors = picture.colours;
+    level->maxMistakes = 3;
+    level->Size = size;
+    level->InitTileTab(static_cast<int>(picture.colours.size()), picture.rows, picture.cols);
+    level->InitSize(size);
+    for (int layer = 0; layer < level->layers(); ++layer) {
+        for (int r = 0; r < picture.rows; ++r) {
+            for (int c = 0; c < picture.cols; ++c) {
+                TTile *t = level->getTile(layer, r, c);
+                t->size = size;
+                if (picture.at(r, c) == picture.colours[layer])
+                    t->isTile = picture.at(r, c);
+            }
+        }
+    }
+    level->InitNumbersLines();
+    level->SetXYPosition(100, 200);
+    return level;
+}
+
+} // namespace puzzletest
