@@ -1,9 +1,15 @@
-#include "app/Version.h"
+#include "app/StartUp.h"
+#include "platform/SdlGlBackend.h"
 
 #include <cstdio>
 
 int main()
 {
-    std::printf("Orrendale %s\n", GameVersion());
-    return 0;
+    auto backend = platform::createSdlGlBackend();
+    if (!backend) {
+        std::fputs("Couldn't initiate the graphics driver!\n", stderr);
+        return 1;
+    }
+    platform::install(std::move(backend));
+    RunGame();
 }

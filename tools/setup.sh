@@ -9,7 +9,7 @@ PACKAGES=(
     libsdl2-dev libgl1-mesa-dev libfreetype-dev libpng-dev libjpeg-dev
     libvorbis-dev liblua5.1-0-dev
     # tests and benchmarks
-    libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth libgl1-mesa-dri valgrind
+    libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth libgl1-mesa-dri valgrind xdotool
     # content tools
     librsvg2-bin sox libsox-fmt-base vorbis-tools python3
     # test fixtures (JPEG pictures are made with cjpeg)

@@ -3,6 +3,7 @@
 #include "platform/Backend.h"
 #include "platform/Input.h"
 #include "platform/LayerState.h"
+#include "platform/Sound.h"
 
 #include <memory>
 #include <utility>
@@ -20,6 +21,9 @@ namespace platform {
 
 void install(std::unique_ptr<Backend> backend)
 {
+    // Voices hold the old back end's device: stop them before it goes.
+    if (installed)
+        shutdownAudio();
     installed = std::move(backend);
     fullScreen = false;
     layer::input() = Input();

@@ -54,6 +54,8 @@ public:
 
     bool openAudio(int &sampleRate, AudioCallback callback) override;
     void closeAudio() override;
+    void lockAudio() override;
+    void unlockAudio() override;
 
     // For tests and benchmarks.
     GlRenderer &renderer() { return gl; }

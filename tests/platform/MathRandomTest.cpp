@@ -1,26 +1,14 @@
 #include "platform/Platform.h"
 
+#include "platform/HeadlessBackend.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <map>
 #include <vector>
-
-// TODO: remove once the back end registry is merged; until then the services
-// that ask for a back end find none.
-namespace platform {
-[[gnu::weak]] bool hasBackend()
-{
-    return false;
-}
-[[gnu::weak]] Backend &backend()
-{
-    std::abort();
-}
-} // namespace platform
 
 namespace {
 
@@ -156,11 +144,25 @@ TEST(MathRandomTest, SignOfFloats)
     }
 }
 
+TEST(MathRandomTest, ClockAndDelayUseTheBackEnd)
+{
+    auto made = std::make_unique<platform::HeadlessBackend>();
+    platform::HeadlessBackend &backend = *made;
+    platform::install(std::move(made));
+    backend.setClock(1234);
+    EXPECT_EQ(ClockMillis(), 1234);
+    Delay(50);
+    EXPECT_EQ(ClockMillis(), 1284);
+    Delay(-5);
+    EXPECT_EQ(ClockMillis(), 1284);
+    platform::install(nullptr);
+}
+
 // With no back end installed the clock still runs (start-up seeds the random
 // generator from it before a window exists).
 TEST(MathRandomTest, ClockWithoutBackEnd)
 {
-    ASSERT_FALSE(platform::hasBackend());
+    platform::install(nullptr);
     const int before = ClockMillis();
     Delay(20);
     EXPECT_GE(ClockMillis() - before, 20);

@@ -1,0 +1,137 @@
+#include "app/Globals.h"
+
+#include "app/StandInScreens.h"
+#include "app/TDeltaTime.h"
+#include "app/TEkran.h"
+#include "app/TMouse.h"
+#include "app/TOptions.h"
+#include "audio/TGlobalSnd.h"
+#include "progress/TProfile.h"
+
+#include <cstdlib>
+
+const String dataPath = u"Game/";
+const String gameName = u"Orrendale";
+String userPath;
+String windowTitle;
+
+int guiCheats = 0;
+int cheats = 0;
+int noSplash = 0;
+int noSounds = 0;
+
+float delta = 0;
+std::unique_ptr<TDeltaTime> deltaTime;
+std::unique_ptr<TMouse> mouse;
+std::unique_ptr<TGlobalSnd> globalSnd;
+std::shared_ptr<TProfile> currentProfile;
+int screenShiftX = 0;
+
+TImageFontPtr pausedFont;
+String pausedText;
+
+int where = 1;
+String lastScreen;
+
+const int tileSizes[12] = {64, 60, 56, 52, 48, 44, 40, 36, 32, 28, 24, 20};
+
+std::unique_ptr<TLoadingScreen> loadingScreen;
+std::unique_ptr<TOptions> options;
+std::unique_ptr<TProfileManager> profileManager;
+std::unique_ptr<TMainMenu> mainMenu;
+std::unique_ptr<TSplash> splash;
+std::unique_ptr<TIntro> intro;
+std::unique_ptr<TStages> stages;
+std::unique_ptr<TKingdom> kingdom;
+std::unique_ptr<TCredits> credits;
+std::unique_ptr<TMoreGames> moreGames;
+std::unique_ptr<TEnterText> enterText;
+std::unique_ptr<TPopUp> popUp;
+std::unique_ptr<TLevelSummary> levelSummary;
+std::unique_ptr<TLoseScreen> loseScreen;
+std::unique_ptr<TContinueQuest> continueQuest;
+std::unique_ptr<TMainGame> mainGame;
+
+namespace {
+void (*endHandler)() = nullptr;
+}
+
+void InitGlobals()
+{
+    guiCheats = PathKind(u"cheats.txt");
+    deltaTime = std::make_unique<TDeltaTime>();
+    deltaTime->SetFPS(60);
+    mouse = std::make_unique<TMouse>();
+    globalSnd = std::make_unique<TGlobalSnd>();
+    cheats = PathKind(u"cheats.txt");
+    noSplash = PathKind(u"noSplash.txt");
+    noSounds = PathKind(u"noSounds.txt");
+    language = Trim(LoadBytesText(dataPath + u"data/localize.txt"));
+    windowTitle = Trim(LoadBytesText(dataPath + u"localized/" + language + u"/txt/name.txt"));
+    SetAppTitle(windowTitle);
+
+    loadingScreen = std::make_unique<TLoadingScreen>();
+    options = std::make_unique<TOptions>();
+    profileManager = std::make_unique<TProfileManager>();
+    mainMenu = std::make_unique<TMainMenu>();
+    splash = std::make_unique<TSplash>();
+    intro = std::make_unique<TIntro>();
+    stages = std::make_unique<TStages>();
+    kingdom = std::make_unique<TKingdom>();
+    credits = std::make_unique<TCredits>();
+    moreGames = std::make_unique<TMoreGames>();
+    enterText = std::make_unique<TEnterText>();
+    popUp = std::make_unique<TPopUp>();
+    levelSummary = std::make_unique<TLevelSummary>();
+    loseScreen = std::make_unique<TLoseScreen>();
+    continueQuest = std::make_unique<TContinueQuest>();
+    mainGame = std::make_unique<TMainGame>();
+}
+
+void FreeGlobals()
+{
+    mainGame.reset();
+    continueQuest.reset();
+    loseScreen.reset();
+    levelSummary.reset();
+    popUp.reset();
+    enterText.reset();
+    moreGames.reset();
+    credits.reset();
+    kingdom.reset();
+    stages.reset();
+    intro.reset();
+    splash.reset();
+    mainMenu.reset();
+    profileManager.reset();
+    options.reset();
+    loadingScreen.reset();
+    currentProfile.reset();
+    globalSnd.reset();
+    mouse.reset();
+    deltaTime.reset();
+    pausedFont.reset();
+    pausedText.clear();
+    where = 1;
+    lastScreen.clear();
+    delta = 0;
+    screenShiftX = 0;
+}
+
+void SetEndProgramHandler(void (*handler)())
+{
+    endHandler = handler;
+}
+
+void EndProgram()
+{
+    if (endHandler)
+        endHandler();
+    ExitProgram();
+}
+
+void FatalMessage(const String &message)
+{
+    Notify(message, 0);
+    EndProgram();
+}

@@ -1,0 +1,237 @@
+#include "app/StandInScreens.h"
+
+#include "app/Globals.h"
+#include "app/TDeltaTime.h"
+#include "app/TMouse.h"
+#include "app/TOptions.h"
+#include "app/StartUp.h"
+#include "progress/TProfile.h"
+
+#include <algorithm>
+
+namespace {
+
+void resetDrawState()
+{
+    SetColor(255, 255, 255);
+    SetAlpha(1);
+    SetBlend(BLEND_ALPHA);
+    SetRotation(0);
+    SetScale(1, 1);
+}
+
+void drawCentred(const String &text, float y)
+{
+    DrawText(text, static_cast<float>(512 - TextWidth(text) / 2), y);
+}
+
+// The first line of a text file, "" when it cannot be read.
+String firstLine(const String &path)
+{
+    try {
+        const String text = LoadText(path);
+        const std::size_t end = text.find_first_of(u"\r\n");
+        return end == String::npos ? text : text.substr(0, end);
+    } catch (const PlatformError &) {
+        Print(u"Missing text file: " + path);
+        return String();
+    }
+}
+
+} // namespace
+
+int TStandInScreen::setup()
+{
+    font = LoadFont(dataPath + u"gfx/fonts/font.ttf", 36);
+    return 0;
+}
+
+int TStandInScreen::update()
+{
+    CommonUpdate();
+    _updateFade();
+    _updateAlpha();
+    if (dFade == 0 && (mouse->leftPressed || KeyHits(KEY_ENTER) || KeyHits(KEY_SPACE))) {
+        wynik = next;
+        dFade = 1;
+    }
+    return 0;
+}
+
+int TStandInScreen::draw()
+{
+    resetDrawState();
+    SetColor(18, 24, 44);
+    DrawRect(-200, 0, 1600, 768);
+    SetColor(255, 255, 255);
+    SetFont(font);
+    drawCentred(title, 330);
+    SetColor(170, 180, 210);
+    drawCentred(u"Click to continue", 400);
+    _drawFade();
+    return 0;
+}
+
+int TStandInScreen::run()
+{
+    wynik = 0;
+    fade = 1;
+    dFade = 0;
+    draw();
+    _prepareDelta();
+    do {
+        Cls();
+        update();
+        draw();
+        FlipFrame(0);
+    } while (!isFadedOut());
+    return wynik;
+}
+
+int TStandInPanel::mainloop(TEkran *)
+{
+    return 0;
+}
+
+int TMainMenu::update()
+{
+    TStandInScreen::update();
+    // Until the real menu has its exit button, Escape leaves the game.
+    if (dFade == 0 && KeyHits(KEY_ESCAPE)) {
+        SaveAll();
+        EndProgram();
+    }
+    return 0;
+}
+
+int TSplash::setup()
+{
+    if (noSplash)
+        return 0;
+    images.clear();
+    for (int n = 0; n <= 4; ++n) {
+        const String stem = dataPath + u"gfx/branding/splash" + IntToString(n);
+        TImagePtr image;
+        if (PathKind(stem + u".png") != 0)
+            image = LoadImage(stem + u".png");
+        else if (PathKind(stem + u".jpg") != 0)
+            image = LoadImage(stem + u".jpg");
+        if (image) {
+            SetPivot(image, 171, 0);
+            images.push_back(image);
+        }
+    }
+    actN = 0;
+    return 0;
+}
+
+int TSplash::update()
+{
+    CommonUpdate();
+    _updateFade();
+    if (ClockMillis() > nextFrame)
+        dFade = 1;
+    if (isFadedOut()) {
+        ++actN;
+        nextFrame = ClockMillis() + timeFrame;
+        if (actN < static_cast<int>(images.size()))
+            dFade = 0;
+    }
+    return 0;
+}
+
+int TSplash::draw()
+{
+    resetDrawState();
+    if (actN >= static_cast<int>(images.size()))
+        return 0;
+    DrawImage(images[actN], 0, 0);
+    SetColor(0, 0, 0);
+    SetAlpha(fade);
+    DrawRect(-200, 0, 1600, 768);
+    SetColor(255, 255, 255);
+    return 0;
+}
+
+int TSplash::mainloop()
+{
+    if (noSplash || images.empty())
+        return 0;
+    fade = 1;
+    dFade = 0;
+    nextFrame = ClockMillis() + timeFrame;
+    for (int i = 0; i < 101; ++i)
+        FrameTick();
+    do {
+        Cls();
+        update();
+        draw();
+        FlipFrame(0);
+        if (mouse->leftPressed)
+            dFade = 1;
+    } while (!(isFadedOut() && actN >= static_cast<int>(images.size())));
+    return 0;
+}
+
+int TLoadingScreen::Setup()
+{
+    p = 0;
+    return 0;
+}
+
+int TLoadingScreen::draw()
+{
+    resetDrawState();
+    SetColor(18, 24, 44);
+    DrawRect(-200, 0, 1600, 768);
+    SetColor(60, 70, 100);
+    DrawRect(312, 600, 400, 16);
+    SetColor(230, 190, 90);
+    DrawRect(312, 600, 400.0f * static_cast<float>(std::min(p, maxProgress)) / maxProgress, 16);
+    SetColor(255, 255, 255);
+    _drawFade();
+    return 0;
+}
+
+int TLoadingScreen::Mainloop()
+{
+    fade = 0;
+    dFade = 0;
+    TEkran *const screens[] = {options.get(), profileManager.get(), mainMenu.get(), intro.get(),
+                               stages.get(), kingdom.get(), credits.get(), moreGames.get(),
+                               enterText.get(), popUp.get(), levelSummary.get(),
+                               loseScreen.get(), continueQuest.get(), mainGame.get()};
+    maxProgress = static_cast<int>(std::size(screens)) + 2;
+    auto stepDone = [this] {
+        ++p;
+        FrameTick();
+        Cls();
+        draw();
+        FlipFrame(1);
+    };
+    for (TEkran *screen : screens) {
+        screen->setup();
+        stepDone();
+    }
+    pausedFont = LoadFont(dataPath + u"gfx/fonts/font1.ttf", 72);
+    pausedText = firstLine(dataPath + u"localized/" + language + u"/txt/game.txt");
+    stepDone();
+    // Profiles arrive with the profile manager; until then every run plays as one player.
+    if (!currentProfile)
+        currentProfile = std::make_shared<TProfile>();
+    if (TImagePtr cursor = LoadImage(dataPath + u"gfx/cursor.png")) {
+        SetPivot(cursor, 2, 2);
+        mouse->cur = cursor;
+    }
+    stepDone();
+    dFade = 1;
+    _prepareDelta();
+    while (!isFadedOut()) {
+        Cls();
+        FrameTick();
+        _updateFade();
+        draw();
+        FlipFrame(1);
+    }
+    return 0;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/TEkran.h"
+#include "platform/Platform.h"
+
+#include <vector>
+
+// Screens whose real content comes later. Each is already its own type with
+// the entry operation the flow calls, so the whole flow can be driven end to
+// end: a full screen fades in from black, shows its name, and fades out to
+// the next code when the player clicks or presses Enter.
+class TStandInScreen : public TEkran {
+public:
+    TStandInScreen(String title, int next) : title(std::move(title)), next(next) {}
+
+    int setup() override;
+    int update() override;
+    int draw() override;
+    // The full-screen loop; returns the code of what comes next.
+    int run();
+
+    String title;
+    int next;
+    TImageFontPtr font;
+};
+
+// Panels and dialogs that run inside another screen's loop: until they exist
+// they close at once with the result "nothing chosen".
+class TStandInPanel : public TEkran {
+public:
+    int mainloop(TEkran *caller = nullptr);
+};
+
+class TMainMenu : public TStandInScreen {
+public:
+    TMainMenu() : TStandInScreen(u"Main menu", 101) {}
+    int update() override;
+    int mainLoop() { return run(); }
+};
+
+class TIntro : public TStandInScreen {
+public:
+    TIntro() : TStandInScreen(u"The story begins", 4) {}
+    int mainloop() { return run(); }
+};
+
+class TStages : public TStandInScreen {
+public:
+    TStages() : TStandInScreen(u"Stage selection", 2) {}
+    int mainloop() { return run(); }
+};
+
+class TMainGame : public TStandInScreen {
+public:
+    TMainGame() : TStandInScreen(u"Puzzle", 1) {}
+    int mainLoop() { return run(); }
+};
+
+class TCredits : public TStandInScreen {
+public:
+    TCredits() : TStandInScreen(u"Credits", 1) {}
+    int mainLoop(TEkran *) { return run(); }
+};
+
+class TProfileManager : public TStandInPanel {
+public:
+    int saveProfiles() { return 0; }
+};
+class TKingdom : public TStandInPanel {};
+class TMoreGames : public TStandInPanel {};
+class TEnterText : public TStandInPanel {};
+class TPopUp : public TStandInPanel {};
+class TLevelSummary : public TStandInPanel {};
+class TLoseScreen : public TStandInPanel {};
+class TContinueQuest : public TStandInPanel {};
+
+// Up to five branding pictures, each fading in and out through black;
+// a click skips to the next.
+class TSplash : public TEkran {
+public:
+    int setup() override;
+    int update() override;
+    int draw() override;
+    int mainloop();
+
+    std::vector<TImagePtr> images;
+    int actN = 0;
+    int timeFrame = 3000;
+    int nextFrame = 0;
+};
+
+// Sets up every screen and loads the shared resources behind a progress bar.
+class TLoadingScreen : public TEkran {
+public:
+    int Setup();
+    int Mainloop();
+    int draw() override;
+
+    int p = 0;
+    int maxProgress = 40;
+};

@@ -1,0 +1,81 @@
+#include "app/StartUp.h"
+
+#include "app/Control.h"
+#include "app/Globals.h"
+#include "app/StandInScreens.h"
+#include "app/TEkran.h"
+#include "app/TMouse.h"
+#include "app/TOptions.h"
+
+String SpecialFolderPath(int)
+{
+    return UserDataHome();
+}
+
+bool GrantFolderAccess(const String &)
+{
+    return true;
+}
+
+int InitUserFolders()
+{
+    const String vendor = SpecialFolderPath(26) + u"/brackenmoor";
+    if (PathKind(vendor) == 0 && !CreateDir(vendor, false)) {
+        // The data home itself may be missing on a fresh account: make it once.
+        if (!CreateDir(vendor, true))
+            FatalMessage(u"Couldn't initialize data folder: " + vendor);
+    }
+    userPath = SpecialFolderPath(26) + u"/brackenmoor/" + gameName;
+    if (PathKind(userPath) == 0)
+        CreateDir(userPath, false);
+    for (const String name : {u"/Data", u"/Profiles"}) {
+        if (PathKind(userPath + name) == 0)
+            CreateDir(userPath + name, false);
+        GrantFolderAccess(userPath + name);
+    }
+    userPath = Replace(userPath, u"\\", u"/");
+    return 0;
+}
+
+int SetWindowIcon()
+{
+    if (TPixmapPtr icon = LoadPixmap(dataPath + u"gfx/icon.png"))
+        SetWindowIconPixmap(*icon);
+    return 0;
+}
+
+int SaveAll()
+{
+    options->SaveSettings();
+    profileManager->saveProfiles();
+    return 0;
+}
+
+int StartUp()
+{
+    InitUserFolders();
+    SeedRandom(ClockMillis());
+    options->LoadSettings();
+    options->initScreen();
+    splash->setup();
+    SetWindowIcon();
+    FlipFrame(0);
+    if (PathKind(u"splash.txt") == 0)
+        splash->mainloop();
+    mouse->cur = LoadImage(dataPath + u"gfx/mouse.png", IMAGE_DEFAULT_FLAGS);
+    loadingScreen->Setup();
+    loadingScreen->Mainloop();
+    return 0;
+}
+
+void RunGame()
+{
+    ChangeDir(ExecutableFolder());
+    try {
+        InitGlobals();
+    } catch (const PlatformError &error) {
+        FatalMessage(u"Couldn't start the game: " + FromUtf8(error.what()));
+    }
+    StartUp();
+    Control::mainloop();
+}

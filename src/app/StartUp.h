@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+// Turning a bare process into a running game: the working folder, the
+// globals, the per-user folders, the settings, the window, splash and loading.
+
+// The per-user application-data folder ($XDG_DATA_HOME or ~/.local/share);
+// "" when the platform cannot give it. csidl is kept for the callers' sake.
+String SpecialFolderPath(int csidl);
+// Creates the per-user folders and sets userPath.
+int InitUserFolders();
+// Folder access lists have no meaning here: every file in the user's own data
+// home is already theirs.
+bool GrantFolderAccess(const String &path);
+int SetWindowIcon();
+// Settings, then every profile and the profiles list.
+int SaveAll();
+// The start-up sequence run after the globals exist.
+int StartUp();
+// The whole program: working folder, globals, start-up, then the flow loop.
+[[noreturn]] void RunGame();

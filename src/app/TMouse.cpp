@@ -1,0 +1,63 @@
+#include "app/TMouse.h"
+
+#include "app/Globals.h"
+
+void TMouse::clear()
+{
+    leftPressed = rightPressed = midPressed = 0;
+    leftHolded = rightHolded = midHolded = 0;
+    // Far off screen, so no widget sees the pointer until the next update.
+    x = y = -1000;
+}
+
+void TMouse::Custom()
+{
+    isCustom = 1;
+    HidePointer();
+}
+
+void TMouse::Normal()
+{
+    isCustom = 0;
+    ShowPointer();
+}
+
+void TMouse::update()
+{
+    PumpEvents();
+    const float oldX = x, oldY = y, oldZ = z;
+    x = LetterboxMouseX() - static_cast<float>(screenShiftX);
+    y = LetterboxMouseY();
+    leftPressed = MouseHits(1);
+    rightPressed = MouseHits(2);
+    midPressed = MouseHits(3);
+    leftHolded = MouseHeld(1);
+    rightHolded = MouseHeld(2);
+    midHolded = MouseHeld(3);
+    z = static_cast<float>(WheelPosition());
+    vx = x - oldX;
+    vy = y - oldY;
+    vz = z - oldZ;
+}
+
+void TMouse::draw()
+{
+    PumpEvents();
+    SetScale(1, 1);
+    SetRotation(0);
+    SetBlend(BLEND_ALPHA);
+    SetAlpha(1);
+    if (isCustom == 1 && cur) {
+        // Drawn from a fresh reading of the pointer, so the cursor keeps up even
+        // when the screen's update ran early in the frame.
+        DrawImage(cur, LetterboxMouseX() - static_cast<float>(screenShiftX), LetterboxMouseY(), 0);
+        HidePointer();
+    } else {
+        ShowPointer();
+    }
+}
+
+int TMouse::inRect(float rx, float ry, float rw, float rh) const
+{
+    return x >= rx && x <= rx + rw && y >= ry && y <= ry + rh;
+}

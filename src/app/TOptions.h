@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/TEkran.h"
+#include "platform/Platform.h"
+
+// The player's settings (full screen or window, wide layout, cursor, volumes),
+// their file in the per-user folder, and the opening of the graphics window in
+// the chosen mode. The options panel itself draws over the screen that opened it.
+class TOptions : public TEkran {
+public:
+    int LoadSettings();
+    int SaveSettings();
+    int initScreen();
+    int OpenScreen();
+    int SwitchScreen();
+    float CountSoundVol() const { return soundVol / 9.0f; }
+    float CountMusicVol() const { return musicVol / 9.0f; }
+    int SetVolumes();
+    int goFullscreen();
+    int goWindowed();
+    int SoundVolDown();
+    int SoundVolUp();
+    int MusicVolDown();
+    int MusicVolUp();
+
+    // The settings file: userPath + "/data/settings.txt".
+    String settingsPath() const;
+
+    TEkran *ekran = nullptr;
+    int fullscreen = 1;
+    int ratio = 1;
+    float soundVol = 5.0f;
+    float musicVol = 5.0f;
+};

@@ -1,6 +1,0 @@
-#include "app/Version.h"
-
-const char *GameVersion()
-{
-    return "0.1";
-}

@@ -1,4 +1,0 @@
-#pragma once
-
-// Version string shown in developer output.
-const char *GameVersion();

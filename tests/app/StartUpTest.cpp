@@ -1,0 +1,109 @@
+#include "AppFixture.h"
+
+#include "app/StartUp.h"
+#include "app/TMouse.h"
+#include "app/TOptions.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string readAll(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class StartUpTest : public AppFixture {};
+
+TEST_F(StartUpTest, LanguageTitleAndFlagFiles)
+{
+    writeFile("Game/data/localize.txt", "  en\r\n");
+    // A folder named like a flag file switches the feature as a file does.
+    std::filesystem::create_directories(root / "noSounds.txt");
+    writeFile("cheats.txt", "");
+    initGlobals();
+    EXPECT_EQ(language, u"en");
+    EXPECT_EQ(headless->title(), "Orrendale Test");
+    EXPECT_EQ(noSounds, 2);
+    EXPECT_EQ(cheats, 1);
+    EXPECT_EQ(guiCheats, 1);
+    EXPECT_EQ(noSplash, 0);
+}
+
+TEST_F(StartUpTest, UserFoldersAndDefaultSettings)
+{
+    initGlobals();
+    InitUserFolders();
+    const auto game = root / "home/brackenmoor/Orrendale";
+    EXPECT_EQ(userPath, FromUtf8((root / "home").string()) + u"/brackenmoor/Orrendale");
+    EXPECT_TRUE(std::filesystem::is_directory(game / "Data"));
+    EXPECT_TRUE(std::filesystem::is_directory(game / "Profiles"));
+    // The settings path is spelt "data": it must land in the "Data" folder.
+    options->LoadSettings();
+    EXPECT_EQ(readAll(game / "Data/settings.txt"),
+              "settings {\n\tfullscreen = 1\n\tcustomMouse = 1\n\tratio = 1\n"
+              "\tsoundVolume = 5\n\tmusicVolume = 5\n}\n\n");
+    EXPECT_FALSE(std::filesystem::exists(game / "data"));
+    // A second start creates nothing new and reads what is there.
+    InitUserFolders();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game),
+                            std::filesystem::directory_iterator()), 2);
+}
+
+TEST_F(StartUpTest, SettingsReadBackAndVolumesSaveTheirIntPart)
+{
+    initGlobals();
+    InitUserFolders();
+    writeFile("home/brackenmoor/Orrendale/Data/settings.txt",
+              "settings {\n\tfullscreen = 1\n\tcustomMouse = 0\n\tratio = 1\n"
+              "\tsoundVolume = 4.8\n\tmusicVolume = 7\n}\n\n");
+    options->LoadSettings();
+    EXPECT_EQ(options->fullscreen, 1);
+    EXPECT_EQ(mouse->isCustom, 0);
+    EXPECT_FLOAT_EQ(options->soundVol, 4.8f);
+    EXPECT_FLOAT_EQ(options->musicVol, 7.0f);
+    // In a window the wide layout is forced off, and the save keeps it off.
+    options->fullscreen = 0;
+    options->initScreen();
+    options->SaveSettings();
+    EXPECT_EQ(readAll(root / "home/brackenmoor/Orrendale/Data/settings.txt"),
+              "settings {\n\tfullscreen = 0\n\tcustomMouse = 0\n\tratio = 0\n"
+              "\tsoundVolume = 4\n\tmusicVolume = 7\n}\n\n");
+}
+
+TEST_F(StartUpTest, GarbageSettingsKeepTheDefaults)
+{
+    initGlobals();
+    InitUserFolders();
+    writeFile("home/brackenmoor/Orrendale/Data/settings.txt", std::string("\0\x01\xff garbage", 11));
+    options->LoadSettings();
+    EXPECT_EQ(options->fullscreen, 1);
+    EXPECT_FLOAT_EQ(options->soundVol, 5.0f);
+    EXPECT_EQ(mouse->isCustom, 1);
+}
+
+TEST_F(StartUpTest, UnwritableSettingsEndWithTheMessage)
+{
+    initGlobals();
+    InitUserFolders();
+    // A folder where the settings file should be: the save cannot succeed.
+    std::filesystem::create_directories(root / "home/brackenmoor/Orrendale/Data/settings.txt/x");
+    EXPECT_THROW(options->SaveSettings(), ProgramEnded);
+    ASSERT_FALSE(headless->messages().empty());
+    EXPECT_EQ(headless->messages().back().rfind("Couldn't save settings file: ", 0), 0u);
+}
+
+TEST_F(StartUpTest, FailingDisplayEndsWithTheDriverMessage)
+{
+    initGlobals();
+    headless->displayWorks = false;
+    options->fullscreen = 0;
+    EXPECT_THROW(options->initScreen(), ProgramEnded);
+    EXPECT_EQ(headless->messages().back(), "Couldn't initiate the graphics driver!");
+}
+
+} // namespace
