@@ -2,6 +2,7 @@
 
 #include "platform/Backend.h"
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,11 +80,12 @@ public:
     void clear(int r, int g, int b);
 
     // Adds a quad (top-left, top-right, bottom-right, bottom-left). A null
-    // texture draws plain colour through a 1x1 white texture. A shape has one
-    // colour: on GL 3.3 and ES 3.0 each triangle takes the colour of its last
-    // corner rather than blending the corners' colours.
+    // texture draws plain colour through a 1x1 white texture.
     void quad(const Texture *texture, int blend, const Vertex (&corners)[4])
     {
+        // Textures come from this back end's createTexture; checked in debug builds only,
+        // as this runs for every sprite.
+        assert(!texture || dynamic_cast<const GlTexture *>(texture));
         const unsigned name = texture ? textureName(*static_cast<const GlTexture *>(texture))
                                       : whiteTexture;
         if (name != batchTexture || blend != batchBlend || quadCount == MAX_QUADS)
