@@ -5,6 +5,8 @@
 #include "audio/TGlobalSnd.h"
 #include "data/TRCMFile.h"
 
+#include <algorithm>
+
 String TOptions::settingsPath() const
 {
     return userPath + u"/data/settings.txt";
@@ -117,26 +119,36 @@ int TOptions::goWindowed()
     return initScreen();
 }
 
+namespace {
+
+// One step of a volume, kept within 0..10.
+void stepVolume(float &volume, float step)
+{
+    volume = std::clamp(volume + step, 0.0f, 10.0f);
+}
+
+} // namespace
+
 int TOptions::SoundVolDown()
 {
-    soundVol = soundVol - 1 < 0 ? 0 : soundVol - 1;
+    stepVolume(soundVol, -1);
     return SetVolumes();
 }
 
 int TOptions::SoundVolUp()
 {
-    soundVol = soundVol + 1 > 10 ? 10 : soundVol + 1;
+    stepVolume(soundVol, 1);
     return SetVolumes();
 }
 
 int TOptions::MusicVolDown()
 {
-    musicVol = musicVol - 1 < 0 ? 0 : musicVol - 1;
+    stepVolume(musicVol, -1);
     return SetVolumes();
 }
 
 int TOptions::MusicVolUp()
 {
-    musicVol = musicVol + 1 > 10 ? 10 : musicVol + 1;
+    stepVolume(musicVol, 1);
     return SetVolumes();
 }

@@ -4,6 +4,7 @@
 #include "data/StringSplit.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -63,6 +64,9 @@ TRCMGroup readGroup(const String &text, size_t start, const String &name, size_t
             size_t childNext = NOT_CLOSED;
             auto child = std::make_unique<TRCMGroup>(readGroup(text, i + 1, Trim(line), childNext));
             group._listaGrup.push_back(std::move(child));
+            // The "=" flag is not cleared here: after a header holding "=" the
+            // rest of the line behind the child's "}" becomes an entry. Odd, but
+            // it is how every file has always been read.
             line.clear();
             // A child that ran to the end of the text consumed it all; reading it
             // again at this level would duplicate it (and take exponential time
@@ -133,11 +137,6 @@ void TRCMEntry::setValue(const String &value, int index)
     if (_value.size() <= at)
         _value.resize(at + 1);
     _value[at] = value;
-}
-
-std::vector<String> TRCMEntry::createArray(int n)
-{
-    return std::vector<String>(n > 0 ? static_cast<size_t>(n) : 0);
 }
 
 // ---- TRCMGroup -------------------------------------------------------------------

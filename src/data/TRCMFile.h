@@ -44,7 +44,6 @@ public:
     // Stores value at index, growing the list with "" as needed. A negative
     // index stores nothing.
     void setValue(const String &value, int index);
-    static std::vector<String> createArray(int n);
 
     String _id;                 // trimmed, spelled as read or as first set
     std::vector<String> _value; // numbers are kept as their text

@@ -97,39 +97,41 @@ constexpr GLuint ATTRIB_COLOR = 2;
 static_assert(sizeof(Vertex) == 20, "vertices are sent to the GL as they are");
 
 // The shaders are written once; a prelude per profile maps the keywords.
-const char *vertexPrelude(GlProfile profile)
-{
-    switch (profile) {
-    case GlProfile::Core33:
-        return "#version 330 core\n#define ATTRIBUTE in\n#define VARYING out\n";
-    case GlProfile::Es30:
-        return "#version 300 es\n#define ATTRIBUTE in\n#define VARYING out\n";
-    case GlProfile::Compat21:
-        return "#version 120\n#define ATTRIBUTE attribute\n#define VARYING varying\n";
-    case GlProfile::Es20:
-        return "#version 100\n#define ATTRIBUTE attribute\n#define VARYING varying\n";
-    }
-    return "";
-}
+// Shapes have one colour, so it is not interpolated (FLAT), and with no
+// perspective the texture coordinates need no division by w (LINEAR): on a
+// software rasteriser these two cut the work per pixel and per triangle by
+// about a third. GLSL 1.x has neither, and ES 3.0 lacks noperspective.
+struct Prelude {
+    const char *vertex;
+    const char *fragment;
+};
 
-const char *fragmentPrelude(GlProfile profile)
+Prelude preludeFor(GlProfile profile)
 {
     switch (profile) {
     case GlProfile::Core33:
-        return "#version 330 core\n#define VARYING in\n#define TEXTURE texture\n"
-               "out vec4 fragColor;\n";
+        return {"#version 330 core\n#define ATTRIBUTE in\n#define VARYING out\n"
+                "#define FLAT flat\n#define LINEAR noperspective\n",
+                "#version 330 core\n#define VARYING in\n#define FLAT flat\n"
+                "#define LINEAR noperspective\n#define TEXTURE texture\nout vec4 fragColor;\n"};
     case GlProfile::Es30:
-        return "#version 300 es\nprecision highp float;\n#define VARYING in\n"
-               "#define TEXTURE texture\nout vec4 fragColor;\n";
+        return {"#version 300 es\n#define ATTRIBUTE in\n#define VARYING out\n"
+                "#define FLAT flat\n#define LINEAR\n",
+                "#version 300 es\nprecision highp float;\n#define VARYING in\n#define FLAT flat\n"
+                "#define LINEAR\n#define TEXTURE texture\nout vec4 fragColor;\n"};
     case GlProfile::Compat21:
-        return "#version 120\n#define VARYING varying\n#define TEXTURE texture2D\n"
-               "#define fragColor gl_FragColor\n";
+        return {"#version 120\n#define ATTRIBUTE attribute\n#define VARYING varying\n"
+                "#define FLAT\n#define LINEAR\n",
+                "#version 120\n#define VARYING varying\n#define FLAT\n#define LINEAR\n"
+                "#define TEXTURE texture2D\n#define fragColor gl_FragColor\n"};
     case GlProfile::Es20:
-        return "#version 100\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n"
-               "precision mediump float;\n#endif\n#define VARYING varying\n"
-               "#define TEXTURE texture2D\n#define fragColor gl_FragColor\n";
+        return {"#version 100\n#define ATTRIBUTE attribute\n#define VARYING varying\n"
+                "#define FLAT\n#define LINEAR\n",
+                "#version 100\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n"
+                "precision mediump float;\n#endif\n#define VARYING varying\n#define FLAT\n"
+                "#define LINEAR\n#define TEXTURE texture2D\n#define fragColor gl_FragColor\n"};
     }
-    return "";
+    return {"", ""};
 }
 
 // view.xy scales virtual pixels to clip space and view.zw moves the origin to
@@ -139,8 +141,8 @@ ATTRIBUTE vec2 position;
 ATTRIBUTE vec2 texCoord;
 ATTRIBUTE vec4 color;
 uniform vec4 view;
-VARYING vec2 uv;
-VARYING vec4 tint;
+LINEAR VARYING vec2 uv;
+FLAT VARYING vec4 tint;
 void main()
 {
     uv = texCoord;
@@ -151,8 +153,8 @@ void main()
 
 const char *FRAGMENT_SHADER = R"(
 uniform sampler2D image;
-VARYING vec2 uv;
-VARYING vec4 tint;
+LINEAR VARYING vec2 uv;
+FLAT VARYING vec4 tint;
 void main()
 {
     vec4 c = TEXTURE(image, uv) * tint;
@@ -211,16 +213,12 @@ bool GlRenderer::init(ProcLoader loader, GlProfile glProfile, int w, int h)
     }
     gl->GenBuffers(1, &vertexBuffer);
     gl->BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    gl->BufferData(GL_ARRAY_BUFFER, MAX_QUADS * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    gl->BufferData(GL_ARRAY_BUFFER, STREAM_BYTES, nullptr, GL_STREAM_DRAW);
+    streamOffset = 0;
     gl->EnableVertexAttribArray(ATTRIB_POSITION);
     gl->EnableVertexAttribArray(ATTRIB_TEXCOORD);
     gl->EnableVertexAttribArray(ATTRIB_COLOR);
-    gl->VertexAttribPointer(ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                            reinterpret_cast<const void *>(offsetof(Vertex, x)));
-    gl->VertexAttribPointer(ATTRIB_TEXCOORD, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                            reinterpret_cast<const void *>(offsetof(Vertex, u)));
-    gl->VertexAttribPointer(ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                            reinterpret_cast<const void *>(offsetof(Vertex, color)));
+    pointAttributes(0);
 
     // Every quad uses the same two triangles, so the indices never change.
     std::vector<std::uint16_t> indices(MAX_QUADS * 6);
@@ -250,7 +248,6 @@ bool GlRenderer::init(ProcLoader loader, GlProfile glProfile, int w, int h)
     gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     boundTexture = whiteTexture;
 
-    gl->Enable(GL_SCISSOR_TEST);
     gl->Disable(GL_DEPTH_TEST);
     gl->Disable(GL_CULL_FACE);
     appliedBlend = 0;
@@ -262,6 +259,13 @@ bool GlRenderer::init(ProcLoader loader, GlProfile glProfile, int w, int h)
     generation = nextGeneration++;
     life = std::make_shared<GlContextLife>();
     life->generation = generation;
+    if (!viewSet) {
+        // Until told otherwise, the virtual space is the drawable itself.
+        virtualW = float(std::max(w, 1));
+        virtualH = float(std::max(h, 1));
+        viewW = w;
+        viewH = h;
+    }
     setDrawableSize(w, h);
 
     if (const GLenum error = gl->GetError(); error != GL_NO_ERROR) {
@@ -272,12 +276,22 @@ bool GlRenderer::init(ProcLoader loader, GlProfile glProfile, int w, int h)
     return true;
 }
 
+void GlRenderer::pointAttributes(size_t offset)
+{
+    auto at = [offset](size_t field) { return reinterpret_cast<const void *>(offset + field); };
+    gl->VertexAttribPointer(ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+    gl->VertexAttribPointer(ATTRIB_TEXCOORD, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+    gl->VertexAttribPointer(ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                            at(offsetof(Vertex, color)));
+}
+
 bool GlRenderer::buildPrograms()
 {
     for (Program *program : {&normal, &masked}) {
         const std::string defines = program == &masked ? "#define MASKED\n" : "";
-        const std::string vs = std::string(vertexPrelude(profile)) + VERTEX_SHADER;
-        const std::string fs = std::string(fragmentPrelude(profile)) + defines + FRAGMENT_SHADER;
+        const Prelude prelude = preludeFor(profile);
+        const std::string vs = std::string(prelude.vertex) + VERTEX_SHADER;
+        const std::string fs = std::string(prelude.fragment) + defines + FRAGMENT_SHADER;
         const GLuint vertexShader = compile(GL_VERTEX_SHADER, vs.c_str());
         const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, fs.c_str());
         if (!vertexShader || !fragmentShader) {
@@ -373,7 +387,9 @@ void GlRenderer::setDrawableSize(int w, int h)
     if (!life)
         return;
     gl->Viewport(0, 0, drawableW, drawableH);
+    const bool wasSet = viewSet;
     setView(virtualW, virtualH, viewX, viewY, viewW, viewH);
+    viewSet = wasSet;
 }
 
 std::shared_ptr<GlTexture> GlRenderer::createTexture(const TPixmap &pixmap, int flags)
@@ -449,6 +465,7 @@ void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
 void GlRenderer::setView(float vwidth, float vheight, int vx, int vy, int vw, int vh)
 {
     flush();
+    viewSet = true;
     virtualW = vwidth > 0 ? vwidth : 1;
     virtualH = vheight > 0 ? vheight : 1;
     viewX = vx;
@@ -478,7 +495,15 @@ void GlRenderer::applyScissor()
     };
     const int left = edge(viewX * kx, drawableW), right = edge((viewX + float(viewW)) * kx, drawableW);
     const int top = edge(viewY * ky, drawableH), bottom = edge((viewY + float(viewH)) * ky, drawableH);
-    gl->Scissor(left, drawableH - bottom, std::max(right - left, 0), std::max(bottom - top, 0));
+    // A scissor over the whole drawable is switched off: some GLs then clear by
+    // drawing a quad instead of clearing the buffer outright.
+    const bool whole = left == 0 && top == 0 && right == drawableW && bottom == drawableH;
+    if (whole) {
+        gl->Disable(GL_SCISSOR_TEST);
+    } else {
+        gl->Enable(GL_SCISSOR_TEST);
+        gl->Scissor(left, drawableH - bottom, std::max(right - left, 0), std::max(bottom - top, 0));
+    }
 }
 
 void GlRenderer::clear(int r, int g, int b)
@@ -550,12 +575,19 @@ void GlRenderer::flush()
     }
     if (appliedBlend != batchBlend)
         applyBlend(batchBlend);
-    const GLsizeiptr bytes = static_cast<GLsizeiptr>(quadCount) * 4 * sizeof(Vertex);
-    // Orphan the buffer so the GL need not wait for the previous draw to finish
-    // reading it.
-    gl->BufferData(GL_ARRAY_BUFFER, MAX_QUADS * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-    gl->BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    // Batches are appended to the stream buffer, so no draw still in flight
+    // reads a range being written; when it is full, a fresh buffer replaces it
+    // (orphaning). Orphaning every batch would cost an allocation each time.
+    const size_t bytes = static_cast<size_t>(quadCount) * 4 * sizeof(Vertex);
+    if (streamOffset + bytes > STREAM_BYTES) {
+        gl->BufferData(GL_ARRAY_BUFFER, STREAM_BYTES, nullptr, GL_STREAM_DRAW);
+        streamOffset = 0;
+    }
+    gl->BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamOffset),
+                      static_cast<GLsizeiptr>(bytes), vertices.data());
+    pointAttributes(streamOffset);
     gl->DrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+    streamOffset += bytes;
     quadCount = 0;
     ++statDraws;
     if (!life->deadTextures.empty())

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The OpenGL half of the real-window back end: textures, the view and a
@@ -78,7 +79,9 @@ public:
     void clear(int r, int g, int b);
 
     // Adds a quad (top-left, top-right, bottom-right, bottom-left). A null
-    // texture draws plain colour through a 1x1 white texture.
+    // texture draws plain colour through a 1x1 white texture. A shape has one
+    // colour: on GL 3.3 and ES 3.0 each triangle takes the colour of its last
+    // corner rather than blending the corners' colours.
     void quad(const Texture *texture, int blend, const Vertex (&corners)[4])
     {
         const unsigned name = texture ? textureName(*static_cast<const GlTexture *>(texture))
@@ -107,6 +110,8 @@ public:
     void resetStats() { statDraws = 0; }
 
     static constexpr int MAX_QUADS = 8192;
+    // Size of the vertex stream buffer: several full batches.
+    static constexpr size_t STREAM_BYTES = 4 * MAX_QUADS * 4 * sizeof(Vertex);
 
 private:
     struct Gl;
@@ -127,6 +132,7 @@ private:
     void applyScissor();
     void deleteDeadTextures();
     bool buildPrograms();
+    void pointAttributes(size_t offset);
     unsigned compile(unsigned type, const char *source);
 
     std::unique_ptr<Gl> gl;
@@ -142,6 +148,7 @@ private:
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     unsigned whiteTexture = 0;
+    size_t streamOffset = 0; // where the next batch goes in the stream buffer
 
     std::vector<Vertex> vertices;
     int quadCount = 0;
@@ -156,6 +163,7 @@ private:
     int drawableW = 0, drawableH = 0;
     float virtualW = 1, virtualH = 1;
     int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+    bool viewSet = false; // by the caller, as opposed to the default whole drawable
     int statDraws = 0;
 };
 

@@ -153,10 +153,21 @@ bool SdlGlBackend::tryOpen(GlProfile profile, int width, int height)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, attempt->mask);
 
     Uint32 flags = SDL_WINDOW_OPENGL;
-    if (fullScreen)
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (fullScreen) {
+        // Made at the desktop's size and place from the start: without a window
+        // manager to honour the full-screen request, the window keeps the size
+        // it was made with.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              width, height, flags);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+            x = bounds.x;
+            y = bounds.y;
+            width = bounds.w;
+            height = bounds.h;
+        }
+    }
+    window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!window)
         return false;
     context = SDL_GL_CreateContext(window);

@@ -45,19 +45,25 @@ void AppFixture::initGlobals()
     InitGlobals();
 }
 
+namespace {
+
+using Steps = std::vector<std::function<void(platform::Input &)>>;
+
+// Queues step k; running it queues step k + 1 for the following pump.
+void queueStep(platform::HeadlessBackend *backend, const std::shared_ptr<Steps> &steps,
+               std::size_t k)
+{
+    if (k >= steps->size())
+        return;
+    backend->queue([backend, steps, k](platform::Input &input) {
+        (*steps)[k](input);
+        queueStep(backend, steps, k + 1);
+    });
+}
+
+} // namespace
+
 void AppFixture::script(std::vector<std::function<void(platform::Input &)>> steps)
 {
-    auto remaining = std::make_shared<std::vector<std::function<void(platform::Input &)>>>(
-        std::move(steps));
-    auto next = std::make_shared<std::function<void(std::size_t)>>();
-    platform::HeadlessBackend *backend = headless;
-    *next = [backend, remaining, next](std::size_t k) {
-        if (k >= remaining->size())
-            return;
-        backend->queue([remaining, next, k](platform::Input &input) {
-            (*remaining)[k](input);
-            (*next)(k + 1);
-        });
-    };
-    (*next)(0);
+    queueStep(headless, std::make_shared<Steps>(std::move(steps)), 0);
 }

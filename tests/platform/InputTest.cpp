@@ -1,5 +1,6 @@
 #include "platform/Input.h"
 
+#include "HeadlessFixture.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Platform.h"
 
@@ -10,16 +11,8 @@
 
 namespace {
 
-class InputTest : public testing::Test {
+class InputTest : public HeadlessTest {
 protected:
-    void SetUp() override
-    {
-        auto backend = std::make_unique<platform::HeadlessBackend>();
-        headless = backend.get();
-        platform::install(std::move(backend));
-    }
-    void TearDown() override { platform::install(nullptr); }
-
     // Runs events as the next PumpEvents delivers them.
     template <class Event>
     void deliver(Event event)
@@ -28,7 +21,6 @@ protected:
         PumpEvents();
     }
 
-    platform::HeadlessBackend *headless = nullptr;
 };
 
 TEST_F(InputTest, KeyHitsCountPressesUntilRead)

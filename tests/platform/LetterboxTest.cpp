@@ -1,3 +1,4 @@
+#include "HeadlessFixture.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
@@ -9,23 +10,14 @@
 
 namespace {
 
-class LetterboxTest : public testing::Test {
+class LetterboxTest : public HeadlessTest {
 protected:
-    void SetUp() override
-    {
-        auto backend = std::make_unique<platform::HeadlessBackend>();
-        headless = backend.get();
-        platform::install(std::move(backend));
-    }
-    void TearDown() override { platform::install(nullptr); }
-
     void moveMouse(float realX, float realY)
     {
         headless->queue([=](platform::Input &input) { input.mouseMove(realX, realY); });
         PumpEvents();
     }
 
-    platform::HeadlessBackend *headless = nullptr;
 };
 
 TEST_F(LetterboxTest, FitsTheDesignAreaIntoTheDisplay)

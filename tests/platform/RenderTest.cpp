@@ -1,4 +1,5 @@
 #include "platform/Draw.h"
+#include "HeadlessFixture.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
@@ -17,16 +18,8 @@ struct Point {
     float x, y;
 };
 
-class RenderTest : public testing::Test {
+class RenderTest : public HeadlessTest {
 protected:
-    void SetUp() override
-    {
-        auto backend = std::make_unique<platform::HeadlessBackend>();
-        headless = backend.get();
-        platform::install(std::move(backend));
-    }
-    void TearDown() override { platform::install(nullptr); }
-
     // An image of w x h pixels with its handle at (hx, hy).
     static TImagePtr image(int w, int h, float hx = 0, float hy = 0)
     {
@@ -54,7 +47,6 @@ protected:
         }
     }
 
-    platform::HeadlessBackend *headless = nullptr;
 };
 
 TEST_F(RenderTest, ImageCornersGoThroughTheDrawingTransform)

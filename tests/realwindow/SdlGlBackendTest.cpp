@@ -1,6 +1,7 @@
 #include "platform/SdlGlBackend.h"
 
 #include "platform/Input.h"
+#include "platform/Platform.h"
 #include "platform/SdlKeys.h"
 
 #include <SDL.h>
@@ -415,11 +416,13 @@ TEST_F(SdlGlBackendTest, TexturesSurviveReopeningTheDisplay)
         Vertex q[4];
         rectQuad(q, 0, 0, 10, 10, rgba(255, 255, 255));
         draw(made.get(), BLEND_ALPHA, q);
-        rectQuad(q, 1000, 700, 1010, 710, rgba(255, 255, 255));
+        // At the far corner, which a window that never grew would not have.
+        const float right = float(backend->displayWidth());
+        rectQuad(q, right - 10, 758, right, 768, rgba(255, 255, 255));
         backend->drawQuad(texture.get(), BLEND_ALPHA, q, NO_INFO);
         const TPixmap p = screen();
         EXPECT_TRUE(near(at(p, 5, 5), {0, 128, 255}));
-        EXPECT_TRUE(near(at(p, 1005, 705), {255, 128, 0}));
+        EXPECT_TRUE(near(at(p, p.width - 5, 763), {255, 128, 0}));
         backend->present();
     }
 }
@@ -622,6 +625,107 @@ TEST_F(SdlGlBackendTest, OpenUrlRunsXdgOpenWithoutAShell)
     setenv("PATH", oldPath.c_str(), 1);
     EXPECT_FALSE(fs::exists(dir / "pwned"));
     fs::remove_all(dir);
+}
+
+// The same back end under the game's own operations: pictures outlive the
+// window they were first drawn in, both blend modes of the game, and input as
+// the game polls it.
+class SdlGlLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto backend = createSdlGlBackend();
+        ASSERT_TRUE(backend) << "no display: run under xvfb-run";
+        platform::install(std::move(backend));
+    }
+    void TearDown() override { platform::install(nullptr); }
+
+    static TPixmap screen() { return *GrabPixmap(0, 0, DisplayWidth(), DisplayHeight()); }
+};
+
+TEST_F(SdlGlLayerTest, PicturesOutliveReopeningTheDisplay)
+{
+    // Made before any window exists; drawn in a window, in full screen, and in a
+    // window again. The second picture is made while full screen is open.
+    const TImagePtr early = CreateImage(
+        pixmapOf(2, 2, {rgba(255, 0, 0), rgba(0, 255, 0), rgba(0, 0, 255), rgba(255, 255, 0)}), 0);
+    ASSERT_TRUE(early);
+    TImagePtr late;
+    for (const int depth : {0, 32, 0}) {
+        SCOPED_TRACE(depth);
+        ASSERT_TRUE(OpenDisplay(1024, 768, depth, 60, 0));
+        if (!late)
+            late = CreateImage(pixmapOf(1, 1, {rgba(255, 0, 255)}), 0);
+        SetClsColor(0, 0, 0);
+        Cls();
+        platform::resetRenderState();
+        SetScale(10, 10);
+        DrawImage(early, 0, 0);
+        DrawImage(late, float(DisplayWidth() - 10), 0);
+        const TPixmap p = screen();
+        EXPECT_EQ(p.width, depth ? 1366 : 1024);
+        EXPECT_TRUE(near(at(p, 5, 5), {255, 0, 0}));
+        EXPECT_TRUE(near(at(p, 15, 5), {0, 255, 0}));
+        EXPECT_TRUE(near(at(p, 5, 15), {0, 0, 255}));
+        EXPECT_TRUE(near(at(p, 15, 15), {255, 255, 0}));
+        EXPECT_TRUE(near(at(p, p.width - 5, 5), {255, 0, 255}));
+        EXPECT_TRUE(near(at(p, p.width - 11, 5), {0, 0, 0}));
+        Flip(0);
+    }
+}
+
+TEST_F(SdlGlLayerTest, GlowsAddAndTranslucentPicturesBlend)
+{
+    ASSERT_TRUE(OpenDisplay(1024, 768, 0, 60, 0));
+    TPixmap white;
+    white.width = white.height = 4;
+    white.pixels.assign(4 * 4 * 4, 255);
+    const TImagePtr picture = CreateImage(white, IMAGE_FILTERED);
+    CenterPivot(picture);
+    SetClsColor(100, 100, 100);
+    Cls();
+    // A 40 x 40 square turned into a diamond, orange at half alpha.
+    SetScale(10, 10);
+    SetRotation(45);
+    SetColor(255, 128, 0);
+    SetAlpha(0.5f);
+    SetBlend(BLEND_ALPHA);
+    DrawImage(picture, 200, 200);
+    SetBlend(BLEND_LIGHT);
+    DrawImage(picture, 400, 200);
+    const TPixmap p = screen();
+    EXPECT_TRUE(near(at(p, 200, 200), {178, 114, 50}, 2));
+    EXPECT_TRUE(near(at(p, 400, 200), {228, 164, 100}, 2));
+    EXPECT_TRUE(near(at(p, 200, 176), {178, 114, 50}, 2)); // near the top point
+    EXPECT_TRUE(near(at(p, 176, 176), {100, 100, 100}));   // where a corner was
+    EXPECT_TRUE(near(at(p, 424, 224), {100, 100, 100}));
+}
+
+TEST_F(SdlGlLayerTest, KeyHitsCountEveryPressBetweenFrames)
+{
+    ASSERT_TRUE(OpenDisplay(1024, 768, 0, 60, 0));
+    PumpEvents();
+    ClearKeys();
+    const Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP, SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = window;
+        e.key.keysym.sym = SDLK_a;
+        e.key.keysym.scancode = SDL_SCANCODE_A;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = window;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    PumpEvents();
+    EXPECT_EQ(KeyHits(KEY_A), 2);
+    EXPECT_EQ(KeyHits(KEY_A), 0);
+    EXPECT_FALSE(KeyHeld(KEY_A));
+    EXPECT_TRUE(CloseRequested());
+    EXPECT_FALSE(CloseRequested());
 }
 
 } // namespace
