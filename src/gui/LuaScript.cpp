@@ -50,6 +50,9 @@ void countHook(lua_State *L, lua_Debug *)
     budgetLeft -= HOOK_STEP;
     if (budgetLeft > 0)
         return;
+    // From now on every instruction fails, so a script cannot catch the stop
+    // with pcall and loop on: the first instruction outside a pcall ends it.
+    lua_sethook(L, countHook, LUA_MASKCOUNT, 1);
     const std::string message =
         "script stopped: it ran for more than " + std::to_string(budget) + " instructions";
     lua_pushstring(L, message.c_str());
