@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include <cassert>
+#include <cstdio>
 #include <string>
 
 namespace luahooks {
@@ -53,9 +54,11 @@ void countHook(lua_State *L, lua_Debug *)
     // From now on every instruction fails, so a script cannot catch the stop
     // with pcall and loop on: the first instruction outside a pcall ends it.
     lua_sethook(L, countHook, LUA_MASKCOUNT, 1);
-    const std::string message =
-        "script stopped: it ran for more than " + std::to_string(budget) + " instructions";
-    lua_pushstring(L, message.c_str());
+    // lua_error jumps out of this function: nothing here may need a destructor.
+    char message[96];
+    std::snprintf(message, sizeof message, "script stopped: it ran for more than %lld instructions",
+                  budget);
+    lua_pushstring(L, message);
     lua_error(L);
 }
 
