@@ -196,6 +196,19 @@ TEST_F(TGuiTest, ReaderCases)
     }
 }
 
+TEST_F(TGuiTest, BlocksNestedBeyondReasonAreRefused)
+{
+    std::string deep = "OBJECT a {\n";
+    for (int i = 0; i < 100000; ++i)
+        deep += "b {\n";
+    deep += "\nOBJECT c { TXT = x }";
+    const TGuiPtr gui = load(deep);
+    EXPECT_TRUE(output.starts_with("ERROR: Blocks nested too deep in line 65!\n")) << output.substr(0, 200);
+    EXPECT_TRUE(output.ends_with("ERROR: No data for object 'A'!\n"));
+    EXPECT_FALSE(gui->FindObject(u"a"));
+    EXPECT_TRUE(gui->FindObject(u"c")); // reading went on
+}
+
 TEST_F(TGuiTest, TokensCarryTheirLineAndLoseTheirBlanks)
 {
     TGui gui;
