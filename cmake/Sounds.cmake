@@ -7,7 +7,11 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(OGGENC_PROGRAM oggenc REQUIRED)
 
 set(SYNTH_DIR ${CMAKE_SOURCE_DIR}/tools/synth)
-file(GLOB SYNTH_ENGINE CONFIGURE_DEPENDS ${SYNTH_DIR}/render.py ${SYNTH_DIR}/synth/*.py)
+# What each kind of source runs on; a change there renders that kind again.
+set(SYNTH_COMMON ${SYNTH_DIR}/render.py ${SYNTH_DIR}/synth/__init__.py ${SYNTH_DIR}/synth/dsp.py
+    ${SYNTH_DIR}/synth/instruments.py ${SYNTH_DIR}/synth/output.py ${SYNTH_DIR}/synth/seam.py)
+set(SYNTH_FOR_sounds ${SYNTH_COMMON} ${SYNTH_DIR}/synth/fx.py)
+set(SYNTH_FOR_music ${SYNTH_COMMON} ${SYNTH_DIR}/synth/song.py ${SYNTH_DIR}/synth/palette.py)
 file(GLOB SOUND_EFFECT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sfx/*.py)
 file(GLOB MUSIC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/music/*.py)
 
@@ -24,7 +28,7 @@ foreach(kind IN ITEMS sounds music)
         add_custom_command(
             OUTPUT ${ogg}
             COMMAND ${Python3_EXECUTABLE} -B ${SYNTH_DIR}/render.py ${source} ${ogg}
-            DEPENDS ${source} ${SYNTH_ENGINE}
+            DEPENDS ${source} ${SYNTH_FOR_${kind}}
             COMMENT "Rendering sfx/${kind}/${name}.ogg"
             VERBATIM)
         list(APPEND GAME_SOUND_FILES ${ogg})

@@ -11,15 +11,14 @@ and that every track wraps from its last sample to its first without a click
 or a drop in level. --report prints the figures of every file.
 """
 
-import array
 import math
 import os
 import subprocess
 import sys
-import tempfile
-import wave
-from itertools import accumulate
-from operator import mul, sub
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "synth"))
+from synth.output import read_ogg  # noqa: E402
+from synth.seam import loop_seam, rms  # noqa: E402
 
 EFFECTS = ["click", "select", "Good", "Bad", "show", "moveDown", "hint", "coinFound", "coin",
            "fail", "Amulet", "Amulet-Done", "FireWorks", "upgrade", "talk", "introsfx",
@@ -70,50 +69,9 @@ def number_value(entries, key, default=None):
 
 
 def decode(path):
-    """(rate, channels, [samples per channel as floats])."""
-    fd, tmp = tempfile.mkstemp(suffix=".wav")
-    os.close(fd)
-    try:
-        subprocess.run(["oggdec", "-Q", "-o", tmp, path], check=True)
-        with wave.open(tmp, "rb") as w:
-            rate, nch, width = w.getframerate(), w.getnchannels(), w.getsampwidth()
-            data = w.readframes(w.getnframes())
-    finally:
-        os.unlink(tmp)
-    if width != 2:
-        raise ValueError("decoded to %d-byte samples" % width)
-    pcm = array.array("h", data)
-    if sys.byteorder != "little":
-        pcm.byteswap()
-    return rate, nch, [pcm[c::nch] for c in range(nch)]
-
-
-def rms(x):
-    return math.sqrt(sum(map(mul, x, x)) / len(x)) if len(x) else 0.0
-
-
-def loop_seam(x, rate):
-    """How the last samples run on into the first ones. A click is a burst of
-    high-frequency energy; the second difference of the signal measures it.
-    Returns the seam's energy against the 99th percentile of the same measure
-    over the rest of the track (above 1 is a click), and the levels of the
-    last and first 50 ms against the whole track's (near 0 is a fade)."""
-    w = 32
-    x = list(x)
-    ring = x[-w:] + x[:w]  # the seam in the middle
-    def energies(y):
-        a = list(map(sub, y[2:], y[1:-1]))
-        d = list(map(sub, a[1:], a[:-1]))
-        sums = list(accumulate(map(mul, d, d), initial=0))
-        return [(sums[i + w] - sums[i]) for i in range(0, len(d) - w + 1, w)], sums
-    seam_sums = energies(ring)[1]
-    seam = seam_sums[w + w // 2] - seam_sums[w // 2]  # the window centred on the seam
-    windows, _ = energies(x)
-    windows.sort()
-    typical = windows[len(windows) * 99 // 100] + w * 4.0  # plus a little codec noise
-    whole = rms(x)
-    edge = rate // 20
-    return seam / typical, rms(x[-edge:]) / whole, rms(x[:edge]) / whole
+    """(rate, channels, [samples per channel])."""
+    rate, chans = read_ogg(path)
+    return rate, len(chans), chans
 
 
 def check(game_dir, report):
@@ -167,7 +125,7 @@ def check(game_dir, report):
             continue
         try:
             rate, nch, chans = decode(f)
-        except (OSError, ValueError, subprocess.CalledProcessError, wave.Error) as e:
+        except (OSError, ValueError, EOFError, subprocess.CalledProcessError) as e:
             problems.append("%s: %s does not decode: %s" % (sid, url, e))
             continue
         size = os.path.getsize(f)

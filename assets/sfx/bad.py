@@ -11,5 +11,5 @@ def render():
     out = fx.buffer(0.35)
     fx.place(out, body, 0.0, 1.0)
     fx.place(out, thump, 0.0, 0.6)
-    fx.place(out, knock, 0.005, 0.35)
+    fx.place(out, knock, 0.005, 0.5)
     return fx.finish([out], 0.62)

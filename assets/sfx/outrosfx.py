@@ -11,8 +11,8 @@ def render():
         fx.place(out, fx.ping(f, fx.GLASS, 0.25), 0.22 * k, 0.16)
     whoosh = fx.noise_burst(2.8, rng, "bp", fx.glide(4000, 300, 2.8), 1.6, fx.env_swell(2.8, 1.2, 1.6))
     fx.place(out, whoosh, 0.1, 0.2)
-    fx.place(out, fx.ping(146.8, fx.BELL, 0.9), 2.75, 0.45)
-    fx.place(out, fx.ping(220.0, fx.BELL, 0.7), 2.78, 0.2)
+    fx.place(out, fx.ping(146.8, fx.BELL, 0.7, 2.4), 2.75, 0.45)
+    fx.place(out, fx.ping(220.0, fx.BELL, 0.5, 2.0), 2.78, 0.2)
     for k in range(7):  # bubbles: quick rising blips
         f = 180 + rng.random() * 160
         b = fx.tone_glide(fx.glide(f, f * 1.8, 0.05), fx.env_swell(0.05, 0.01, 0.04))

@@ -12,5 +12,5 @@ def render():
         fx.place(out, HARP.note(f, 0.5), 0.07 * k, 0.32)
         fx.place(out, fx.ping(f * 2, fx.BELL, 0.12), 0.07 * k, 0.08)
     for f in (523.3, 784.0, 1046.5, 1568.0):
-        fx.place(out, fx.ping(f, fx.BELL, 0.4), 0.45, 0.14)
+        fx.place(out, fx.ping(f, fx.BELL, 0.4, 1.6), 0.45, 0.14)
     return fx.finish(fx.room(out, 0.25, 0.8), 0.45)

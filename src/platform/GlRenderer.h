@@ -2,6 +2,7 @@
 
 #include "platform/Backend.h"
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,6 +85,9 @@ public:
     // corner rather than blending the corners' colours.
     void quad(const Texture *texture, int blend, const Vertex (&corners)[4])
     {
+        // Textures come from this back end's createTexture; checked in debug builds only,
+        // as this runs for every sprite.
+        assert(!texture || dynamic_cast<const GlTexture *>(texture));
         const unsigned name = texture ? textureName(*static_cast<const GlTexture *>(texture))
                                       : whiteTexture;
         if (name != batchTexture || blend != batchBlend || quadCount == MAX_QUADS)

@@ -181,6 +181,7 @@ bool SdlGlBackend::tryOpen(GlProfile profile, int width, int height)
             else if (!fullScreen)
                 SDL_GL_SetSwapInterval(0);
             applyIcon();
+            SDL_StartTextInput(); // typed characters arrive as text events
             hasFocus = true;
             minimised = false;
             return true;
@@ -483,11 +484,27 @@ void SdlGlBackend::unlockAudio()
 
 std::unique_ptr<Backend> createSdlGlBackend()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Couldn't start SDL video: %s\n", SDL_GetError());
-        return nullptr;
+    // When the window system refuses a connection, SDL quietly falls back to a
+    // driver that shows nothing, and the game would run unseen. Those drivers
+    // only count when asked for by name; a refused connection is tried again,
+    // as an X server can drop one now and then.
+    const char *asked = std::getenv("SDL_VIDEODRIVER");
+    const bool named = asked && *asked;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt)
+            SDL_Delay(50);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            continue;
+        const char *driver = SDL_GetCurrentVideoDriver();
+        const bool showsNothing = !driver || std::strcmp(driver, "offscreen") == 0 ||
+                                  std::strcmp(driver, "dummy") == 0;
+        if (named || !showsNothing)
+            return std::make_unique<SdlGlBackend>();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no display to open a window on");
     }
-    return std::make_unique<SdlGlBackend>();
+    std::fprintf(stderr, "Couldn't start SDL video: %s\n", SDL_GetError());
+    return nullptr;
 }
 
 } // namespace platform

@@ -214,4 +214,54 @@ TEST_F(ControlTest, MissingTitleFileStopsStartUp)
     EXPECT_THROW(InitGlobals(), PlatformError);
 }
 
+TEST_F(ControlTest, AltEnterTogglesFullScreenAndSaves)
+{
+    const String settings = options->settingsPath();
+    ASSERT_EQ(options->fullscreen, 0);
+    headless->queue([](platform::Input &input) {
+        input.keyDown(KEY_LALT);
+        input.keyDown(KEY_ENTER);
+    });
+    CommonUpdate();
+    EXPECT_EQ(options->fullscreen, 1);
+    EXPECT_EQ(DisplayWidth(), DesktopWidth());
+    EXPECT_EQ(PathKind(settings), 1);
+    // Enter alone belongs to the screen.
+    headless->queue([](platform::Input &input) {
+        input.keyUp(KEY_LALT);
+        input.keyUp(KEY_ENTER);
+        input.keyDown(KEY_ENTER);
+    });
+    CommonUpdate();
+    EXPECT_EQ(options->fullscreen, 1);
+    EXPECT_EQ(KeyHits(KEY_ENTER), 1);
+}
+
+TEST_F(ControlTest, ScreenshotKeyOnlyWithCheats)
+{
+    auto shots = [this] {
+        int count = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(root))
+            count += entry.path().filename().string().rfind("screenshot", 0) == 0;
+        return count;
+    };
+    for (int withCheats : {0, 1}) {
+        SCOPED_TRACE(withCheats);
+        cheats = withCheats;
+        headless->queue([](platform::Input &input) {
+            input.keyDown(KEY_LCONTROL);
+            input.keyDown(70);
+        });
+        PumpEvents();
+        FlipFrame(1);
+        EXPECT_EQ(shots(), withCheats);
+        headless->queue([](platform::Input &input) {
+            input.keyUp(KEY_LCONTROL);
+            input.keyUp(70);
+        });
+        PumpEvents();
+    }
+}
+
 } // namespace
+

@@ -550,6 +550,44 @@ TEST_F(SdlGlBackendTest, EventsReachTheInputState)
     EXPECT_FALSE(input.isInactive());
 }
 
+// Without a display SDL would fall back to a driver that shows nothing; the
+// game must hear that there is no window instead. Named on purpose, the
+// offscreen driver draws (and finishes every frame, as its swap does nothing).
+TEST(SdlGlBackendStartTest, DriversThatShowNothingOnlyWhenAskedFor)
+{
+    // Puts the display back however the test ends, for the tests after it.
+    struct RestoreDisplay {
+        std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        ~RestoreDisplay()
+        {
+            unsetenv("SDL_VIDEODRIVER");
+            setenv("DISPLAY", display.c_str(), 1);
+        }
+    } restore;
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(createSdlGlBackend(), nullptr);
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    {
+        auto backend = createSdlGlBackend();
+        ASSERT_TRUE(backend);
+        ASSERT_TRUE(backend->openDisplay(64, 48, 0, 60));
+        backend->setView(64, 48, 0, 0, 64, 48);
+        backend->clear(0, 0, 255);
+        Vertex q[4];
+        rectQuad(q, 10, 10, 20, 20, rgba(255, 255, 0));
+        backend->drawQuad(nullptr, BLEND_ALPHA, q, NO_INFO);
+        const TPixmap p = backend->grab(0, 0, 64, 48);
+        EXPECT_TRUE(near(at(p, 15, 15), {255, 255, 0}));
+        EXPECT_TRUE(near(at(p, 25, 15), {0, 0, 255}));
+        for (int i = 0; i < 3; ++i)
+            backend->present();
+        EXPECT_FALSE(backend->messageBox("Orrendale", "nobody would see this"));
+    }
+}
+
 TEST(SdlKeysTest, VirtualKeyCodes)
 {
     struct Case {

@@ -13,7 +13,12 @@ def buffer(seconds):
 
 
 def place(dst, src, t, gain=1.0):
-    dsp.mix_into(dst, src, dsp.seconds(t), gain)
+    """Mixes src into dst at t seconds; dst grows to hold all of it, so no
+    sound is ever cut off by the buffer's end."""
+    at = dsp.seconds(t)
+    if at + len(src) > len(dst):
+        dst.extend(dsp.zeros(at + len(src) - len(dst)))
+    dsp.mix_into(dst, src, at, gain)
 
 
 def ping(freq, partials, tau, length=None, attack=0.001):
@@ -23,7 +28,7 @@ def ping(freq, partials, tau, length=None, attack=0.001):
     out = dsp.zeros(n)
     for k, (ratio, amp, factor) in enumerate(partials):
         _add_partial(out, freq * ratio, amp, tau * factor, SR, dsp.seconds(attack), phase=0.5 * k)
-    return out
+    return dsp.fade_edges(out, 0.0, min(0.02, n / SR / 4))  # a shortened ring fades, never stops
 
 
 BELL = [(1, 1.0, 1.0), (2.0, 0.35, 0.55), (3.0, 0.18, 0.35), (4.2, 0.1, 0.2), (5.4, 0.05, 0.12)]

@@ -42,10 +42,11 @@ def wrap_loop(channels, length):
     return out
 
 
-def calmest_offset(channels, first, last, window=1024, step=64):
-    """The offset in [first, last] (circular sample positions, may be
-    negative) around which the signal changes least: no note starts there, so
-    the encoder has no attack to smear across the file's two ends."""
+def calm_offsets(channels, first, last, count=4, window=1024, step=64):
+    """Up to `count` offsets in [first, last] (circular sample positions, may
+    be negative), calmest first and at least a window apart, around which the
+    signal changes least: no note starts there, so the encoder has no attack
+    to smear across the file's two ends."""
     n = len(channels[0])
     lo = first - window
     span = last - first + 2 * window
@@ -56,13 +57,18 @@ def calmest_offset(channels, first, last, window=1024, step=64):
         e = list(map(add, map(mul, d, d), map(mul, seg[1:], seg[1:])))
         energy = e if energy is None else list(map(add, energy, e))
     sums = list(accumulate(energy, initial=0.0))
-    best, best_k = None, first
+    scored = []
     for k in range(first, last + 1, step):
         i = k - lo
-        score = sums[min(len(sums) - 1, i + window)] - sums[max(0, i - window)]
-        if best is None or score < best:
-            best, best_k = score, k
-    return best_k
+        scored.append((sums[min(len(sums) - 1, i + window)] - sums[max(0, i - window)], k))
+    scored.sort()
+    chosen = []
+    for _, k in scored:
+        if all(abs(k - c) >= window for c in chosen):
+            chosen.append(k)
+            if len(chosen) == count:
+                break
+    return chosen
 
 
 def rotate_to_quiet_point(channels, window, centre=0):
@@ -123,3 +129,25 @@ def write_ogg(path, channels, quality, rate=dsp.SR, serial=1):
         os.replace(part, path)
     finally:
         os.unlink(tmp)
+
+
+def read_ogg(path):
+    """Decodes through oggdec: (rate, [16-bit samples of each channel])."""
+    fd, tmp = tempfile.mkstemp(suffix=".wav")
+    os.close(fd)
+    try:
+        subprocess.run(["oggdec", "-Q", "-o", tmp, path], check=True)
+        try:
+            with wave.open(tmp, "rb") as w:
+                rate, nch, width = w.getframerate(), w.getnchannels(), w.getsampwidth()
+                data = w.readframes(w.getnframes())
+        except (wave.Error, EOFError) as e:
+            raise ValueError(str(e)) from e
+    finally:
+        os.unlink(tmp)
+    if width != 2:
+        raise ValueError("decoded to %d-byte samples" % width)
+    pcm = array.array("h", data)
+    if sys.byteorder != "little":
+        pcm.byteswap()
+    return rate, [pcm[c::nch] for c in range(nch)]

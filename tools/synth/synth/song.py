@@ -324,10 +324,10 @@ class Song:
 
     # --- rendering ------------------------------------------------------------
     def render(self):
-        """Returns ([left, right], loop length in samples)."""
+        """Returns ([left, right], loop length in samples): one turn of the
+        circular loop, starting on the downbeat."""
         loop = self.loop_samples()
         bs = self.beat_seconds
-        lefts, rights, sends = {}, {}, {}
         tail_s = 0.0
         rendered = []
         # render every part's bus at its voice's own rate
@@ -395,12 +395,13 @@ class Song:
         chans = output.wrap_loop([left, right], loop)
         chans = [_dc_block_circular(c) for c in chans]
         chans = output.normalize(chans, 0.85, self.master_rms)
-        # The file starts in the calmest spot of the last beat before the
-        # downbeat, on a zero crossing.
-        beat_n = dsp.seconds(bs)
-        start = output.calmest_offset(chans, -beat_n * 3 // 4, -beat_n // 16)
-        chans, _ = output.rotate_to_quiet_point(chans, dsp.seconds(0.004), start)
         return chans, loop
+
+    def seam_candidates(self, chans):
+        """Where the file may start: calm spots in the last beat before the
+        downbeat, calmest first."""
+        beat_n = dsp.seconds(self.beat_seconds)
+        return output.calm_offsets(chans, -beat_n * 3 // 4, -beat_n // 16)
 
 
 def _dc_block_circular(x):

@@ -1,0 +1,104 @@
+#include "puzzle/LevelLayout.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace puzzle {
+
+namespace {
+
+int clampSize(int size) { return std::clamp(size, 0, SIZE_COUNT - 1); }
+
+// The play area in design pixels. In the 4:3 layout the panel starts at x 830 and
+// the coin counter sits in the bottom-left corner from y 714; the wide layout
+// extends the screen to x -171 and moves the panel to x 950.
+constexpr float MARGIN = 10;
+constexpr float NORMAL_LEFT = 0;
+constexpr float NORMAL_RIGHT = 830;
+constexpr float WIDE_LEFT = -171;
+constexpr float WIDE_RIGHT = 950;
+constexpr float TOP = 0;
+constexpr float BOTTOM = 714;
+
+std::size_t mostNumbers(const std::vector<std::vector<std::vector<int>>> &lines)
+{
+    std::size_t most = 1; // a line without runs still shows its single 0
+    for (const auto &layer : lines)
+        for (const auto &runs : layer)
+            most = std::max(most, runs.size());
+    return most;
+}
+
+} // namespace
+
+float tileSizeOf(int size) { return static_cast<float>(TILE_SIZES[clampSize(size)]); }
+
+float numberStepOf(int size) { return 0.9f * static_cast<float>(NUMBER_SETS[clampSize(size)]); }
+
+ClueArea clueAreaOf(const Clues &clues, int size)
+{
+    const float cell = tileSizeOf(size);
+    const float step = numberStepOf(size);
+    ClueArea area;
+    // Number positions are truncated to whole pixels, so the spread is too.
+    area.width = static_cast<float>(static_cast<int>(step * static_cast<float>(mostNumbers(clues.rowRuns) - 1)))
+        + 2 * cell;
+    area.height = static_cast<float>(static_cast<int>(step * static_cast<float>(mostNumbers(clues.colRuns) - 1)))
+        + 2 * cell;
+    return area;
+}
+
+float centredGridX(int cols, int size, float clueWidth, bool wide)
+{
+    const float width = static_cast<float>(cols) * tileSizeOf(size);
+    return (wide ? CENTRE_X_WIDE : CENTRE_X_NORMAL) - width / 2 + clueWidth / 2;
+}
+
+float centredGridY(int rows, int size, float clueHeight)
+{
+    const float height = static_cast<float>(rows) * tileSizeOf(size);
+    return CENTRE_Y - height / 2 + clueHeight / 2;
+}
+
+bool fitsPlayArea(int rows, int cols, int size, const ClueArea &area)
+{
+    const float cell = tileSizeOf(size);
+    const float blockW = static_cast<float>(cols) * cell + area.width;
+    const float blockH = static_cast<float>(rows) * cell + area.height;
+    const auto fitsAcross = [&](float centre, float left, float right) {
+        return centre - blockW / 2 >= left + MARGIN && centre + blockW / 2 <= right - MARGIN;
+    };
+    return fitsAcross(CENTRE_X_NORMAL, NORMAL_LEFT, NORMAL_RIGHT)
+        && fitsAcross(CENTRE_X_WIDE, WIDE_LEFT, WIDE_RIGHT)
+        && CENTRE_Y - blockH / 2 >= TOP + MARGIN && CENTRE_Y + blockH / 2 <= BOTTOM - MARGIN;
+}
+
+int chooseSize(const Clues &clues)
+{
+    for (int size = 0; size < SIZE_COUNT; ++size)
+        if (fitsPlayArea(clues.rows, clues.cols, size, clueAreaOf(clues, size)))
+            return size;
+    return -1;
+}
+
+int cluesDifficulty(const Clues &clues)
+{
+    int difficulty = 0;
+    const auto add = [&](const std::vector<std::vector<std::vector<int>>> &lines, int across) {
+        for (const auto &layer : lines) {
+            for (const auto &runs : layer) {
+                int sum = 0;
+                for (const int run : runs)
+                    sum += run;
+                const int k = static_cast<int>(runs.size());
+                if (k != 0 && sum != 0)
+                    difficulty += across / (k * sum);
+            }
+        }
+    };
+    add(clues.rowRuns, clues.rows);
+    add(clues.colRuns, clues.cols);
+    return difficulty;
+}
+
+} // namespace puzzle

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <array>
+#include <vector>
+
+class TLevel;
+class TTile;
+
+// The pictures of the clue numbers: numberImages[Size][n] for n = 0..30, each
+// centred, the red stroke that crosses a solved number out, and the spacing of
+// neighbouring numbers of a row line and of a column line by Size.
+constexpr int NUMBER_VALUES = 31;
+struct NumberGraphics {
+    std::array<std::array<TImagePtr, NUMBER_VALUES>, 12> numberImages;
+    TImagePtr numberLineImage; // handle (3, 5)
+    std::array<float, 12> rowStep{};
+    std::array<float, 12> colStep{};
+};
+extern NumberGraphics numberGraphics;
+void LoadNumberGraphics(const String &dataFolder);
+// The picture of number n at Size size, or null when there is none.
+TImagePtr numberImageOf(int size, int n);
+
+// Colour-table index (colour value - 1) of the selected colour: the play screen
+// sets it, and the numbers are tinted with it.
+extern int currentColorIndex;
+
+// One clue number: the length of one run of a line in one colour layer. It knows
+// the tiles of its run and crosses itself out once every one is resolved, rightly
+// or by a mistake. Created by the level's clue derivation; updated and drawn by
+// the play screen, which shows only the lines of the selected colour.
+class TNumber {
+public:
+    int update();
+    // 1 once the strike-through is under way: the run is resolved.
+    int Done() const { return dCross == 1.0f; }
+    int Hide();
+    void draw() const;
+    void drawEditor() const;
+    static void SetNumberColor(int red, int green, int blue);
+    // Draws the part p (0..1) of the stroke from (x1, y1) towards (x2, y2). A missing
+    // or empty stroke picture draws nothing.
+    static void DrawNumberLine(float x1, float y1, float x2, float y2, float p);
+
+    TLevel *_level = nullptr;
+    int v = 0;    // run length; 0 for the single number of a line without runs
+    int size = 0; // the level's Size: the picture set
+    TTile *tile1 = nullptr, *tile2 = nullptr;             // first and last tile of the run
+    TTile *borderTile1 = nullptr, *borderTile2 = nullptr; // just outside the run
+    std::vector<TTile *> myTiles;                         // the run in line order
+    float x = 0, y = 0;                                   // centre on screen
+    float alpha = 0, dAlpha = 1.0f;
+    float cross = 0, dCross = 0; // progress of the strike-through
+    float crossAlpha = 1.0f, dCrossAlpha = 1.0f;
+    int isOver = 0;
+
+private:
+    void _drawOver() const;
+    void _updateNumberOver();
+    void _updateAlpha();
+    void _updateCross();
+    void _updateCrossAlpha();
+    float numbersAlpha() const;
+};
+
+// The clue line of one row or column in one colour layer.
+class TNumberLine {
+public:
+    void draw() const;
+    void drawEditor() const;
+    int update();
+    int HideAllNumbers();
+    // 1 when every number is done; a line without numbers is done.
+    int AllNumbersDone() const;
+    int isZero() const;
+    int CountRowPositions(int size);
+    int CountColPositions(int size);
+    int CountPositions(int size, int w, int h);
+
+    std::vector<TNumber> numbers; // the number nearest the grid first
+    int isRowLine = 0;
+    int isHidden = 0;
+    int row = 0, col = 0;
+    float x = 0, y = 0; // one cell left of the row's first cell, or one cell above the column's
+    float TileW = 0;
+    int TileH = 0;
+    int minV = 0, MaxV = 0; // smallest and largest number coordinate along the line
+};

@@ -1,0 +1,307 @@
+#include "LevelSource.h"
+
+#include "data/TRCMFile.h"
+#include "puzzle/LevelLayout.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <map>
+#include <sstream>
+
+namespace levelc {
+
+namespace {
+
+std::string trim(const std::string &s)
+{
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return "";
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+// The line without its comment: '#' at the start or after a blank.
+std::string withoutComment(const std::string &line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
+    return line;
+}
+
+// Whole numbers separated by blanks or commas; false when anything else is there.
+bool readNumbers(const std::string &text, std::vector<int> &numbers)
+{
+    numbers.clear();
+    const char *p = text.data();
+    const char *end = p + text.size();
+    while (p < end) {
+        if (*p == ' ' || *p == '\t' || *p == ',') {
+            ++p;
+            continue;
+        }
+        int value = 0;
+        const auto [next, error] = std::from_chars(p, end, value);
+        if (error != std::errc())
+            return false;
+        numbers.push_back(value);
+        p = next;
+    }
+    return true;
+}
+
+// A numbered key such as "level::tiles::row" + 3. Built by appending: GCC 12 warns
+// falsely about literal + temporary string.
+String numberedKey(const char16_t *stem, int n)
+{
+    String key(stem);
+    key += IntToString(n);
+    return key;
+}
+
+bool isPaletteChar(char c)
+{
+    return c > ' ' && c < 127 && c != '.' && c != '#' && c != '=';
+}
+
+class Parser {
+public:
+    Parser(const std::vector<ColorRGB> &table, LevelSource &source) : table(table), source(source) {}
+
+    void parse(const std::string &text)
+    {
+        std::istringstream in(text);
+        std::string raw;
+        int number = 0;
+        bool inGrid = false;
+        int blankAfterGrid = 0;
+        while (std::getline(in, raw)) {
+            ++number;
+            const std::string line = trim(withoutComment(raw));
+            if (line.empty()) {
+                if (inGrid)
+                    blankAfterGrid = blankAfterGrid ? blankAfterGrid : number;
+                continue;
+            }
+            if (!inGrid && line.find('=') != std::string::npos) {
+                headerLine(line, number);
+                continue;
+            }
+            inGrid = true;
+            if (blankAfterGrid) {
+                error(blankAfterGrid, "blank line inside the grid");
+                blankAfterGrid = 0;
+            }
+            gridLine(line, number);
+        }
+        finish();
+    }
+
+private:
+    void error(int line, const std::string &text) { source.diagnostics.push_back({line, text, true}); }
+    void warning(int line, const std::string &text) { source.diagnostics.push_back({line, text, false}); }
+
+    void headerLine(const std::string &line, int number)
+    {
+        const auto equals = line.find('=');
+        const std::string key = trim(line.substr(0, equals));
+        const std::string value = trim(line.substr(equals + 1));
+        std::vector<int> numbers;
+        if (!readNumbers(value, numbers) || numbers.empty()) {
+            error(number, "\"" + key + "\" needs numbers, not \"" + value + "\"");
+            return;
+        }
+        if (key.size() == 1 && isPaletteChar(key[0]))
+            paletteLine(key[0], numbers, number);
+        else if (key == "mistakes")
+            mistakesLine(numbers, number);
+        else if (key == "coin")
+            coinLine(numbers, number);
+        else
+            error(number, "unknown entry \"" + key + "\" (a palette character, \"mistakes\" or \"coin\")");
+    }
+
+    void paletteLine(char c, const std::vector<int> &numbers, int number)
+    {
+        const std::string name = std::string("colour '") + c + "'";
+        if (palette.count(c)) {
+            error(number, name + " is named twice");
+            return;
+        }
+        int value = 0;
+        if (numbers.size() == 1) {
+            value = numbers[0];
+            if (value < 1 || value > static_cast<int>(table.size())) {
+                error(number, name + ": the colour table has no entry " + std::to_string(value)
+                                  + " (it has entries 1 to " + std::to_string(table.size()) + ")");
+                return;
+            }
+        } else if (numbers.size() == 3) {
+            const ColorRGB wanted{static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
+                                  static_cast<float>(numbers[2])};
+            const auto found = std::find(table.begin(), table.end(), wanted);
+            if (found == table.end()) {
+                error(number, name + ": the colour table has no entry " + std::to_string(numbers[0]) + ", "
+                                  + std::to_string(numbers[1]) + ", " + std::to_string(numbers[2]));
+                return;
+            }
+            value = static_cast<int>(found - table.begin()) + 1;
+        } else {
+            error(number, name + " needs a table entry number or r, g, b");
+            return;
+        }
+        if (std::find(source.picture.colours.begin(), source.picture.colours.end(), value)
+            != source.picture.colours.end()) {
+            error(number, name + " repeats colour " + std::to_string(value));
+            return;
+        }
+        if (static_cast<int>(source.picture.colours.size()) == puzzle::MAX_COLOURS) {
+            error(number, name + ": more than " + std::to_string(puzzle::MAX_COLOURS) + " colours");
+            return;
+        }
+        palette[c] = value;
+        paletteLines[c] = number;
+        source.picture.colours.push_back(value);
+    }
+
+    void mistakesLine(const std::vector<int> &numbers, int number)
+    {
+        // The panel has four mistake marks.
+        if (numbers.size() != 1 || numbers[0] < 1 || numbers[0] > 4)
+            error(number, "mistakes must be one number from 1 to 4");
+        else
+            source.maxMistakes = numbers[0];
+    }
+
+    void coinLine(const std::vector<int> &numbers, int number)
+    {
+        if (numbers.size() != 2) {
+            error(number, "coin needs a row and a column");
+            return;
+        }
+        source.coins.push_back({numbers[0], numbers[1]});
+        coinLines.push_back(number);
+    }
+
+    void gridLine(const std::string &line, int number)
+    {
+        auto &picture = source.picture;
+        const int width = static_cast<int>(line.size());
+        if (picture.rows == 0) {
+            picture.cols = width;
+        } else if (width != picture.cols) {
+            error(number, "row has " + std::to_string(width) + " cells, the first row has "
+                              + std::to_string(picture.cols));
+        }
+        for (int c = 0; c < picture.cols; ++c) {
+            const char ch = c < width ? line[c] : '.';
+            int value = 0;
+            if (ch != '.') {
+                const auto found = palette.find(ch);
+                if (found == palette.end()) {
+                    error(number, std::string("column ") + std::to_string(c) + ": '" + ch
+                                      + "' is not a palette character");
+                } else {
+                    value = found->second;
+                    used[ch] = true;
+                }
+            }
+            picture.cells.push_back(value);
+        }
+        ++picture.rows;
+        lastGridLine = number;
+    }
+
+    void finish()
+    {
+        auto &picture = source.picture;
+        if (picture.rows == 0) {
+            error(0, "no grid");
+            return;
+        }
+        if (picture.rows > puzzle::MAX_LINE || picture.cols > puzzle::MAX_LINE)
+            error(lastGridLine, "the grid is " + std::to_string(picture.rows) + " x " + std::to_string(picture.cols)
+                                    + "; rows and columns hold at most " + std::to_string(puzzle::MAX_LINE)
+                                    + " cells");
+        if (picture.colours.empty())
+            error(0, "no colours: name at least one palette character");
+        for (const auto &[c, line] : paletteLines)
+            if (!used.count(c))
+                error(line, std::string("colour '") + c + "' is named but no cell has it");
+        if (picture.colours.size() > 3)
+            warning(paletteLines.rbegin()->second, "the play screen's panel shows three colours");
+        for (std::size_t k = 0; k < source.coins.size(); ++k) {
+            const Coin &coin = source.coins[k];
+            if (coin.row < 0 || coin.row >= picture.rows || coin.col < 0 || coin.col >= picture.cols)
+                error(coinLines[k], "coin outside the grid");
+            else if (picture.layerOf(picture.at(coin.row, coin.col)) < 0)
+                error(coinLines[k], "coin on an empty cell");
+        }
+    }
+
+    const std::vector<ColorRGB> &table;
+    LevelSource &source;
+    std::map<char, int> palette;
+    std::map<char, int> paletteLines;
+    std::map<char, bool> used;
+    std::vector<int> coinLines;
+    int lastGridLine = 0;
+};
+
+} // namespace
+
+bool LevelSource::hasErrors() const
+{
+    return std::any_of(diagnostics.begin(), diagnostics.end(), [](const Diagnostic &d) { return d.isError; });
+}
+
+LevelSource parseLevelSource(const std::string &text, const std::vector<ColorRGB> &table)
+{
+    LevelSource source;
+    Parser(table, source).parse(text);
+    return source;
+}
+
+void writeLevel(const LevelSource &source, int size, TRCMFile &out)
+{
+    const puzzle::Picture &picture = source.picture;
+    String colours;
+    for (const int v : picture.colours) {
+        if (!colours.empty())
+            colours += u' ';
+        colours += IntToString(v);
+    }
+    out.setString(u"level::data::colors", colours);
+    out.setFloat(u"level::data::size", static_cast<float>(size));
+    const puzzle::ClueArea area = puzzle::clueAreaOf(puzzle::cluesOf(picture), size);
+    out.setFloat(u"level::data::position", puzzle::centredGridX(picture.cols, size, area.width, false), 0);
+    out.setFloat(u"level::data::position", puzzle::centredGridY(picture.rows, size, area.height), 1);
+    out.setFloat(u"level::data::dims", static_cast<float>(picture.rows), 0);
+    out.setFloat(u"level::data::dims", static_cast<float>(picture.cols), 1);
+    if (source.maxMistakes > 0) {
+        out.setFloat(u"level::data::Mistakes", 0, 0);
+        out.setFloat(u"level::data::Mistakes", static_cast<float>(source.maxMistakes), 1);
+    }
+    out.setFloat(u"level::data::Time", 0, 0);
+    out.setFloat(u"level::data::Time", 0, 1);
+    out.setFloat(u"level::data::cash", 0);
+    out.setFloat(u"level::data::amuleth", 0);
+    out.setFloat(u"Level::data::AreColorsSaved", 0);
+    for (int r = 0; r < picture.rows; ++r)
+        for (int c = 0; c < picture.cols; ++c)
+            out.setFloat(numberedKey(u"level::tiles::row", r), static_cast<float>(picture.at(r, c)), c);
+    if (!source.coins.empty()) {
+        out.setFloat(u"level::coins::i", static_cast<float>(source.coins.size()));
+        for (std::size_t k = 0; k < source.coins.size(); ++k) {
+            const Coin &coin = source.coins[k];
+            const String key = numberedKey(u"level::coins::coin", static_cast<int>(k));
+            out.setFloat(key, static_cast<float>(picture.layerOf(picture.at(coin.row, coin.col))), 0);
+            out.setFloat(key, static_cast<float>(coin.row), 1);
+            out.setFloat(key, static_cast<float>(coin.col), 2);
+        }
+    }
+}
+
+} // namespace levelc
