@@ -5,6 +5,7 @@
 #include "app/TMouse.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace {

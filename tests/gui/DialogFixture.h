@@ -39,8 +39,7 @@ protected:
     void when(std::function<bool()> ready, std::function<void(platform::Input &)> action,
               int limit = 2000)
     {
-        platform::HeadlessBackend *backend = headless;
-        headless->queue([this, ready, action, limit, backend](platform::Input &input) {
+        headless->queue([this, ready, action, limit](platform::Input &input) {
             if (ready() || limit <= 0)
                 action(input);
             else

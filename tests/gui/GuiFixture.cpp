@@ -10,11 +10,6 @@ void GuiFixture::SetUp()
     delta = 1;
 }
 
-void GuiFixture::TearDown()
-{
-    AppFixture::TearDown();
-}
-
 TGuiPtr GuiFixture::load(const std::string &description, const std::string &name)
 {
     writeFile("Game/localized/en/gui/" + name, description);

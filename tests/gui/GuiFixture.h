@@ -14,7 +14,6 @@
 class GuiFixture : public AppFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Writes the description as Game/localized/en/gui/<name> and reads it with
     // CreateGui; what the reader printed goes to `output`.
