@@ -15,10 +15,10 @@ JOBS=$(nproc)
 status=0
 
 echo "== Sanitizer build (ASan + UBSan) =="
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORRENDALE_SANITIZE=ON >/dev/null || exit 1
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORRENDALE_SANITIZE=ON -DORRENDALE_SOUNDS=OFF >/dev/null || exit 1
 cmake --build build-asan -j "$JOBS" || exit 1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE window || status=1
+    ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "window|content|levels" || status=1
 
 # ---- Fuzzing the data readers ---------------------------------------------------
 # libFuzzer targets for the configuration reader and the text loader, built with

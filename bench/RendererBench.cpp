@@ -9,6 +9,10 @@
 // CPU time is the whole process (Mesa's rasteriser threads included); the
 // main_ms counter is the drawing thread alone. BENCH_SHOTS=dir writes each
 // back end's last frame as a PPM picture there, to compare by eye.
+//
+// On Mesa's llvmpipe about three quarters of our CPU per frame is spent in its
+// rasteriser threads shading the same 10,000 triangles SDL_Renderer draws; the
+// batching shows in main_ms, the drawing thread.
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"

@@ -40,11 +40,20 @@ String firstLine(const String &path)
     }
 }
 
+// A font the screens need; a missing one is reported (the built-in font stands in).
+TImageFontPtr loadFontReported(const String &path, int size)
+{
+    TImageFontPtr font = LoadFont(path, size);
+    if (!font)
+        Print(u"Missing font: " + path);
+    return font;
+}
+
 } // namespace
 
 int TStandInScreen::setup()
 {
-    font = LoadFont(dataPath + u"gfx/fonts/font.ttf", 36);
+    font = loadFontReported(dataPath + u"gfx/fonts/font.ttf", 36);
     return 0;
 }
 
@@ -215,7 +224,7 @@ int TLoadingScreen::Mainloop()
         screen->setup();
         stepDone();
     }
-    pausedFont = LoadFont(dataPath + u"gfx/fonts/font1.ttf", 72);
+    pausedFont = loadFontReported(dataPath + u"gfx/fonts/font1.ttf", 72);
     pausedText = firstLine(dataPath + u"localized/" + language + u"/txt/game.txt");
     stepDone();
     // Profiles arrive with the profile manager; until then every run plays as one player.
@@ -224,6 +233,8 @@ int TLoadingScreen::Mainloop()
     if (TImagePtr cursor = LoadImage(dataPath + u"gfx/cursor.png")) {
         SetPivot(cursor, 2, 2);
         mouse->cur = cursor;
+    } else {
+        Print(u"Missing picture: " + dataPath + u"gfx/cursor.png");
     }
     stepDone();
     dFade = 1;

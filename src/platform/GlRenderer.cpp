@@ -97,10 +97,6 @@ constexpr GLuint ATTRIB_COLOR = 2;
 static_assert(sizeof(Vertex) == 20, "vertices are sent to the GL as they are");
 
 // The shaders are written once; a prelude per profile maps the keywords.
-// Shapes have one colour, so it is not interpolated (FLAT), and with no
-// perspective the texture coordinates need no division by w (LINEAR): on a
-// software rasteriser these two cut the work per pixel and per triangle by
-// about a third. GLSL 1.x has neither, and ES 3.0 lacks noperspective.
 struct Prelude {
     const char *vertex;
     const char *fragment;
@@ -110,26 +106,22 @@ Prelude preludeFor(GlProfile profile)
 {
     switch (profile) {
     case GlProfile::Core33:
-        return {"#version 330 core\n#define ATTRIBUTE in\n#define VARYING out\n"
-                "#define FLAT flat\n#define LINEAR noperspective\n",
-                "#version 330 core\n#define VARYING in\n#define FLAT flat\n"
-                "#define LINEAR noperspective\n#define TEXTURE texture\nout vec4 fragColor;\n"};
+        return {"#version 330 core\n#define ATTRIBUTE in\n#define VARYING out\n",
+                "#version 330 core\n#define VARYING in\n#define TEXTURE texture\n"
+                "out vec4 fragColor;\n"};
     case GlProfile::Es30:
-        return {"#version 300 es\n#define ATTRIBUTE in\n#define VARYING out\n"
-                "#define FLAT flat\n#define LINEAR\n",
-                "#version 300 es\nprecision highp float;\n#define VARYING in\n#define FLAT flat\n"
-                "#define LINEAR\n#define TEXTURE texture\nout vec4 fragColor;\n"};
+        return {"#version 300 es\n#define ATTRIBUTE in\n#define VARYING out\n",
+                "#version 300 es\nprecision highp float;\n#define VARYING in\n"
+                "#define TEXTURE texture\nout vec4 fragColor;\n"};
     case GlProfile::Compat21:
-        return {"#version 120\n#define ATTRIBUTE attribute\n#define VARYING varying\n"
-                "#define FLAT\n#define LINEAR\n",
-                "#version 120\n#define VARYING varying\n#define FLAT\n#define LINEAR\n"
-                "#define TEXTURE texture2D\n#define fragColor gl_FragColor\n"};
+        return {"#version 120\n#define ATTRIBUTE attribute\n#define VARYING varying\n",
+                "#version 120\n#define VARYING varying\n#define TEXTURE texture2D\n"
+                "#define fragColor gl_FragColor\n"};
     case GlProfile::Es20:
-        return {"#version 100\n#define ATTRIBUTE attribute\n#define VARYING varying\n"
-                "#define FLAT\n#define LINEAR\n",
+        return {"#version 100\n#define ATTRIBUTE attribute\n#define VARYING varying\n",
                 "#version 100\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n"
-                "precision mediump float;\n#endif\n#define VARYING varying\n#define FLAT\n"
-                "#define LINEAR\n#define TEXTURE texture2D\n#define fragColor gl_FragColor\n"};
+                "precision mediump float;\n#endif\n#define VARYING varying\n"
+                "#define TEXTURE texture2D\n#define fragColor gl_FragColor\n"};
     }
     return {"", ""};
 }
@@ -141,8 +133,8 @@ ATTRIBUTE vec2 position;
 ATTRIBUTE vec2 texCoord;
 ATTRIBUTE vec4 color;
 uniform vec4 view;
-LINEAR VARYING vec2 uv;
-FLAT VARYING vec4 tint;
+VARYING vec2 uv;
+VARYING vec4 tint;
 void main()
 {
     uv = texCoord;
@@ -153,8 +145,8 @@ void main()
 
 const char *FRAGMENT_SHADER = R"(
 uniform sampler2D image;
-LINEAR VARYING vec2 uv;
-FLAT VARYING vec4 tint;
+VARYING vec2 uv;
+VARYING vec4 tint;
 void main()
 {
     vec4 c = TEXTURE(image, uv) * tint;

@@ -80,9 +80,7 @@ public:
     void clear(int r, int g, int b);
 
     // Adds a quad (top-left, top-right, bottom-right, bottom-left). A null
-    // texture draws plain colour through a 1x1 white texture. A shape has one
-    // colour: on GL 3.3 and ES 3.0 each triangle takes the colour of its last
-    // corner rather than blending the corners' colours.
+    // texture draws plain colour through a 1x1 white texture.
     void quad(const Texture *texture, int blend, const Vertex (&corners)[4])
     {
         // Textures come from this back end's createTexture; checked in debug builds only,
