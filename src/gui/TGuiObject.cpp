@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/TDeltaTime.h"
+#include "app/TEkran.h"
 #include "app/TMouse.h"
 #include "platform/Platform.h"
 
@@ -22,19 +23,6 @@ template <class T>
 const T *firstSet(const std::optional<T> &a, const std::optional<T> &b)
 {
     return a ? &*a : b ? &*b : nullptr;
-}
-
-void moveToward(float &value, float target, float step)
-{
-    if (value < target) {
-        value += step * delta;
-        if (value > target)
-            value = target;
-    } else if (value > target) {
-        value -= step * delta;
-        if (value < target)
-            value = target;
-    }
 }
 
 float xOf(const std::optional<TDim> &d)
@@ -502,7 +490,7 @@ void TGuiObject::_updateOver()
 
 void TGuiObject::_updatePer()
 {
-    moveToward(per, dPer, stepDelta);
+    MoveToward(per, dPer, stepDelta);
     stepPer = Sin(90 * per);
     if (dPer == 0 && per == 0)
         docProps = nullptr;
@@ -515,7 +503,7 @@ void TGuiObject::_updateMoving()
     alpha = 0;
     if (GameMilliSecs() < isMoving)
         return;
-    moveToward(p, dp, mSpeed);
+    MoveToward(p, dp, mSpeed);
     if (p == dp)
         isMoving = 0;
     alpha = Sin(90 * p);
