@@ -6,6 +6,10 @@
 #include "app/TMouse.h"
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"
+#include "gui/TEnterText.h"
+#include "gui/TImg.h"
+#include "gui/TMyFont.h"
+#include "gui/TPopUp.h"
 #include "progress/TProfile.h"
 
 #include <cstdlib>
@@ -112,6 +116,8 @@ void FreeGlobals()
     deltaTime.reset();
     pausedFont.reset();
     pausedText.clear();
+    ClearTextureCache();
+    ClearFontCache();
     where = 1;
     lastScreen.clear();
     delta = 0;

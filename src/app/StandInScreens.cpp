@@ -5,6 +5,8 @@
 #include "app/TMouse.h"
 #include "app/TOptions.h"
 #include "app/StartUp.h"
+#include "gui/TEnterText.h"
+#include "gui/TPopUp.h"
 #include "progress/TProfile.h"
 
 #include <algorithm>

@@ -3,7 +3,10 @@
 #include "app/TEkran.h"
 #include "platform/Platform.h"
 
+#include <memory>
 #include <vector>
+
+class TProfile;
 
 // Screens whose real content comes later. Each is already its own type with
 // the entry operation the flow calls, so the whole flow can be driven end to
@@ -65,11 +68,12 @@ public:
 class TProfileManager : public TStandInPanel {
 public:
     int saveProfiles() { return 0; }
+
+    // Every player's profile; the name dialog refuses names already here.
+    std::vector<std::shared_ptr<TProfile>> profiles;
 };
 class TKingdom : public TStandInPanel {};
 class TMoreGames : public TStandInPanel {};
-class TEnterText : public TStandInPanel {};
-class TPopUp : public TStandInPanel {};
 class TLevelSummary : public TStandInPanel {};
 class TLoseScreen : public TStandInPanel {};
 class TContinueQuest : public TStandInPanel {};

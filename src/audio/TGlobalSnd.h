@@ -13,6 +13,7 @@ public:
     int setMusicVol(float volume) { musicVol = volume; return 0; }
     int playMySound(const String &) { return 0; }
     int playMyMusic(const String &) { return 0; }
+    int click() { return 0; }
 
     bool paused = false;
     float musicVol = 0;

@@ -1,13 +1,140 @@
 #pragma once
 
-// A screen's widget layout. The layouts themselves are read from their
-// description files; until then a layout draws and updates nothing.
+#include "gui/LuaScript.h"
+#include "gui/TGuiObject.h"
+#include "gui/TProperties.h"
+#include "platform/Strings.h"
+
+#include <deque>
+#include <memory>
+#include <set>
+#include <vector>
+
+// A screen's widget layout, read from a ".gui" description: widgets (OBJECT),
+// named reusable looks (PROPCLASS) and a script (LUASCRIPT). The layout updates
+// and draws its widgets every frame; screens find a widget by id and ask which
+// widget was clicked or is under the mouse.
+//
+// The description language: tokens separated by blanks, line breaks and ";"
+// (TAB and CR belong to a token and are trimmed off its ends); a double quote
+// switches quoting on and off, inside which blanks belong to the token and
+// line breaks and ";" vanish. Contents in braces are entries `NAME = value`
+// and blocks `NAME { ... }`. Reader problems are printed as "ERROR: " lines
+// and reading goes on; nothing stops the game.
+
+// One token of a description and the line it ended on.
+class TGuiTOken {
+public:
+    int line = 0;
+    String txt;
+};
+
+// `NAME = value`: the name upper-cased, the value as written.
+class TGuiEntry {
+public:
+    virtual ~TGuiEntry() = default;
+    String name;
+    String value;
+};
+
+using TGuiEntryList = std::vector<std::unique_ptr<TGuiEntry>>;
+
+// `NAME { contents }`.
+class TGuiBlock : public TGuiEntry {
+public:
+    TGuiEntryList entrys;
+};
+
 class TGui {
 public:
-    virtual ~TGui() = default;
-    virtual int draw() { return 0; }
-    virtual int update() { return 0; }
-    virtual int setGuiAlpha(float a) { guiAlpha = a; return 0; }
+    // Drops every widget and property class; the script stays.
+    int Clear();
+    int setGuiAlpha(float a);
+    int setLuaUpdate(int flag);
+    // "ob.id = " + id for every widget (a diagnostic).
+    int printObjects() const;
+    int show();
+    int hide();
 
-    float guiAlpha = 1;
+    // The first widget whose id matches ignoring case. A missing one is
+    // reported once per id ("ERROR: " line) and gives null: screens call this
+    // with ids their layout should hold and do nothing when it does not.
+    TGuiObjectPtr GetObject(const String &id);
+    // The same without a report, for widgets a layout may leave out.
+    TGuiObjectPtr FindObject(const String &id) const;
+    // The first property class whose name matches ignoring case, or null.
+    TPropertiesPtr GetPropertiesClass(const String &name) const;
+
+    // Reads a description (path may hold "#LANG#") and adds its contents to
+    // this layout. Paths inside it are relative to its folder.
+    int LoadMe(const String &path);
+
+    // Mouse state of every widget; records the widget under the mouse and the
+    // one clicked in this frame (the later in the list wins).
+    int update();
+    int draw();
+    // 1 when the last update recorded a clicked widget with this id (any case).
+    int clickedItem(const String &id) const;
+    int overItem(const String &id) const;
+    // Slide offset of every widget (see TGuiObject::VectorMe).
+    int VectorMe(float dx, float dy, float t);
+    // Moves every widget's hit rectangle and centre.
+    int MoveObjects(float dx, float dy);
+
+    // The tokenizer and the contents reader, exposed for the reader's tests.
+    int parseTokens(const String &text);
+    // Entries and blocks up to the "}" that closes the current block; null when
+    // the tokens run out first (or a syntax error ends the block).
+    std::unique_ptr<TGuiEntryList> readEntrys(int depth = 0);
+
+    std::vector<TGuiObjectPtr> objects; // drawing order
+    std::vector<TPropertiesPtr> propClasses;
+    TGuiObjectPtr over;
+    TGuiObjectPtr click;
+    TGuiObjectPtr holded;
+    int visible = 1;
+    String id;
+    std::deque<TGuiTOken> tokens;
+    String txt;
+    int line = 0;
+    int quote = 0;
+    String myPath; // the description last read, "#LANG#" replaced
+    String MyUrl;  // what the layout was created from, for reloading
+    int mustUpdateLua = 0;
+    TLuaObjectPtr luaObject;
+
+private:
+    int AddToken();
+    int readObjects();
+    int addObject();
+    int addPropClass();
+    int addScript();
+    std::vector<TPropertiesPtr> ReadProperties(const TGuiEntryList &contents);
+    TPropertiesPtr ReadPropertiesOnly(const TGuiEntryList &contents);
+    void applyProperty(TProperties &props, const String &name, const String &value);
+    int addPropertiesClassToList(std::vector<TPropertiesPtr> &list, const TGuiEntry &entry,
+                                 int action);
+    int CheckStandardData(TProperties &standard);
+    int GiveObjectData(const TPropertiesPtr &standard, std::vector<TPropertiesPtr> states,
+                       const String &objectId);
+    int CheckObjectsDims();
+    int CheckObjectsPins();
+    // A path named in the description, taken relative to its folder.
+    String resolve(const String &path) const;
+    String resolveText(const String &value) const;
+
+    String folder;                  // of the description being read
+    std::set<String> reportedMissing; // ids GetObject has reported
 };
+
+using TGuiPtr = std::shared_ptr<TGui>;
+
+// A new layout read from path (usually dataPath + "localized/#LANG#/gui/x.gui").
+TGuiPtr CreateGui(const String &path);
+
+// Prints "ERROR: " + message on the standard output.
+void GuiError(const String &message);
+// text without its double quotes.
+String StripQuotes(const String &text);
+// 1 "OVER", 2 "CLICK", 3 "UNACTIVE", otherwise 0 (case-sensitive).
+int ActionFromString(const String &word);

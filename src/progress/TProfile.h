@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Strings.h"
+
 // A player's profile and the campaign steps the flow loop calls. Until
 // profiles are stored, the steps only say which screen comes next.
 class TProfile {
@@ -11,5 +13,6 @@ public:
     int QUEST_CheatNextLevel() { return 2; }
     int QUEST_CheatPrevLevel() { return 2; }
 
+    String name; // the player's name, upper case
     int ActScreen = 0;
 };

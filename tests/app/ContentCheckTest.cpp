@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 // The shipped data folder as the game meets it at start: the program started
 // headless from the build's game folder sets up every screen and loads the
@@ -48,6 +49,7 @@ TEST(ContentCheckTest, StartUpReportsNothingMissing)
         ended = true;
     }
     const std::string output = testing::internal::GetCapturedStdout();
+    const std::vector<std::string> messages = headless->messages();
 
     FreeGlobals();
     SetEndProgramHandler(nullptr);
@@ -58,8 +60,7 @@ TEST(ContentCheckTest, StartUpReportsNothingMissing)
     EXPECT_FALSE(ended);
     for (const char *problem : {"Napotkano problem", "ERROR:", "Missing", "Couldn't", "missing"})
         EXPECT_EQ(output.find(problem), std::string::npos) << problem << " in:\n" << output;
-    EXPECT_TRUE(headless->messages().empty())
-        << (headless->messages().empty() ? "" : headless->messages().front());
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.front());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that the data folder holds every picture and font the content manifest promises,
-each picture with the promised pixel size (read from the PNG or JPEG header). Prints one
-line per problem and exits non-zero when there is any."""
+each picture with the promised pixel size (read from the PNG or JPEG header), and that
+every GUI description reads without error and finds what it names (layouts.py). Prints
+one line per problem and exits non-zero when there is any."""
 
 import argparse
 import os
@@ -11,6 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 
+import layouts  # noqa: E402
 import manifest  # noqa: E402
 import pngio  # noqa: E402
 
@@ -82,9 +84,13 @@ def main():
     ap.add_argument("--game", required=True, help="the assembled data folder")
     args = ap.parse_args()
     count, problems = check(args.source, args.game)
+    described, layout_problems = layouts.check(
+        args.game, os.path.join(args.source, "tools", "content", "required.txt"))
+    problems += layout_problems
     for p in problems:
         print("content:", p)
-    print(f"content: {count} promised files checked, {len(problems)} problem(s)")
+    print(f"content: {count} promised files and {described} layout(s) checked, "
+          f"{len(problems)} problem(s)")
     return 1 if problems else 0
 
 

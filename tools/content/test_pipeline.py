@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
 
+import layouts  # noqa: E402
 import pngio  # noqa: E402
 import procedural  # noqa: E402
 
@@ -99,6 +100,71 @@ class PipelineTest(unittest.TestCase):
         self.assertNotEqual(res.returncode, 0)
         self.assertIn("gfx/dot-1.png", res.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.out, "gfx", "dot-1.png")))
+
+
+class LayoutCheckTest(unittest.TestCase):
+    """The layout check reads descriptions as the game does and finds what they name."""
+
+    def setUp(self):
+        self.game = tempfile.mkdtemp(prefix="layout-test-")
+        for rel, data in [("gfx/Button.png", b"png"), ("gfx/menu.png", b"png"),
+                          ("gfx/menu.txt", b"1\nPLAY\n0\n0\n8\n8\n"),
+                          ("gfx/fonts/font.ttf", b"ttf"),
+                          ("localized/en/txt/t.txt", b"one\ntwo\n")]:
+            path = os.path.join(self.game, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+        os.makedirs(os.path.join(self.game, "localized", "en", "gui"))
+
+    def tearDown(self):
+        shutil.rmtree(self.game)
+
+    def problems(self, description, required=""):
+        with open(os.path.join(self.game, "localized", "en", "gui", "a.gui"), "w") as f:
+            f.write(description)
+        req = os.path.join(self.game, "required.txt")
+        with open(req, "w") as f:
+            f.write(required)
+        return layouts.check(self.game, req)[1]
+
+    def test_a_good_layout_passes(self):
+        good = ('PROPCLASS look {\n GFX = ../../../gfx/menu.png|play\n}\n'
+                'OBJECT ok {\n GFX = ../../../GFX/button.png\n TXT = "[../txt/t.txt|2]"\n'
+                ' FONT = "../../../gfx/fonts/font.ttf|30"\n OVER = look\n PINTO = other\n}\n'
+                'OBJECT other { TXT = "Hello there" CLICK { GFX = ../../../gfx/menu.png|PLAY } }')
+        self.assertEqual(self.problems(good, "ids localized/#LANG#/gui/A.gui OK other\n"
+                                             "lines localized/#LANG#/txt/t.txt 2\n"), [])
+
+    def test_each_fault_is_named(self):
+        cases = [
+            ("OBJECT a {\n POSITION = 1 2 3 4\n}", "reader: ERROR: Expected '=' or '{' but 3 found in line 2!"),
+            ("OBJECT a { OVER { RGB = x }", "reader: ERROR: No data for object 'A'!"),
+            ("OBJECT a { GFX = ../../../gfx/none.png }", "picture ../../../gfx/none.png not found"),
+            ("OBJECT a { GFX = ../../../gfx/menu.png|QUIT }", "has no frame QUIT"),
+            ("OBJECT a { GFX = ../../../gfx/button.png|x }", "has no frame description"),
+            ("OBJECT a { TXT = x FONT = ../../../gfx/fonts/font.ttf }", "has no pixel size"),
+            ("OBJECT a { TXT = [../txt/t.txt|3] }", "names no line of the file"),
+            ("OBJECT a { TXT = x OVER = later }\nPROPCLASS later { ALPHA = 1 }", "property class later not declared above"),
+            ("OBJECT a { TXT = x PINTO = b }", "pin target b is no widget"),
+            ("LUASCRIPT none.lua\nOBJECT a { TXT = x }", "script none.lua not found"),
+        ]
+        for description, expected in cases:
+            with self.subTest(expected):
+                found = self.problems(description)
+                self.assertTrue(found)
+                self.assertTrue(any(expected in p for p in found), found)
+                if "reader" not in expected:
+                    self.assertEqual(len(found), 1, found)
+
+    def test_required_files_lines_and_ids(self):
+        found = self.problems("OBJECT ok { TXT = x }",
+                              "# comment\nfile gfx/gone.png\nlines localized/#LANG#/txt/t.txt 5\n"
+                              "ids localized/#LANG#/gui/a.gui ok cancel\n")
+        self.assertEqual(len(found), 3, found)
+        self.assertIn("gfx/gone.png: missing", found[0])
+        self.assertIn("2 lines, at least 5 needed", found[1])
+        self.assertIn("no widget cancel", found[2])
 
 
 class PngTest(unittest.TestCase):

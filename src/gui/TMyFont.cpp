@@ -1,0 +1,34 @@
+#include "gui/TMyFont.h"
+
+#include "gui/GuiPath.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<TMyFont> &fontCache()
+{
+    static std::vector<TMyFont> cache;
+    return cache;
+}
+
+} // namespace
+
+TImageFontPtr GetFont(const String &path, int size)
+{
+    const String key = NormalizeGuiPath(path);
+    for (const TMyFont &entry : fontCache())
+        if (entry.size == size && EqualsNoCase(NormalizeGuiPath(entry.url), key))
+            return entry.font;
+    TMyFont entry;
+    entry.url = path;
+    entry.size = size;
+    entry.font = LoadFont(path, size, 4);
+    fontCache().push_back(entry);
+    return entry.font;
+}
+
+void ClearFontCache()
+{
+    fontCache().clear();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+// The font cache: one rasterised font per file and pixel size, shared by every
+// screen and widget that asks for it. Failed loads are cached too, so a
+// missing font file is tried once per size.
+
+class TMyFont {
+public:
+    String url; // as first requested
+    int size = 0;
+    TImageFontPtr font; // null when the file could not be loaded
+};
+
+// The font at path (compared normalised and ignoring case) and pixel size,
+// loaded with smooth glyphs on the first request. Null when it cannot be loaded.
+TImageFontPtr GetFont(const String &path, int size);
+
+// Forgets every cached font (tests starting afresh).
+void ClearFontCache();

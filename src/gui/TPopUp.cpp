@@ -1,0 +1,161 @@
+#include "gui/TPopUp.h"
+
+#include "app/Globals.h"
+#include "audio/TGlobalSnd.h"
+#include "data/TFormatedText.h"
+#include "gui/TGui.h"
+#include "gui/TMyFont.h"
+
+#include <cassert>
+
+namespace {
+constexpr float SHOW_SPEED = 0.05f;
+constexpr int MEASURE_WIDTH = 380;
+constexpr int DRAW_WIDTH = 420;
+} // namespace
+
+int AskPopUp(TEkran *ekran, const String &text)
+{
+    assert(popUp && "the pop-up is created at start-up");
+    popUp->ekran = ekran;
+    popUp->text = text;
+    popUp->CountTextSizes();
+    return popUp->mainloop();
+}
+
+int TPopUp::setup()
+{
+    panel = LoadImage(dataPath + u"gfx/gui/popup/panel.png");
+    if (panel)
+        SetPivot(panel, static_cast<float>(panel->width / 2), 560);
+    font = GetFont(dataPath + u"gfx/fonts/font.ttf", 36);
+    gui = CreateGui(dataPath + u"localized/#LANG#/gui/popUp.gui");
+    return 0;
+}
+
+int TPopUp::CountTextSizes()
+{
+    SetFont(font);
+    SetScale(1, 1);
+    SetRotation(0);
+    // Measured far off screen: drawing there shows nothing.
+    const int height = DrawTextArea(text, -1000, -1000, MEASURE_WIDTH, u"CENTER", 0, nullptr, 1);
+    drawY = 330 - height / 2;
+    return 0;
+}
+
+int TPopUp::_drawMyText(const String &line, int x, int y, int r, int g, int b)
+{
+    SetColor(0, 0, 0);
+    for (const int dx : {-1, 1})
+        for (const int dy : {-1, 1})
+            DrawText(line, static_cast<float>(x + dx), static_cast<float>(y + dy));
+    SetColor(r, g, b);
+    DrawText(line, static_cast<float>(x), static_cast<float>(y));
+    return 0;
+}
+
+float TPopUp::CountY() const
+{
+    const float h = panel ? static_cast<float>(panel->height) : 0.0f;
+    return h - h * Sin(90 * showPer);
+}
+
+int TPopUp::_drawBack()
+{
+    if (ekran)
+        ekran->draw();
+    return 0;
+}
+
+int TPopUp::_drawPanel()
+{
+    SetAlpha(alpha);
+    SetBlend(BLEND_ALPHA);
+    SetRotation(0);
+    SetScale(1, 1);
+    SetColor(255, 255, 255);
+    DrawImage(panel, 512, 768 + CountY());
+    return 0;
+}
+
+int TPopUp::draw()
+{
+    _drawBack();
+    _drawPanel();
+    SetFont(font);
+    SetColor(0, 0, 0);
+    SetAlpha(alpha * 0.5f);
+    DrawTextArea(text, 302, TruncInt(static_cast<float>(drawY) + CountY() + 2), DRAW_WIDTH,
+                 u"CENTER", 0, font, 1);
+    SetColor(255, 255, 255);
+    SetAlpha(alpha);
+    DrawTextArea(text, 300, TruncInt(static_cast<float>(drawY) + CountY()), DRAW_WIDTH, u"CENTER",
+                 0, font, 1);
+    _drawGui();
+    return 0;
+}
+
+int TPopUp::_updateShow()
+{
+    MoveToward(showPer, dShowPer, SHOW_SPEED);
+    return 0;
+}
+
+int TPopUp::update()
+{
+    CommonUpdate();
+    _updateAlpha();
+    _updateGui();
+    _updateShow();
+    // The buttons slide with the panel.
+    if (gui)
+        gui->VectorMe(0, panel ? static_cast<float>(panel->height) : 0.0f, Sin(90 * showPer));
+    return 0;
+}
+
+int TPopUp::prepare()
+{
+    showPer = 0;
+    dShowPer = 1;
+    odpowiedz = 1;
+    alpha = 0;
+    dAlpha = 1;
+    ClearKeys();
+    globalSnd->playMySound(u"show");
+    return 0;
+}
+
+int TPopUp::mainloop()
+{
+    prepare();
+    do {
+        Cls();
+        update();
+        draw();
+        FlipFrame(0);
+        if ((gui && gui->clickedItem(u"OK")) || KeyHits(KEY_ENTER))
+            goOk();
+        if ((gui && gui->clickedItem(u"CANCEL")) || KeyHits(KEY_ESCAPE))
+            goCancel();
+    } while (!(showPer == 0 && dShowPer == 0));
+    ClearKeys();
+    ClearMouse();
+    return odpowiedz;
+}
+
+int TPopUp::goOk()
+{
+    dShowPer = 0;
+    dAlpha = 0;
+    odpowiedz = 1;
+    return 0;
+}
+
+int TPopUp::goCancel()
+{
+    dShowPer = 0;
+    dAlpha = 0;
+    odpowiedz = 0;
+    return 0;
+}

@@ -1,0 +1,150 @@
+#include "gui/ValueRecords.h"
+
+#include "data/TRCMFile.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+
+void TDim::SetDataFromOtherDim(const TDim &other)
+{
+    x = other.x;
+    y = other.y;
+    w = other.w;
+    h = other.h;
+    position = other.position;
+    x1 = other.x1;
+    y1 = other.y1;
+    x2 = other.x2;
+    y2 = other.y2;
+    isBezier = other.isBezier;
+}
+
+TRGB TRGB::GetClose(int d) const
+{
+    auto near = [d](float channel) {
+        return std::clamp(channel + static_cast<float>(RandomInt(-d, d)), 0.0f, 255.0f);
+    };
+    TRGB close;
+    close.r = near(r);
+    close.g = near(g);
+    close.b = near(b);
+    close.a = 1;
+    return close;
+}
+
+String TRGB::ToString() const
+{
+    return u"RGB: " + IntToString(TruncInt(r)) + u", " + IntToString(TruncInt(g)) + u", " +
+           IntToString(TruncInt(b));
+}
+
+TDim CreateDim(float x, float y)
+{
+    TDim d;
+    d.x = x;
+    d.y = y;
+    return d;
+}
+
+TDim CreateDim4(float x, float y, float w, float h)
+{
+    TDim d = CreateDim(x, y);
+    d.w = w;
+    d.h = h;
+    return d;
+}
+
+TRGB CreateRGB(float r, float g, float b, float a)
+{
+    return TRGB{r, g, b, a};
+}
+
+TAlpha CreateAlpha(float a)
+{
+    return TAlpha{a};
+}
+
+TScale CreateScale(float sx, float sy)
+{
+    return TScale{sx, sy};
+}
+
+TDim CopyDim(const TDim &d)
+{
+    TDim copy = CreateDim4(d.x, d.y, d.w, d.h);
+    copy.cx = d.cx;
+    copy.cy = d.cy;
+    return copy;
+}
+
+TRGB CopyRGB(const TRGB &c)
+{
+    return TRGB{c.r, c.g, c.b, 0};
+}
+
+std::optional<TDim> CopyDim(const std::optional<TDim> &d)
+{
+    return d ? std::optional<TDim>(CopyDim(*d)) : std::nullopt;
+}
+
+std::optional<TRGB> CopyRGB(const std::optional<TRGB> &c)
+{
+    return c ? std::optional<TRGB>(CopyRGB(*c)) : std::nullopt;
+}
+
+TRGB &LerpRGB(const TRGB &c1, const TRGB &c2, float t, TRGB &out)
+{
+    out.r = Lerp(c1.r, c2.r, t);
+    out.g = Lerp(c1.g, c2.g, t);
+    out.b = Lerp(c1.b, c2.b, t);
+    return out;
+}
+
+TRGB LerpRGB(const TRGB &c1, const TRGB &c2, float t)
+{
+    TRGB out;
+    return LerpRGB(c1, c2, t, out);
+}
+
+void SetScaleLerp(const TScale &s1, const TScale &s2, float t)
+{
+    SetScale(Lerp(s1.sx, s2.sx, t), Lerp(s1.sy, s2.sy, t));
+}
+
+void SetColorRGB(const TRGB &c)
+{
+    SetColor(TruncInt(c.r), TruncInt(c.g), TruncInt(c.b));
+}
+
+namespace {
+
+std::vector<TDim> loadDimList(const String &path, bool withSize)
+{
+    std::vector<TDim> dims;
+    const std::unique_ptr<TRCMFile> file = LoadRCMFile(path);
+    const int n = TruncInt(file->getFloat(u"dims::i"));
+    // A count far beyond any route is a broken file, not a reason to run out of memory.
+    constexpr int MAX_DIMS = 100000;
+    for (int k = 0; k < std::min(n, MAX_DIMS); ++k) {
+        const String entry = u"dims::d" + IntToString(k);
+        const float x = file->getFloat(entry, 0);
+        const float y = file->getFloat(entry, 1);
+        if (withSize)
+            dims.push_back(CreateDim4(x, y, file->getFloat(entry, 2), file->getFloat(entry, 3)));
+        else
+            dims.push_back(CreateDim(x, y));
+    }
+    return dims;
+}
+
+} // namespace
+
+std::vector<TDim> LoadDimsXY(const String &path)
+{
+    return loadDimList(path, false);
+}
+
+std::vector<TDim> LoadDims(const String &path)
+{
+    return loadDimList(path, true);
+}
