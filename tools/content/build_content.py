@@ -10,6 +10,7 @@ when its manifest rule changed (remembered in a state file between runs).
 
 import argparse
 import concurrent.futures
+import filecmp
 import json
 import os
 import re
@@ -46,7 +47,9 @@ def copy_text_content(src_root, out_root):
             dst = os.path.normpath(os.path.join(out_root, rel, name))
             try:
                 st_src, st_dst = os.stat(src), os.stat(dst)
-                if st_src.st_size == st_dst.st_size and int(st_src.st_mtime) == int(st_dst.st_mtime):
+                # Same size and same bytes: nothing to copy. Comparing bytes (the
+                # texts are small) catches an edit made within the same second.
+                if st_src.st_size == st_dst.st_size and filecmp.cmp(src, dst, shallow=False):
                     continue
             except FileNotFoundError:
                 pass
