@@ -129,3 +129,17 @@ inline std::shared_ptr<TLevel> makeLevel(const std::vector<std::string> &rows, i
 }
 
 } // namespace puzzletest
+
+namespace puzzletest {
+
+// A white picture of w x h pixels, as tinted tile and number pictures are.
+inline TImagePtr picture(int w, int h)
+{
+    TPixmap pixmap;
+    pixmap.width = w;
+    pixmap.height = h;
+    pixmap.pixels.assign(static_cast<std::size_t>(w) * h * 4, 255);
+    return CreateImage(pixmap);
+}
+
+} // namespace puzzletest

@@ -1,5 +1,6 @@
 #include "puzzle/TNumber.h"
 
+#include "../platform/HeadlessFixture.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Platform.h"
 #include "puzzle/ColorTable.h"
@@ -16,22 +17,13 @@
 
 namespace {
 
-TImagePtr picture(int w, int h)
-{
-    TPixmap pixmap;
-    pixmap.width = w;
-    pixmap.height = h;
-    pixmap.pixels.assign(static_cast<std::size_t>(w) * h * 4, 255);
-    return CreateImage(pixmap);
-}
+using puzzletest::picture;
 
-class TNumberTest : public testing::Test {
+class TNumberTest : public HeadlessTest {
 protected:
     void SetUp() override
     {
-        auto backend = std::make_unique<platform::HeadlessBackend>();
-        headless = backend.get();
-        platform::install(std::move(backend));
+        HeadlessTest::SetUp();
         level = puzzletest::makeLevel({
             "AA.A",
             "....",
@@ -43,7 +35,7 @@ protected:
         colorTable.clear();
         currentColorIndex = 0;
         ClearPuzzleImages();
-        platform::install(nullptr);
+        HeadlessTest::TearDown();
     }
 
     void frames(TNumberLine &line, int n)
@@ -52,7 +44,6 @@ protected:
             line.update();
     }
 
-    platform::HeadlessBackend *headless = nullptr;
     puzzletest::FakePlayHost host;
     std::shared_ptr<TLevel> level;
 };

@@ -1,5 +1,6 @@
 #include "puzzle/TTile.h"
 
+#include "../platform/HeadlessFixture.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Platform.h"
 #include "puzzle/ColorTable.h"
@@ -17,22 +18,13 @@
 
 namespace {
 
-TImagePtr picture(int w, int h)
-{
-    TPixmap pixmap;
-    pixmap.width = w;
-    pixmap.height = h;
-    pixmap.pixels.assign(static_cast<std::size_t>(w) * h * 4, 255);
-    return CreateImage(pixmap);
-}
+using puzzletest::picture;
 
-class TTileTest : public testing::Test {
+class TTileTest : public HeadlessTest {
 protected:
     void SetUp() override
     {
-        auto backend = std::make_unique<platform::HeadlessBackend>();
-        headless = backend.get();
-        platform::install(std::move(backend));
+        HeadlessTest::SetUp();
         colorTable = {{200, 120.7f, 30}, {10, 20, 250}};
         tileGraphics.gridImage = picture(64, 64);
         tileGraphics.xImage = picture(40, 40);
@@ -52,7 +44,7 @@ protected:
         numberGraphics = {};
         colorTable.clear();
         ClearPuzzleImages();
-        platform::install(nullptr);
+        HeadlessTest::TearDown();
     }
 
     TTile &at(int layer, int r, int c) { return *level->getTile(layer, r, c); }
@@ -63,7 +55,6 @@ protected:
             tile.update();
     }
 
-    platform::HeadlessBackend *headless = nullptr;
     puzzletest::FakePlayHost host;
     std::shared_ptr<TLevel> level;
 };

@@ -14,10 +14,11 @@ encoded loop is therefore decoded and its seam measured; a loud seam is
 encoded again from another calm starting point, then at a higher quality.
 """
 
-import importlib.util
 import os
+import runpy
 import sys
 import time
+import types
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -30,11 +31,8 @@ SEAM_LIMIT = 0.5  # half of what the data folder's check allows
 
 
 def load_source(path):
-    name = "source_" + os.path.splitext(os.path.basename(path))[0].replace("-", "_")
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    # A sound source is a plain Python file; its top-level names are the recipe.
+    return types.SimpleNamespace(**runpy.run_path(path))
 
 
 def check_level(path, channels):
