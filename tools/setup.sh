@@ -10,6 +10,8 @@ PACKAGES=(
     libvorbis-dev liblua5.1-0-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth libgl1-mesa-dri valgrind xdotool
+    # screenshots of the real window in the play-through test
+    imagemagick
     # content tools
     librsvg2-bin sox libsox-fmt-base vorbis-tools python3
     # test fixtures (JPEG pictures are made with cjpeg)

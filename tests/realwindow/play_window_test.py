@@ -1,0 +1,417 @@
+#!/usr/bin/env python3
+"""The real program plays its first level under a virtual display.
+
+Started with a fresh per-user folder whose settings ask for a 1024 x 768
+window, the game is clicked through the screens before play, reports where its
+grid lies, and is then solved with the mouse as a player would: for each colour
+its orb is clicked, and every horizontal run of that colour's cells is revealed
+with one left drag. Screenshots at the start of play, midway and at the win are
+checked pixel by pixel: cells show the level's colours, the summary banner
+appears, and a click leads to the main menu; Alt+F4 then ends the game.
+
+    xvfb-run -a -s "-screen 0 1366x768x24" play_window_test.py GAME [--shots DIR]
+
+GAME is the program in its build folder (its data folder Game/ beside it).
+Screenshots are kept in the test's work folder while it runs and copied to DIR
+when given. Needs xdotool and ImageMagick's import.
+"""
+
+import argparse
+import colorsys
+import os
+import re
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+WIDTH, HEIGHT = 1024, 768
+# The colour orbs of the HUD: panel origin plus each orb's place, plus the
+# offset of the orb's middle.
+PANEL = (830, 90)
+ORBS = [(9, 435), (67, 421), (126, 435)]
+ORB_MIDDLE = 22
+# Where a click in the screens before play touches nothing of the play screen.
+IDLE_SPOT = (20, 400)
+# Colours the stand-in screens and the level summary draw with.
+STAND_IN_BACK = (18, 24, 44)
+SUMMARY_TEXT = (225, 218, 178)
+SUMMARY_BAND = (300, 470)  # rows of the screen the summary banner darkens
+
+
+class Failure(Exception):
+    pass
+
+
+# ---------------------------------------------------------------- data files
+
+def read_level(path):
+    """(colour values of the layers, rows of cell values) from a level file."""
+    with open(path, encoding="latin-1") as f:
+        text = f.read()
+    colours = re.search(r'\bcolors\s*=\s*"([^"]*)"', text)
+    dims = re.search(r"\bdims\s*=\s*(\d+)\s*,\s*(\d+)", text)
+    if not colours or not dims:
+        raise Failure(f"{path}: no colours or dims")
+    layers = [int(v) for v in colours.group(1).split()]
+    rows, cols = int(dims.group(1)), int(dims.group(2))
+    grid = []
+    for r in range(rows):
+        m = re.search(rf"\brow{r}\s*=\s*([\d,\s]+)", text)
+        if not m:
+            raise Failure(f"{path}: no row {r}")
+        cells = [int(v) for v in m.group(1).split(",") if v.strip()]
+        if len(cells) != cols:
+            raise Failure(f"{path}: row {r} has {len(cells)} cells, not {cols}")
+        grid.append(cells)
+    return layers, grid
+
+
+def read_table(path):
+    values = {}
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            m = re.match(r"\s*rgb(\d+)\s*=\s*([\d\s,.-]+)", line)
+            if m:
+                values[int(m.group(1))] = [float(v) for v in m.group(2).split(",")[:3]]
+    return [values[k] for k in sorted(values)]
+
+
+def shown_colour(data, value):
+    """The colour the game tints a cell of colour value `value` with: the table
+    entry with its saturation raised by a fifth, snapped to the standard set."""
+    r, g, b = read_table(os.path.join(data, "rgbs.txt"))[value - 1]
+    h, s, v = colorsys.rgb_to_hsv(r / 255, g / 255, b / 255)
+    rgb = [x * 255 for x in colorsys.hsv_to_rgb(h, min(1.0, s * 1.2), v)]
+    standard_path = os.path.join(data, "standardRGB.txt")
+    if os.path.exists(standard_path):
+        rgb = min(read_table(standard_path), key=lambda c: sum((a - b) ** 2 for a, b in zip(c, rgb)))
+    return tuple(int(round(x)) for x in rgb)
+
+
+def runs_of(row, value):
+    """(first, last) columns of each unbroken run of `value` in the row."""
+    runs, start = [], None
+    for c, v in enumerate(row + [None]):
+        if v == value and start is None:
+            start = c
+        elif v != value and start is not None:
+            runs.append((start, c - 1))
+            start = None
+    return runs
+
+
+# ---------------------------------------------------------------- pictures
+
+class Shot:
+    """One screenshot of the window: RGB bytes, rows top to bottom."""
+
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self.pixels = width, height, pixels
+
+    def at(self, x, y):
+        i = (int(y) * self.width + int(x)) * 3
+        return tuple(self.pixels[i:i + 3])
+
+    def look(self, x, y, radius):
+        """Median colour of the square of side 2 radius + 1 around (x, y): the
+        ground of a tile, whatever pattern is drawn over it."""
+        pixels = [self.at(xx, yy) for yy in range(int(y) - radius, int(y) + radius + 1)
+                  for xx in range(int(x) - radius, int(x) + radius + 1)]
+        return tuple(statistics.median(p[k] for p in pixels) for k in range(3))
+
+    def count(self, colour, x0, y0, x1, y1, tolerance=6):
+        n = 0
+        for y in range(y0, y1):
+            row = self.pixels[(y * self.width + x0) * 3:(y * self.width + x1) * 3]
+            for i in range(0, len(row), 3):
+                if all(abs(row[i + k] - colour[k]) <= tolerance for k in range(3)):
+                    n += 1
+        return n
+
+    def save_png(self, path):
+        stride = self.width * 3
+        raw = b"".join(b"\x00" + bytes(self.pixels[y * stride:(y + 1) * stride]) for y in range(self.height))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+            f.write(chunk(b"IEND", b""))
+
+
+def distance(a, b):
+    return max(abs(x - y) for x, y in zip(a, b))
+
+
+# ---------------------------------------------------------------- the game
+
+class Game:
+    def __init__(self, program, work, shots):
+        self.program = program
+        self.work = work
+        self.shots = shots
+        self.out_path = os.path.join(work, "out.txt")
+        self.proc = None
+        self.wid = None
+        self.origin = (0, 0)
+
+    def output(self):
+        with open(self.out_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def start(self):
+        env = dict(os.environ, XDG_DATA_HOME=os.path.join(self.work, "home"), SDL_AUDIODRIVER="dummy")
+        data = os.path.join(env["XDG_DATA_HOME"], "brackenmoor", "Orrendale", "Data")
+        os.makedirs(data)
+        with open(os.path.join(data, "settings.txt"), "w") as f:
+            f.write("settings {\n\tfullscreen = 0\n\tcustomMouse = 1\n\tratio = 0\n"
+                    "\tsoundVolume = 0\n\tmusicVolume = 0\n}\n")
+        with open(self.out_path, "wb") as out:
+            self.proc = subprocess.Popen([self.program], cwd=self.work, env=env, stdout=out,
+                                         stderr=subprocess.STDOUT)
+        for _ in range(200):
+            found = subprocess.run(["xdotool", "search", "--name", "^Orrendale$"],
+                                   capture_output=True, text=True).stdout.split()
+            if found:
+                self.wid = found[0]
+                break
+            if self.proc.poll() is not None:
+                raise Failure("the game ended before opening its window")
+            time.sleep(0.1)
+        if not self.wid:
+            raise Failure("no window titled Orrendale")
+        # No window manager gives focus on a virtual display: give it ourselves,
+        # or the game rightly waits in its background loop.
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.wid])
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.wid],
+                                  capture_output=True, text=True).stdout
+        fields = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+        if (int(fields["WIDTH"]), int(fields["HEIGHT"])) != (WIDTH, HEIGHT):
+            raise Failure(f"window is {fields['WIDTH']}x{fields['HEIGHT']}, not {WIDTH}x{HEIGHT}")
+        self.origin = (int(fields["X"]), int(fields["Y"]))
+        time.sleep(1)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
+
+    def move(self, x, y):
+        self.xdotool("mousemove", "--window", self.wid, int(x), int(y))
+
+    def click(self, x, y):
+        self.move(x, y)
+        time.sleep(0.1)
+        self.xdotool("click", 1)
+
+    def drag(self, button, start, end):
+        """Presses over start, moves to end and lets go, each over a few frames."""
+        self.move(*start)
+        time.sleep(0.1)
+        self.xdotool("mousedown", button)
+        time.sleep(0.1)
+        self.move(*end)
+        time.sleep(0.15)
+        self.xdotool("mouseup", button)
+        time.sleep(0.1)
+
+    def shot(self, name):
+        """Captures the window with the mouse out of the way (a hovered tile's row
+        and column are lit); keeps it as NAME.png in the work folder."""
+        self.move(*IDLE_SPOT)
+        time.sleep(0.2)
+        x, y = self.origin
+        ppm = subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+{x}+{y}",
+                              "+repage", "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        if not header:
+            raise Failure("import gave no picture")
+        w, h = int(header.group(1)), int(header.group(2))
+        picture = Shot(w, h, ppm[header.end():header.end() + w * h * 3])
+        picture.save_png(os.path.join(self.shots, name + ".png"))
+        return picture
+
+    def alt_f4(self):
+        subprocess.run(["xdotool", "keydown", "Alt_L", "sleep", "0.4", "key", "F4", "sleep", "0.4",
+                        "keyup", "Alt_L"])
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("Alt+F4 did not end the game")
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def wait_for(what, test, timeout):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        result = test()
+        if result:
+            return result
+        time.sleep(0.2)
+    raise Failure(f"timed out waiting for {what}")
+
+
+def banner_in(picture):
+    """The level summary's "Level 1" line is on the screen."""
+    return picture.count(SUMMARY_TEXT, 312, 305, 712, 345, tolerance=4) > 50
+
+
+def play(game, data):
+    game.start()
+
+    # Click through the screens before play until the play screen reports its grid.
+    grid_line = re.compile(r"Level grid: x (-?\d+) y (-?\d+) cell (\d+) rows (\d+) cols (\d+) colours (\d+)")
+    found = None
+    for _ in range(10):
+        game.click(*IDLE_SPOT)
+        try:
+            found = wait_for("the play screen", lambda: grid_line.search(game.output()), 3)
+            break
+        except Failure:
+            continue
+    if not found:
+        raise Failure("no play screen after 10 clicks")
+    gx, gy, cell, rows, cols, count = (int(v) for v in found.groups())
+
+    layers, grid = read_level(os.path.join(data, "levels", "stage-0", "level-1.rql"))
+    if (rows, cols, count) != (len(grid), len(grid[0]), len(layers)):
+        raise Failure(f"the play screen shows {rows} x {cols} cells of {count} colours; "
+                      f"the level file has {len(grid)} x {len(grid[0])} of {len(layers)}")
+    colours = [shown_colour(data, v) for v in layers]
+    print(f"grid at ({gx}, {gy}), {cell} px cells, {rows} x {cols}, colours {layers} shown as {colours}")
+
+    def centre(r, c):
+        return gx + c * cell + cell // 2, gy + r * cell + cell // 2
+
+    def look_at(picture, r, c):
+        return picture.look(*centre(r, c), cell // 4)
+
+    def cells_of(value):
+        return [(r, c) for r in range(rows) for c in range(cols) if grid[r][c] == value]
+
+    # Tiles appear one by one, then the clues fade in; play starts after that.
+    # Lines without the first colour start crossed out on its layer; the cells
+    # of that colour are all plain hidden tiles once the tiles have appeared.
+    def tiles_shown():
+        picture = game.shot("1-start")
+        looks = [look_at(picture, r, c) for r, c in cells_of(layers[0])]
+        return looks if all(distance(look, looks[0]) <= 12 for look in looks) else None
+
+    time.sleep(2)
+    hidden = wait_for("the tiles to appear", tiles_shown, 20)
+    time.sleep(2)  # the clues fade in
+    reference = hidden[0]
+    for colour in colours:
+        if distance(reference, colour) < 40:
+            raise Failure(f"a hidden cell {reference} already looks like colour {colour}")
+
+    def shows(picture, r, c):
+        return distance(look_at(picture, r, c), colours[layers.index(grid[r][c])]) <= 30
+
+    def reveal_colour(index, name):
+        """Selects the colour by its orb and reveals its runs row by row. A run
+        whose cells do not show the colour afterwards is dragged once more: a
+        loaded machine may let a press and a move fall into one frame."""
+        value = layers[index]
+        runs = [(r, c0, c1) for r in range(rows) for c0, c1 in runs_of(grid[r], value)]
+        for attempt in range(2):
+            ox, oy = PANEL[0] + ORBS[index][0] + ORB_MIDDLE, PANEL[1] + ORBS[index][1] + ORB_MIDDLE
+            game.click(ox, oy)
+            time.sleep(0.2)
+            for r, c0, c1 in runs:
+                game.drag(1, centre(r, c0), centre(r, c1))
+            time.sleep(1.5)  # the last tiles turn
+            picture = game.shot(name)
+            if banner_in(picture):
+                return picture
+            runs = [(r, c0, c1) for r, c0, c1 in runs
+                    if not all(shows(picture, r, c) for c in range(c0, c1 + 1))]
+            if not runs:
+                return picture
+            print(f"colour {value}: {len(runs)} run(s) not revealed, dragging again")
+        return picture
+
+    def check_revealed(picture, upto, covered=(0, 0)):
+        """Cells of colours up to index `upto` show their colour, later ones are
+        still hidden; cells within the rows `covered` of the screen are skipped."""
+        for index, value in enumerate(layers):
+            for r, c in cells_of(value):
+                if gy + (r + 1) * cell > covered[0] and gy + r * cell < covered[1]:
+                    continue
+                look = look_at(picture, r, c)
+                if index <= upto and distance(look, colours[index]) > 30:
+                    raise Failure(f"cell ({r}, {c}) shows {look}, not colour {value} {colours[index]}")
+                if index > upto and distance(look, reference) > 12:
+                    raise Failure(f"cell ({r}, {c}) of colour {value} changed before its turn: {look}")
+
+    for index in range(len(layers)):
+        picture = reveal_colour(index, "2-midway" if index == 0 else f"3-colour-{index}")
+        if index < len(layers) - 1:
+            check_revealed(picture, index)
+
+    # The picture shows, then the summary banner with the level's number.
+    def banner():
+        picture = game.shot("4-win")
+        return picture if banner_in(picture) else None
+
+    win = wait_for("the summary banner", banner, 15)
+    check_revealed(win, len(layers) - 1, SUMMARY_BAND)
+    # Around the picture the empty cells have faded out.
+    for r, c in cells_of(0):
+        if distance(look_at(win, r, c), reference) < 40:
+            raise Failure(f"empty cell ({r}, {c}) still shows a tile at the win")
+
+    game.click(*IDLE_SPOT)
+    wait_for("the main menu", lambda: "where = 1" in game.output().split("Level grid")[-1], 10)
+    time.sleep(1.5)
+    menu = game.shot("5-menu")
+    if distance(menu.at(5, 5), STAND_IN_BACK) > 2:
+        raise Failure(f"the main menu stand-in is not showing: {menu.at(5, 5)}")
+    game.alt_f4()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("game")
+    parser.add_argument("--shots", help="folder to copy the screenshots to")
+    args = parser.parse_args()
+    program = os.path.realpath(args.game)
+    data = os.path.join(os.path.dirname(program), "Game", "data")
+    work = tempfile.mkdtemp(prefix="play-window-")
+    shots = os.path.join(work, "shots")
+    os.makedirs(shots)
+    game = Game(program, work, shots)
+    code = 0
+    try:
+        play(game, data)
+        print("PASS")
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        print("--- game output:")
+        try:
+            print(game.output())
+        except OSError:
+            pass
+        code = 1
+    finally:
+        game.stop()
+        if args.shots:
+            os.makedirs(args.shots, exist_ok=True)
+            for name in sorted(os.listdir(shots)):
+                shutil.copy(os.path.join(shots, name), args.shots)
+        shutil.rmtree(work, ignore_errors=True)
+    return code
+
+
+if __name__ == "__main__":
+    sys.exit(main())
