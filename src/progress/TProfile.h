@@ -15,4 +15,5 @@ public:
 
     String name; // the player's name, upper case
     int ActScreen = 0;
+    int musicNumber = 1; // level music track in use, "level-1" .. "level-9"
 };
