@@ -485,9 +485,11 @@ int TGlobalSnd::pauseSounds()
 
 int TGlobalSnd::resumeSounds()
 {
-    // Only what the pause stopped: music paused on purpose before stays paused.
+    // Only what the pause stopped, and only while a slot still holds it: music
+    // paused on purpose before stays paused, and nothing plays on unheld.
     for (const TChannelPtr &channel : pausedChannels)
-        ResumeChannel(channel);
+        if (channel == newMusicCHN || channel == oldMusicCHN || channel == LevelMusicCHN)
+            ResumeChannel(channel);
     pausedChannels.clear();
     return 0;
 }
