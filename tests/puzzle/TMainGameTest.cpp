@@ -354,3 +354,28 @@ TEST_F(MainGameTest, HudShowsMarksAndReactsOnlyOutsideDrags)
     frame([](platform::Input &in) { in.mouseUp(1); });
     EXPECT_EQ(mainGame->CurrentColor, 1);
 }
+
+TEST_F(MainGameTest, EveryCampaignLevelInstallsAndFitsBesideTheHud)
+{
+    for (const int ratio : {0, 1}) {
+        options->ratio = ratio;
+        const float left = ratio == 1 ? -171.0f : 0.0f;
+        const float panelLeft = ratio == 1 ? 950.0f : 830.0f;
+        for (int stage = 0; stage < 4; ++stage)
+            for (int number = 1; number <= 20; ++number) {
+                currentProfile->CurrStage = stage;
+                currentProfile->CurrLevel = number;
+                ASSERT_EQ(currentProfile->QUEST_RestartLevel(), 2) << stage << "/" << number;
+                const TLevel &level = *mainGame->level;
+                const float w = level.GetTileWidth() * static_cast<float>(level.cols);
+                const float h = level.GetTileHeight() * static_cast<float>(level.rows);
+                const std::string where = std::to_string(stage) + "/" + std::to_string(number) +
+                                          " ratio " + std::to_string(ratio);
+                EXPECT_LE(level.layers(), HUD_COLORS) << where;
+                EXPECT_GE(level.x - level.NumbersWidth, left) << where;
+                EXPECT_GE(level.y - level.NumbersHeight, 0.0f) << where;
+                EXPECT_LE(level.x + w, panelLeft) << where;
+                EXPECT_LE(level.y + h, 768.0f) << where;
+            }
+    }
+}
