@@ -339,8 +339,6 @@ void TGamePanel::Reset()
 {
     TColorsPanel::Reset();
     TAmuleth::Reset();
-    for (auto &mark : mistakeMarks)
-        mark.reset();
 }
 
 void TGamePanel::_Prepare_Normal()

@@ -212,6 +212,10 @@ void TMainGame::prepare()
     _prepareBegin();
     _prepareDelta();
     TCashPanel::shown = currentProfile ? currentProfile->Cash : 0;
+    // Where the grid lies, for the level designers and the play-through checks.
+    Print(u"Level grid: x " + IntToString(TruncInt(level->x)) + u" y " + IntToString(TruncInt(level->y)) +
+          u" cell " + IntToString(TruncInt(level->GetTileWidth())) + u" rows " + IntToString(level->rows) +
+          u" cols " + IntToString(level->cols) + u" colours " + IntToString(level->layers()));
 }
 
 void TMainGame::_prepareGUI_Aspect()

@@ -111,6 +111,8 @@ public:
     int SetData(std::shared_ptr<TLevel> newLevel);
     std::vector<int> CreateUnfinishedColorsList() const;
     void SetProperTileScale() const;
+    // The developer keys, tested after each frame while the cheat flag is set.
+    void developerKeys();
 
     TGamePanel panel;
     TImagePtr ramka;
@@ -138,7 +140,6 @@ public:
 private:
     // One frame of the loop: clear, update, draw, present.
     void runFrame();
-    void developerKeys();
     // Lose() has run for this level.
     bool lost = false;
 };

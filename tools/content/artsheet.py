@@ -7,8 +7,10 @@ play-preview.png: a piece of the play screen at each of the 12 cell sizes, put t
 the way the game draws it: parchment cells, tinted tile bodies with the element covers,
 crosses, mistakes, a drag, the clue backing with dividers and tinted numbers, and the
 gilt frame.
+play-screen-4x3.png, play-screen-wide.png, play-screens.png: whole play screens with the
+HUD and the stage backgrounds (screenpreview.py).
 
-Both are SVG documents with the pictures embedded, rendered by rsvg-convert.
+All are SVG documents with the pictures embedded, rendered by rsvg-convert.
 """
 
 import argparse
@@ -25,6 +27,7 @@ sys.path.insert(0, HERE)
 
 import manifest  # noqa: E402
 import pngio  # noqa: E402
+import screenpreview  # noqa: E402
 
 TILE_SIZES = [64 - 4 * i for i in range(12)]
 NUMBER_SET = [64, 64, 56, 56, 48, 48, 40, 40, 32, 24, 20, 20]
@@ -357,12 +360,14 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--source", required=True, help="repository root")
     ap.add_argument("--game", required=True, help="the assembled data folder")
-    ap.add_argument("--out", required=True, help="folder for art-sheet.png and play-preview.png")
+    ap.add_argument("--out", required=True, help="folder for the sheets (PNG)")
     args = ap.parse_args()
     rules = manifest.load(args.source)
     os.makedirs(args.out, exist_ok=True)
     render(catalog(args.game, rules), os.path.join(args.out, "art-sheet.png"))
     render(preview(args.game), os.path.join(args.out, "play-preview.png"))
+    for name, svg in screenpreview.documents(args.game, Pictures, _document):
+        render(svg, os.path.join(args.out, name))
     print(f"art sheets written to {args.out}")
 
 
