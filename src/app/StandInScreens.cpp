@@ -90,6 +90,8 @@ int TStandInScreen::draw()
 
 int TStandInScreen::run()
 {
+    if (!music.empty())
+        globalSnd->playMyMusic(music);
     wynik = 0;
     fade = 1;
     dFade = 0;
