@@ -379,3 +379,23 @@ TEST_F(MainGameTest, EveryCampaignLevelInstallsAndFitsBesideTheHud)
             }
     }
 }
+
+TEST_F(MainGameTest, EscapeAsksBeforeLeavingForTheMenu)
+{
+    ASSERT_TRUE(install(open8));
+    for (const auto [key, leaves] : {std::pair{KEY_ESCAPE, false}, std::pair{KEY_ENTER, true}}) {
+        startPlay();
+        mainGame->wynik = 0;
+        when([] { return popUp->showPer == 1.0f; }, [key](platform::Input &in) {
+            in.keyDown(key);
+            in.keyUp(key);
+        });
+        frame([](platform::Input &in) {
+            in.keyDown(KEY_ESCAPE);
+            in.keyUp(KEY_ESCAPE);
+        });
+        EXPECT_EQ(mainGame->isFadedOut(), leaves);
+        EXPECT_EQ(mainGame->wynik, leaves ? 1 : 0);
+        EXPECT_EQ(mainGame->state, GAME_NORMAL);
+    }
+}
