@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/StandInScreens.h"
+#include "puzzle/TMainGame.h"
 #include "progress/TProfile.h"
 
 namespace {

@@ -5,9 +5,14 @@
 #include "app/TMouse.h"
 #include "app/TOptions.h"
 #include "app/StartUp.h"
+#include "audio/TGlobalSnd.h"
 #include "gui/TEnterText.h"
 #include "gui/TPopUp.h"
+#include "data/TTxtFile.h"
 #include "progress/TProfile.h"
+#include "puzzle/LevelNames.h"
+#include "puzzle/TMainGame.h"
+#include "puzzle/TTileFantom.h"
 
 #include <algorithm>
 
@@ -102,6 +107,119 @@ int TStandInScreen::run()
 int TStandInPanel::mainloop(TEkran *)
 {
     return 0;
+}
+
+// ---- Level summary and lose screen -------------------------------------------------------------
+
+int TLevelSummary::setup()
+{
+    font = loadFontReported(dataPath + u"gfx/fonts/font.ttf", 32);
+    bigFont = loadFontReported(dataPath + u"gfx/fonts/font.ttf", 60);
+    levelWord = GetTxtLine(LoadTxtFile(dataPath + u"localized/#LANG#/txt/summary.txt"), 4);
+    return 0;
+}
+
+int TLevelSummary::update()
+{
+    CommonUpdate();
+    _updateAlpha();
+    _updateFade();
+    if (alpha == 1 && dFade == 0 && (mouse->leftPressed || KeyHits(KEY_ENTER) || KeyHits(KEY_SPACE))) {
+        wynik = 1;
+        dFade = 1;
+    }
+    return 0;
+}
+
+int TLevelSummary::draw()
+{
+    if (under)
+        under->draw();
+    resetDrawState();
+    SetAlpha(0.7f * alpha);
+    SetColor(10, 14, 30);
+    DrawRect(-200, 300, 1600, 170);
+    SetAlpha(alpha);
+    SetColor(225, 218, 178);
+    const int stage = currentProfile ? currentProfile->CurrStage : 0;
+    const int number = currentProfile ? currentProfile->CurrLevel : 1;
+    SetFont(font);
+    drawCentred(levelWord + u" " + IntToString(number), 312);
+    SetFont(bigFont);
+    SetColor(255, 255, 255);
+    if (stage >= 0 && stage < STAGE_COUNT && number >= 1 && number <= LEVELS_PER_STAGE)
+        drawCentred(levelNames[stage][number - 1], 348);
+    SetFont(font);
+    SetColor(225, 218, 178);
+    if (mainGame)
+        drawCentred(mainGame->GetTimeString(), 420);
+    resetDrawState();
+    _drawFade();
+    return 0;
+}
+
+int TLevelSummary::mainloop(TEkran *caller)
+{
+    under = caller;
+    if (currentProfile) {
+        currentProfile->QUEST_UpdateCurrLevelData(1);
+        // Ten won levels earn a hint.
+        if (++currentProfile->levelsWithoutHint >= 10) {
+            currentProfile->levelsWithoutHint = 0;
+            ++currentProfile->hints;
+        }
+    }
+    wynik = 1;
+    alpha = 0;
+    dAlpha = 1;
+    fade = 0;
+    dFade = 0;
+    do {
+        Cls();
+        update();
+        draw();
+        FlipFrame(0);
+    } while (!isFadedOut());
+    ClearKeys();
+    ClearMouse();
+    return wynik;
+}
+
+int TLoseScreen::update()
+{
+    CommonUpdate();
+    _updateFade();
+    if (mainGame)
+        UpdateGhosts();
+    if (dFade == 0 && (ClockMillis() > closeTime || mouse->leftPressed || KeyHits(KEY_ENTER)))
+        dFade = 1;
+    return 0;
+}
+
+int TLoseScreen::draw()
+{
+    if (under)
+        under->draw();
+    resetDrawState();
+    _drawFade();
+    return 0;
+}
+
+int TLoseScreen::mainLoop(TEkran *caller)
+{
+    under = caller;
+    fade = 0;
+    dFade = 0;
+    closeTime = ClockMillis() + 1500;
+    do {
+        Cls();
+        update();
+        draw();
+        FlipFrame(0);
+    } while (!isFadedOut());
+    ClearKeys();
+    ClearMouse();
+    return 1;
 }
 
 int TMainMenu::update()
@@ -220,10 +338,13 @@ int TLoadingScreen::Mainloop()
         draw();
         FlipFrame(1);
     };
+    globalSnd->setup();
     for (TEkran *screen : screens) {
         screen->setup();
         stepDone();
     }
+    globalSnd->_setupExactMusic(1);
+    globalSnd->_setupExactMusic(2);
     pausedFont = loadFontReported(dataPath + u"gfx/fonts/font1.ttf", 72);
     pausedText = firstLine(dataPath + u"localized/" + language + u"/txt/game.txt");
     stepDone();

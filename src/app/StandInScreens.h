@@ -53,12 +53,6 @@ public:
     int mainloop() { return run(); }
 };
 
-class TMainGame : public TStandInScreen {
-public:
-    TMainGame() : TStandInScreen(u"Puzzle", 1) {}
-    int mainLoop() { return run(); }
-};
-
 class TCredits : public TStandInScreen {
 public:
     TCredits() : TStandInScreen(u"Credits", 1) {}
@@ -72,10 +66,41 @@ public:
     // Every player's profile; the name dialog refuses names already here.
     std::vector<std::shared_ptr<TProfile>> profiles;
 };
-class TKingdom : public TStandInPanel {};
+// The kingdom: entered from the play screen, it returns 1 for the main menu
+// and anything else to go back. Nothing can be bought yet.
+class TKingdom : public TStandInScreen {
+public:
+    TKingdom() : TStandInScreen(u"The kingdom", 0) {}
+    int mainloop() { return run(); }
+    // The price of the next upgrade, -1 when there is none.
+    int CurrentPrice() const { return -1; }
+};
 class TMoreGames : public TStandInPanel {};
-class TLevelSummary : public TStandInPanel {};
-class TLoseScreen : public TStandInPanel {};
+
+// After a won level: records the result, then shows the level's name and time
+// over the finished picture until the player clicks; then to the main menu.
+class TLevelSummary : public TEkran {
+public:
+    int setup() override;
+    int update() override;
+    int draw() override;
+    int mainloop(TEkran *caller);
+
+    TEkran *under = nullptr;
+    TImageFontPtr font, bigFont;
+    String levelWord; // the word before the level number
+};
+
+// After a lost level: the fallen picture stays a moment, then the main menu.
+class TLoseScreen : public TEkran {
+public:
+    int update() override;
+    int draw() override;
+    int mainLoop(TEkran *caller);
+
+    TEkran *under = nullptr;
+    int closeTime = 0;
+};
 class TContinueQuest : public TStandInPanel {};
 
 // Up to five branding pictures, each fading in and out through black;

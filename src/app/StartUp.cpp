@@ -3,6 +3,7 @@
 #include "app/Control.h"
 #include "app/Globals.h"
 #include "app/StandInScreens.h"
+#include "puzzle/TMainGame.h"
 #include "app/TEkran.h"
 #include "app/TMouse.h"
 #include "app/TOptions.h"

@@ -4,8 +4,21 @@
 #include "app/TMouse.h"
 #include "audio/TGlobalSnd.h"
 #include "data/TRCMFile.h"
+#include "data/TTxtFile.h"
+#include "gui/TPopUp.h"
 
 #include <algorithm>
+
+int TOptions::setup()
+{
+    leaveQuestion = GetTxtLine(LoadTxtFile(dataPath + u"localized/#LANG#/txt/options.txt"), 11);
+    return 0;
+}
+
+int TOptions::mainloop(TEkran *caller)
+{
+    return AskPopUp(caller, leaveQuestion) == 1 ? 1 : 0;
+}
 
 String TOptions::settingsPath() const
 {

@@ -8,6 +8,10 @@
 // the chosen mode. The options panel itself draws over the screen that opened it.
 class TOptions : public TEkran {
 public:
+    // The panel over caller. Until the panel is built it only asks whether to
+    // leave for the main menu: 1 yes, 0 back to the caller.
+    int mainloop(TEkran *caller);
+    int setup() override;
     int LoadSettings();
     int SaveSettings();
     int initScreen();
@@ -29,6 +33,7 @@ public:
     TEkran *ekran = nullptr;
     int fullscreen = 1;
     int ratio = 1;
+    String leaveQuestion; // asked when a level is left for the menu
     float soundVol = 5.0f;
     float musicVol = 5.0f;
 };

@@ -68,6 +68,8 @@ public:
     int CheckGoodOrBad();
 
     int update();
+    // Only the fade of the grid, X and error marks (the won picture settling).
+    void _updateEAlpha();
 
     // Draws the tile in the grid; the row and column of overTile get a light cross-hair.
     void Draw(const TTile *overTile) const;
@@ -112,7 +114,6 @@ private:
 
     void _updateState();
     void _updateTransition(int finalState, bool isMistake);
-    void _updateEAlpha();
 
     // A delayed mistake is counted once, when its transition starts, even if the
     // first frames after it have no measurable length.

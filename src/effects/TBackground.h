@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <array>
+#include <memory>
+
+// The scene behind the play screen, one per stage element and level parity.
+// For now each scene is its still back picture; the animated layers come later.
+class TBackground {
+public:
+    virtual ~TBackground() = default;
+
+    // The back picture plainly at (0, 0) (its handle puts its left edge at -171).
+    void DrawBackground() const;
+    void DrawFirstPlan() const;
+    virtual void draw();
+    // Called whenever a level starts on this scene; loads the pictures once.
+    virtual void Load();
+    virtual void Free() {}
+
+    String backPath; // under the data folder
+    TImagePtr Back;
+    TImagePtr FirstPlan;
+    int isLoaded = 0;
+};
+
+// The eight scenes, by their number 1..8 (index 0 unused): 1, 2 air; 3, 4 earth;
+// 5, 6 fire; 7, 8 water.
+extern std::array<std::unique_ptr<TBackground>, 9> backgrounds;
+void CreateBackgrounds();

@@ -1,0 +1,1171 @@
+#include "puzzle/TMainGame.h"
+
+#include "app/Globals.h"
+#include "app/StandInScreens.h"
+#include "app/StartUp.h"
+#include "app/TDeltaTime.h"
+#include "app/TMouse.h"
+#include "app/TOptions.h"
+#include "audio/TGlobalSnd.h"
+#include "data/TRCMFile.h"
+#include "effects/TBackground.h"
+#include "effects/TRes.h"
+#include "progress/TProfile.h"
+#include "progress/TTutorial.h"
+#include "puzzle/ColorTable.h"
+#include "puzzle/LevelNames.h"
+#include "puzzle/PlayHost.h"
+#include "puzzle/TAmuleth.h"
+#include "puzzle/TLevel.h"
+#include "puzzle/TNumber.h"
+#include "puzzle/TTile.h"
+#include "puzzle/TTileFantom.h"
+#include "story/StoryTalk.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Keeps the begin ghosts of the first level of a stage invisible until the
+// story talk before it has ended and replaced them.
+constexpr int WAIT_FOR_TALK = 2115098112;
+
+// What tiles, numbers and levels ask of the game while a level is played.
+class MainGameHost : public PlayHost {
+public:
+    explicit MainGameHost(TMainGame &game) : game(game) {}
+
+    int gameMillis() const override { return GameMilliSecs(); }
+    float frameDelta() const override { return delta; }
+    bool isMouseIn(float x, float y, float w, float h) const override
+    {
+        return mouse && mouse->inRect(x, y, w, h) != 0;
+    }
+    int selectedColorIndex() const override { return game.CurrentColor; }
+    void AddRes(int x, int y, int delay) override { game.AddRes(x, y, delay); }
+    void Lose() override { game.Lose(); }
+    int GetBackgroundInd() const override { return game.GetBackgroundInd(); }
+    TImagePtr holdImage() const override { return game.holdImg[0]; }
+    void JustShowForAMoment(TTile &tile) override { StartShowGhost(tile); }
+    bool isWideLayout() const override { return options && options->ratio == 1; }
+    void PlayGood() override { globalSnd->PlayGood(); }
+    void PlayBad() override { globalSnd->PlayBad(); }
+    int pickedTool() const override { return currentProfile ? currentProfile->PickedTool : 0; }
+    void grantHintIfNone() override
+    {
+        if (currentProfile && currentProfile->hints == 0)
+            currentProfile->hints = 1;
+    }
+
+private:
+    TMainGame &game;
+};
+
+TImagePtr loadReported(const String &path, int flags = IMAGE_DEFAULT_FLAGS)
+{
+    TImagePtr image = LoadImage(dataPath + path, flags);
+    if (!image)
+        Print(u"Missing picture: " + dataPath + path);
+    return image;
+}
+
+// n random picks, repetition allowed, from the candidates.
+std::vector<TTile *> pick(const std::vector<TTile *> &candidates, int n)
+{
+    std::vector<TTile *> picks;
+    if (candidates.empty())
+        return picks;
+    const int last = static_cast<int>(candidates.size()) - 1;
+    for (int k = 0; k < n; ++k)
+        picks.push_back(candidates[RandomInt(0, last)]);
+    return picks;
+}
+
+// The developer keys 1..4 select colour indices 0..3.
+constexpr int KEY_1 = KEY_0 + 1;
+
+int keyOf(char letter)
+{
+    return KEY_A + (letter - 'A');
+}
+
+MainGameHost *host = nullptr;
+
+} // namespace
+
+TMainGame::TMainGame() = default;
+
+TMainGame::~TMainGame()
+{
+    DestroyAllGhosts();
+    ClearHintSparks();
+    if (host) {
+        installPlayHost(nullptr);
+        delete host;
+        host = nullptr;
+    }
+}
+
+int TMainGame::setup()
+{
+    if (!host) {
+        host = new MainGameHost(*this);
+        installPlayHost(host);
+    }
+    LoadColorTable(dataPath);
+    LoadLevelNames(dataPath);
+    LoadTileGraphics(dataPath);
+    LoadNumberGraphics(dataPath);
+    CreateBackgrounds();
+    TRes::SetupRGB();
+
+    const String folder = u"gfx/gui/mainGame/";
+    ramka = loadReported(folder + u"ramka.png");
+    if (ramka)
+        SetPivot(ramka, 57, 55);
+    TitleFont = LoadFont(dataPath + u"gfx/fonts/font.ttf", 60);
+    holdImg[0] = loadReported(folder + u"hold-64.png");
+    numberBack = loadReported(folder + u"number-back.png");
+    if (numberBack)
+        SetPivot(numberBack, 0, static_cast<float>(ImageHeight(numberBack) - 1));
+    numberDiv = loadReported(folder + u"number-div.png");
+    if (numberDiv)
+        SetPivot(numberDiv, 3, 176);
+    static constexpr int frameHandles[8][2] = {{7, 7}, {0, 7}, {0, 7}, {0, 0},
+                                               {0, 0}, {0, 0}, {7, 0}, {8, 0}};
+    for (int k = 0; k < 8; ++k) {
+        FrameImg[k] = loadReported(folder + u"frame-" + IntToString(k) + u".png");
+        if (FrameImg[k])
+            SetPivot(FrameImg[k], static_cast<float>(frameHandles[k][0]),
+                     static_cast<float>(frameHandles[k][1]));
+    }
+    starImage = loadReported(u"gfx/effects/star.png");
+    if (starImage)
+        CenterPivot(starImage);
+    TGamePanel::Setup();
+    return 0;
+}
+
+// ---- Installing a level and entering the screen ------------------------------------------
+
+int TMainGame::SetData(std::shared_ptr<TLevel> newLevel)
+{
+    // Everything that points into the old level goes before the level does.
+    DestroyAllGhosts();
+    ClearHintSparks();
+    hint.reset();
+    overTile = nullptr;
+    startingTIle = nullptr;
+    holdedTiles.clear();
+    holded = 0;
+    level.reset();
+    if (!newLevel || newLevel->isRefused) {
+        Print(u"No playable level to install");
+        return 0;
+    }
+    if (newLevel->layers() > HUD_COLORS) {
+        Print(u"Level refused: it has " + IntToString(newLevel->layers()) +
+              u" colours and the play screen shows at most " + IntToString(HUD_COLORS) + u": " +
+              lastLevelPath);
+        return 0;
+    }
+    if (newLevel->maxMistakes > HUD_MISTAKES) {
+        Print(u"Mistake limit " + IntToString(newLevel->maxMistakes) + u" lowered to " +
+              IntToString(HUD_MISTAKES) + u", the marks the play screen has");
+        newLevel->maxMistakes = HUD_MISTAKES;
+    }
+    newLevel->mistakes = std::clamp(newLevel->mistakes, 0, newLevel->maxMistakes);
+
+    ColorsFinished.fill(0);
+    level = std::move(newLevel);
+    lost = false;
+    SetCurrentColor(0);
+    level->CheckNumbersAtStart();
+    level->CountPosition(1.0f);
+    level->CountNumbersSize();
+    level->CountAutoPosition();
+    level->CountDifficulty();
+
+    const int stage = currentProfile ? currentProfile->CurrStage : 0;
+    const int levelNumber = currentProfile ? currentProfile->CurrLevel : 1;
+    // The tutorial's coin tip points at this cell; only a picture cell can hold a coin.
+    if (stage == 0 && levelNumber == 1)
+        if (TTile *tile = level->getTile(0, 8, 3); tile && tile->isTile != 0)
+            tile->isCoin = 1;
+
+    // Stage 0 water, 1 air, 2 fire, 3 earth; odd levels take the element's first scene.
+    static constexpr int scenes[4][2] = {{7, 8}, {1, 2}, {5, 6}, {3, 4}};
+    const int scene = scenes[std::clamp(stage, 0, 3)][levelNumber % 2 == 1 ? 0 : 1];
+    BackGround = backgrounds[scene].get();
+    if (BackGround)
+        BackGround->Load();
+
+    panel.SetMistakes(level->mistakes);
+    return 1;
+}
+
+void TMainGame::prepare()
+{
+    _prepareGUI();
+    _prepareSelf();
+    _prepareBegin();
+    _prepareDelta();
+    TCashPanel::shown = currentProfile ? currentProfile->Cash : 0;
+    // Where the grid lies, for the level designers and the play-through checks.
+    Print(u"Level grid: x " + IntToString(TruncInt(level->x)) + u" y " + IntToString(TruncInt(level->y)) +
+          u" cell " + IntToString(TruncInt(level->GetTileWidth())) + u" rows " + IntToString(level->rows) +
+          u" cols " + IntToString(level->cols) + u" colours " + IntToString(level->layers()));
+}
+
+void TMainGame::_prepareGUI_Aspect()
+{
+    panel._Prepare_Aspect();
+    if (panelGui)
+        if (TGuiObjectPtr kingdomButton = panelGui->GetObject(u"kingdom"))
+            kingdomButton->SetMyPosition(-160, 10);
+    TCashPanel::_Prepare_Aspect();
+}
+
+void TMainGame::_prepareGUI_Normal()
+{
+    panel._Prepare_Normal();
+    if (panelGui)
+        if (TGuiObjectPtr kingdomButton = panelGui->GetObject(u"kingdom"))
+            kingdomButton->SetMyPosition(10, 10);
+    TCashPanel::_Prepare_Normal();
+}
+
+void TMainGame::_prepareGUI()
+{
+    if (options && options->ratio == 1)
+        _prepareGUI_Aspect();
+    else
+        _prepareGUI_Normal();
+    if (level)
+        level->CountAutoPosition();
+}
+
+void TMainGame::_prepareSelf()
+{
+    fade = 1;
+    dFade = 0;
+    alpha = 0;
+    dAlpha = 1;
+    numbersBackA = dNumbersBackA = 0;
+    level->emptyTilesAlpha = level->dEmptyTilesAlpha = 1;
+    panel.Reset();
+    TRes::ClearAll();
+    ClearHintSparks();
+    if (currentProfile)
+        currentProfile->ActScreen = 2;
+    secondTime = ClockMillis() + 1000;
+    NoMoveTime = 0;
+    SaveAll();
+}
+
+void TMainGame::_prepareBegin()
+{
+    state = GAME_BEGIN;
+    BeginPhase = 0;
+    globalSnd->playLevelMusic();
+    DestroyAllGhosts();
+    level->numbersAlpha = level->dNumbersAlpha = 0;
+    draw();
+    if (currentProfile && currentProfile->CurrLevel == 1)
+        _prepareFirstTalk();
+    else
+        _prepareFantomTiles();
+}
+
+namespace {
+
+// A begin ghost on every uncovered picture tile of the cell, or, for a cell
+// nothing uncovered yet, on the selected layer's tile.
+void beginGhostsOfCell(TLevel &level, int selected, int row, int col, int delay)
+{
+    bool any = false;
+    for (int layer = 0; layer < level.layers(); ++layer) {
+        TTile *tile = level.getTile(layer, row, col);
+        if (tile && tile->isTile != 0 && tile->state != TILE_HIDDEN) {
+            StartBeginGhost(*tile, delay);
+            any = true;
+        }
+    }
+    if (!any)
+        if (TTile *tile = level.getTile(selected, row, col))
+            StartBeginGhost(*tile, delay);
+}
+
+} // namespace
+
+void TMainGame::_prepareFantomTiles()
+{
+    DestroyAllGhosts();
+    for (int i = 0; i < level->rows; ++i)
+        for (int j = 0; j < level->cols; ++j)
+            beginGhostsOfCell(*level, CurrentColor, i, j, (i + j) * 25 + 1000);
+}
+
+void TMainGame::_prepareFantomTilesAfterGadgkaSzmatka()
+{
+    DestroyAllGhosts();
+    for (int i = 0; i < level->rows; ++i)
+        for (int j = 0; j < level->cols; ++j)
+            beginGhostsOfCell(*level, CurrentColor, i, j, (i + j) * 25 + 500);
+}
+
+void TMainGame::_prepareFirstTalk()
+{
+    state = GAME_GADKA_SZMATKA;
+    StoryTalk::Activate(3 + (currentProfile ? currentProfile->CurrStage : 0), 1000);
+    for (int i = 0; i < level->rows; ++i)
+        for (int j = 0; j < level->cols; ++j)
+            if (TTile *tile = level->getTile(CurrentColor, i, j))
+                StartBeginGhost(*tile, WAIT_FOR_TALK);
+    dAlpha = 0;
+    draw();
+}
+
+void TMainGame::runFrame()
+{
+    Cls();
+    update();
+    draw();
+    FlipFrame(0);
+}
+
+int TMainGame::mainLoop()
+{
+    if (!level) {
+        Print(u"The play screen has no level; back to the main menu");
+        return 1;
+    }
+    wynik = 1;
+    prepare();
+    do {
+        runFrame();
+        developerKeys();
+    } while (!isFadedOut());
+    return wynik;
+}
+
+void TMainGame::developerKeys()
+{
+    if (!cheats || !level)
+        return;
+    if (KeyHits(keyOf('W')) && (state == GAME_NORMAL || state == GAME_AMULETH))
+        Win();
+    for (int k = 0; k < 4; ++k)
+        if (KeyHits(KEY_1 + k) && k < level->layers())
+            SetCurrentColor(k);
+    if (KeyHits(keyOf('X')))
+        GoNextLevel();
+    if (KeyHits(keyOf('Z')))
+        GoPrevLevel();
+    if (KeyHits(KEY_1 + 4) && currentProfile)
+        ++currentProfile->hints;
+    if (KeyHits(keyOf('M'))) {
+        level->Amuleth = amulethMax;
+        TAmuleth::targetFill = TAmuleth::fill = 1;
+        TAmuleth::Activate();
+    }
+}
+
+// ---- Frame update --------------------------------------------------------------------------
+
+int TMainGame::update()
+{
+    CommonUpdate();
+    if (fade == 0)
+        _updateAlpha();
+    _updateState();
+    _updateFade();
+    UpdateGhosts();
+    _updateNumbersAlpha();
+    _updateTilesAlpha();
+    _updateMOVING();
+    UpdateTutorialTip(*this);
+    _updatePanel();
+    return 0;
+}
+
+void TMainGame::_updateState()
+{
+    switch (state) {
+    case GAME_BEGIN: _updateState_BEGIN(); break;
+    case GAME_NORMAL: _updateState_NORMAL(); break;
+    case GAME_WIN: _updateState_WIN(); break;
+    case GAME_LOSE: _updateState_LOSE(); break;
+    case GAME_AMULETH: _updateState_AMULETH(); break;
+    case GAME_GADKA_SZMATKA: _updateState_GADKA_SZMATKA(); break;
+    default: break; // in the kingdom
+    }
+}
+
+void TMainGame::_updateState_BEGIN()
+{
+    if (fade != 0)
+        return;
+    dNumbersBackA = 1;
+    if (!ghosts.empty())
+        return;
+    level->dNumbersAlpha = 1;
+    if (level->numbersAlpha >= 1.0f) {
+        state = GAME_NORMAL;
+        // The level's clock starts with play, not with the screen.
+        secondTime = ClockMillis() + 1000;
+    }
+}
+
+void TMainGame::_updateState_NORMAL()
+{
+    _updateTileOver();
+    _updateHoldingTiles();
+    _updateNumbers();
+    _updateTime();
+    // The mistake that lost the level may have been made in this very frame:
+    // a lost level is never also won.
+    if (state != GAME_NORMAL)
+        return;
+    _updateWinCheck();
+    if (state == GAME_NORMAL && KeyHits(KEY_ESCAPE))
+        GoMenu();
+}
+
+void TMainGame::_updateState_WIN()
+{
+    level->CountPosition(1.0f);
+    if (level->numbersAlpha != 0 || !coinFlyers.empty())
+        return;
+    dAlpha = 0;
+    bool settled = true;
+    for (TTile &tile : level->tile) {
+        tile._updateEAlpha();
+        if (tile.eAlpha != tile.dEAlpha)
+            settled = false;
+    }
+    if (!settled)
+        return;
+    const bool hadRecord = currentProfile &&
+                           currentProfile->GetLevelData(currentProfile->CurrStage,
+                                                        currentProfile->CurrLevel, 0) != nullptr;
+    wynik = levelSummary->mainloop(this);
+    fade = dFade = 1;
+    if (wynik == 102 && hadRecord && currentProfile->CurrLevel != 20)
+        wynik = 4;
+}
+
+void TMainGame::_updateState_LOSE()
+{
+    if (GameMilliSecs() <= LoseTime)
+        return;
+    wynik = loseScreen->mainLoop(this);
+    fade = dFade = 1;
+}
+
+void TMainGame::_updateState_AMULETH()
+{
+    if (UpdateHintSparks())
+        state = GAME_NORMAL;
+    for (TTile &tile : level->tile)
+        tile.update();
+}
+
+void TMainGame::_updateState_GADKA_SZMATKA()
+{
+    StoryTalk::Update();
+    if (StoryTalk::activeTalk)
+        return;
+    _prepareFantomTilesAfterGadgkaSzmatka();
+    state = GAME_BEGIN;
+    dAlpha = 1;
+}
+
+void TMainGame::_updateTileOver()
+{
+    TTile *const previous = overTile;
+    overTile = nullptr;
+    const float w = level->GetTileWidth();
+    const float h = level->GetTileHeight();
+    for (int r = 0; r < level->rows; ++r)
+        for (int c = 0; c < level->cols; ++c) {
+            TTile *tile = level->getTile(CurrentColor, r, c);
+            tile->update();
+            if (mouse->inRect(tile->x, tile->y, w, h))
+                overTile = tile;
+        }
+    if (overTile && overTile != previous && holded)
+        globalSnd->PlaySelect();
+    if (previous && !overTile && holded) {
+        // Off the grid, a drag keeps its last cell.
+        overTile = previous;
+        globalSnd->PlaySelect();
+    }
+}
+
+void TMainGame::_updateHoldingTiles()
+{
+    if (isTutorialNotAllowingToClickTiles())
+        return;
+    if (holded) {
+        NoMoveTime = 0;
+        const int own = holded == 1 ? mouse->leftHolded : mouse->rightHolded;
+        const int other = holded == 1 ? mouse->rightHolded : mouse->leftHolded;
+        if (other)
+            HoldClear();
+        else if (!own)
+            HoldRelease();
+        else
+            CreateHoldingList();
+        return;
+    }
+    if (overTile && (mouse->leftHolded || mouse->rightHolded)) {
+        holded = mouse->rightHolded ? 2 : 1;
+        holdedTiles.clear();
+        startingTIle = overTile;
+        NoMoveTime = 0;
+        RemoveShowGhosts();
+    }
+}
+
+std::vector<TTile *> TMainGame::CreateVerticalTilesList(int col, int fromRow, int toRow)
+{
+    std::vector<TTile *> tiles;
+    const int step = toRow >= fromRow ? 1 : -1;
+    for (int r = fromRow;; r += step) {
+        if (TTile *tile = level->getTile(CurrentColor, r, col))
+            tiles.push_back(tile);
+        if (r == toRow)
+            break;
+    }
+    return tiles;
+}
+
+std::vector<TTile *> TMainGame::CreateHorizontalTilesList(int row, int fromCol, int toCol)
+{
+    std::vector<TTile *> tiles;
+    const int step = toCol >= fromCol ? 1 : -1;
+    for (int c = fromCol;; c += step) {
+        if (TTile *tile = level->getTile(CurrentColor, row, c))
+            tiles.push_back(tile);
+        if (c == toCol)
+            break;
+    }
+    return tiles;
+}
+
+void TMainGame::CreateHoldingList()
+{
+    holdedTiles.clear();
+    if (!overTile || !startingTIle)
+        return;
+    if (overTile == startingTIle) {
+        holdedTiles.push_back(startingTIle);
+        return;
+    }
+    const int dr = std::abs(startingTIle->r - overTile->r);
+    const int dc = std::abs(startingTIle->c - overTile->c);
+    if (dr >= dc)
+        holdedTiles = CreateVerticalTilesList(startingTIle->c, startingTIle->r, overTile->r);
+    else
+        holdedTiles = CreateHorizontalTilesList(startingTIle->r, startingTIle->c, overTile->c);
+}
+
+void TMainGame::HoldRelease()
+{
+    // A click shorter than a frame still acts on the cell it began on.
+    if (holdedTiles.empty())
+        CreateHoldingList();
+    const int tool = currentProfile ? currentProfile->PickedTool : 0;
+    const bool reveal = (tool == 0 && holded == 1) || (tool == 1 && holded == 2);
+    const bool cross = (tool == 0 && holded == 2) || (tool == 1 && holded == 1);
+    if (reveal)
+        TilesShow(holdedTiles);
+    else if (cross)
+        TilesX(holdedTiles);
+    HoldClear();
+}
+
+void TMainGame::HoldClear()
+{
+    startingTIle = nullptr;
+    holdedTiles.clear();
+    ClearMouse();
+    mouse->clear();
+    holded = 0;
+}
+
+void TMainGame::TilesShow(const std::vector<TTile *> &tiles)
+{
+    for (TTile *tile : tiles)
+        tile->ShowUp(0);
+}
+
+void TMainGame::TilesX(const std::vector<TTile *> &tiles)
+{
+    int k = 0;
+    for (TTile *tile : tiles)
+        tile->PutX(k++);
+}
+
+void TMainGame::_updateNumbers()
+{
+    const int C = CurrentColor;
+    ColorsFinished[C] = 1;
+    for (int r = 0; r < static_cast<int>(level->rowNumbers[C].size()); ++r) {
+        TNumberLine &line = level->rowNumbers[C][r];
+        line.update();
+        if (line.AllNumbersDone())
+            level->DisableRow(C, r);
+        else
+            ColorsFinished[C] = 0;
+    }
+    for (int c = 0; c < static_cast<int>(level->colNumbers[C].size()); ++c) {
+        TNumberLine &line = level->colNumbers[C][c];
+        line.update();
+        if (line.AllNumbersDone())
+            level->DisableCol(C, c);
+        else
+            ColorsFinished[C] = 0;
+    }
+    if (ColorsFinished[C])
+        SetNextUnfinishedColor();
+}
+
+void TMainGame::_updateTime()
+{
+    const int now = ClockMillis();
+    if (now <= secondTime)
+        return;
+    secondTime = now + 1000;
+    ++level->seconds;
+    ++NoMoveTime;
+    if (level->seconds >= 60) {
+        level->seconds = 0;
+        ++level->minutes;
+    }
+}
+
+void TMainGame::_updateWinCheck()
+{
+    for (int layer = 0; layer < LAYER_SLOTS; ++layer) {
+        for (const TNumberLine &line : level->rowNumbers[layer])
+            if (!line.AllNumbersDone())
+                return;
+        for (const TNumberLine &line : level->colNumbers[layer])
+            if (!line.AllNumbersDone())
+                return;
+    }
+    Win();
+}
+
+void TMainGame::_updateNumbersAlpha()
+{
+    MoveToward(numbersBackA, dNumbersBackA, 0.05f);
+    if (level)
+        MoveToward(level->numbersAlpha, level->dNumbersAlpha, 0.05f);
+}
+
+void TMainGame::_updateTilesAlpha()
+{
+    if (level)
+        MoveToward(level->emptyTilesAlpha, level->dEmptyTilesAlpha, 0.05f);
+}
+
+void TMainGame::_updatePanel()
+{
+    panel.alpha = alpha;
+    panel.Update();
+}
+
+// The developer's layout editor: arrows move the grid, U and J change the
+// cell size, S writes size and position back into the level file.
+void TMainGame::_updateMOVING()
+{
+    if (!cheats || !level)
+        return;
+    float dx = 0, dy = 0;
+    if (KeyHeld(KEY_LEFT))
+        dx -= 1;
+    if (KeyHeld(KEY_RIGHT))
+        dx += 1;
+    if (KeyHeld(KEY_UP))
+        dy -= 1;
+    if (KeyHeld(KEY_DOWN))
+        dy += 1;
+    if (dx != 0 || dy != 0)
+        level->SetXYPosition(level->x + dx, level->y + dy);
+    int size = level->Size;
+    if (KeyHits(keyOf('U')))
+        --size;
+    if (KeyHits(keyOf('J')))
+        ++size;
+    size = std::clamp(size, 0, 11);
+    if (size != level->Size) {
+        level->InitSize(size);
+        level->InitNumbersLines();
+        level->CountPosition(1.0f);
+        level->CountNumbersSize();
+        level->CountAutoPosition();
+    }
+    if (KeyHits(keyOf('S')) && lastLevelFile) {
+        lastLevelFile->setFloat(u"level::data::size", static_cast<float>(level->Size), 0);
+        lastLevelFile->setFloat(u"level::data::position", level->x, 0);
+        lastLevelFile->setFloat(u"level::data::position", level->y, 1);
+        try {
+            lastLevelFile->save(lastLevelPath);
+            Print(u"Saved layout to " + lastLevelPath);
+        } catch (const PlatformError &error) {
+            Print(u"Couldn't save " + lastLevelPath);
+        }
+    }
+}
+
+// ---- Actions ------------------------------------------------------------------------------
+
+void TMainGame::Win()
+{
+    std::vector<TTile *> remaining;
+    for (int r = 0; r < level->rows; ++r)
+        for (int c = 0; c < level->cols; ++c)
+            remaining.push_back(level->getTile(CurrentColor, r, c));
+    while (!remaining.empty()) {
+        const int k = RandomInt(1, static_cast<int>(remaining.size())) - 1;
+        TTile *tile = remaining[k];
+        remaining.erase(remaining.begin() + k);
+        tile->ShowColor(RandomInt(1000, 2000));
+    }
+    for (int r = 0; r < level->rows; ++r)
+        for (int c = 0; c < level->cols; ++c)
+            if (TTile *tile = level->getTile(CurrentColor, r, c); tile->isTile != 0)
+                tile->state = TILE_SHOWED_GOOD;
+    dNumbersBackA = 0;
+    overTile = nullptr;
+    // A drag under way when the last line closed is dropped, not applied.
+    startingTIle = nullptr;
+    holdedTiles.clear();
+    holded = 0;
+    level->dNumbersAlpha = 0;
+    state = GAME_WIN;
+}
+
+void TMainGame::Lose()
+{
+    // Later mistakes of the same frame, or of tiles still settling, change nothing.
+    if (lost || !level)
+        return;
+    lost = true;
+    level->dNumbersAlpha = 0;
+    state = GAME_LOSE;
+    DestroyAllGhosts();
+    globalSnd->playMySound(u"fail");
+    for (int i = 0; i < level->rows; ++i)
+        for (int j = 0; j < level->cols; ++j) {
+            bool any = false;
+            for (int layer = 0; layer < level->layers(); ++layer) {
+                TTile *tile = level->getTile(layer, i, j);
+                if (tile->isTile != 0 && tile->state != TILE_HIDDEN) {
+                    StartLoseGhost(*tile, (i + j) * 10);
+                    any = true;
+                }
+            }
+            if (!any)
+                StartLoseGhost(*level->getTile(CurrentColor, i, j), (i + j) * 10);
+        }
+    LoseTime = GameMilliSecs() + 2000;
+    startingTIle = nullptr;
+    holdedTiles.clear();
+    holded = 0;
+    overTile = nullptr;
+}
+
+void TMainGame::UseHint()
+{
+    if (hint || !currentProfile || currentProfile->hints == 0)
+        return;
+    const std::vector<TTile *> targets = GetUnplayedTilesOfCurrentColor(1);
+    // Nothing left to point at: the hint is kept.
+    if (targets.empty())
+        return;
+    currentProfile->levelsWithoutHint = 0;
+    globalSnd->playMySound(u"hint");
+    CreateHintSpark(*targets.front(), 0);
+    state = GAME_AMULETH;
+    --currentProfile->hints;
+}
+
+void TMainGame::UseAmuleth()
+{
+    const std::vector<TTile *> targets = GetUnplayedTiles(4);
+    if (targets.empty())
+        return;
+    hint = std::make_unique<THint>();
+    for (TTile *target : targets) {
+        const float cell = static_cast<float>(tileSizes[std::clamp(target->size, 0, 11)]);
+        hint->AddBolt(target, TruncInt(target->x + cell / 2), TruncInt(target->y + cell / 2));
+    }
+    level->Amuleth = 0;
+    globalSnd->playMySound(u"Amulet");
+}
+
+void TMainGame::AddRes(int x, int y, int delay)
+{
+    globalSnd->playMySound(u"coinFound");
+    TRes::CreateFlyer(x, y, TCashPanel::targetX, TCashPanel::targetY, delay, 1, 0);
+}
+
+void TMainGame::GoMenu()
+{
+    NoMoveTime = 0;
+    const int choice = options->mainloop(this);
+    if (choice == 105 || choice == 1) {
+        wynik = choice;
+        fade = dFade = 1;
+    }
+    ClearKeys();
+    ClearMouse();
+    mouse->clear();
+}
+
+void TMainGame::GoKingdom()
+{
+    NoMoveTime = 0;
+    const int saved = state;
+    state = GAME_IN_KINGDOM;
+    dFade = 1;
+    while (fade != 1)
+        runFrame();
+    if (kingdom->mainloop() == 1) {
+        wynik = 1;
+        return;
+    }
+    globalSnd->playLevelMusic();
+    dFade = 0;
+    while (fade != 0)
+        runFrame();
+    state = saved;
+}
+
+void TMainGame::GoNextLevel()
+{
+    wynik = 201;
+    fade = dFade = 1;
+}
+
+void TMainGame::GoPrevLevel()
+{
+    wynik = 202;
+    fade = dFade = 1;
+}
+
+// ---- Colours --------------------------------------------------------------------------------
+
+void TMainGame::SetCurrentColor(int i)
+{
+    if (!level || i < 0 || i >= level->layers())
+        return;
+    CurrentColor = i;
+    currentColorIndex = level->Colors[i] - 1;
+}
+
+void TMainGame::SetNextColor()
+{
+    if (!level || level->layers() == 0)
+        return;
+    SetCurrentColor((CurrentColor + 1) % level->layers());
+}
+
+std::vector<int> TMainGame::CreateUnfinishedColorsList() const
+{
+    std::vector<int> unfinished;
+    const int count = level ? level->layers() : 0;
+    for (int i = 0; i < count; ++i)
+        if (ColorsFinished[i] == 0)
+            unfinished.push_back(i);
+    return unfinished;
+}
+
+void TMainGame::SetNextUnfinishedColor()
+{
+    const std::vector<int> unfinished = CreateUnfinishedColorsList();
+    if (unfinished.empty())
+        return;
+    if (unfinished.size() == 1) {
+        SetCurrentColor(unfinished.front());
+        return;
+    }
+    for (int i : unfinished)
+        if (i > CurrentColor) {
+            SetCurrentColor(i);
+            return;
+        }
+    SetCurrentColor(unfinished.front());
+}
+
+int TMainGame::isColorFinished(int i) const
+{
+    return i >= 0 && i < 4 ? ColorsFinished[i] : 0;
+}
+
+void TMainGame::SetTileRGB(int i) const
+{
+    const int value = level && i >= 0 && i < level->layers() ? level->Colors[i] : 0;
+    if (value >= 1 && value <= static_cast<int>(colorTable.size())) {
+        const ColorRGB &colour = colorTable[value - 1];
+        SetColor(TruncInt(colour.r), TruncInt(colour.g), TruncInt(colour.b));
+    } else {
+        SetColor(255, 255, 255);
+    }
+}
+
+void TMainGame::SetCurrentTileRGB() const
+{
+    if (currentColorIndex >= 0 && currentColorIndex < static_cast<int>(colorTable.size())) {
+        const ColorRGB &colour = colorTable[currentColorIndex];
+        SetColor(TruncInt(colour.r), TruncInt(colour.g), TruncInt(colour.b));
+    } else {
+        SetColor(255, 255, 255);
+    }
+}
+
+void TMainGame::SetProperTileScale() const
+{
+    const float scale = level ? level->GetTileWidth() / 64 : 1.0f;
+    SetScale(scale, scale);
+}
+
+// ---- Queries ---------------------------------------------------------------------------------
+
+String TMainGame::GetTimeString() const
+{
+    const auto twoDigits = [](int v) {
+        String text = IntToString(v);
+        if (v < 10)
+            text.insert(text.begin(), u'0');
+        return text;
+    };
+    if (!level)
+        return u"00:00";
+    return twoDigits(level->minutes) + u":" + twoDigits(level->seconds);
+}
+
+int TMainGame::GetBackgroundInd() const
+{
+    for (int k = 1; k <= 8; ++k)
+        if (BackGround && backgrounds[k].get() == BackGround)
+            return (k - 1) / 2; // scenes come in pairs: air, earth, fire, water
+    return 3;
+}
+
+std::vector<TTile *> TMainGame::GetUnplayedTiles(int n)
+{
+    return pick(level->GetAllUnplayedTiles(), n);
+}
+
+std::vector<TTile *> TMainGame::GetUnplayedTilesOfCurrentColor(int n)
+{
+    return pick(level->GetAllUnplayedTilesOfColor(CurrentColor), n);
+}
+
+std::vector<TTile *> TMainGame::GetUnplayedMarks(int n)
+{
+    return pick(level->GetAllUnplayedMarks(), n);
+}
+
+int TMainGame::isKingdomUpgradeAvailable() const
+{
+    const int price = kingdom->CurrentPrice();
+    return price != -1 && currentProfile && currentProfile->Cash >= price ? 1 : 0;
+}
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+namespace {
+
+void plainState(float alpha)
+{
+    SetAlpha(alpha);
+    SetScale(1, 1);
+    SetRotation(0);
+    SetBlend(BLEND_ALPHA);
+    SetColor(255, 255, 255);
+}
+
+} // namespace
+
+int TMainGame::draw()
+{
+    _drawBack();
+    _drawPanel(1.0f);
+    if (level) {
+        _drawTiles();
+        _drawNumbersBack();
+        _drawNumbers();
+        _drawFrame();
+    }
+    DrawHintSparks();
+    _drawHint();
+    _drawRes();
+    _drawPackage();
+    _drawTalk();
+    DrawTutorialTip(*this);
+    _drawFade();
+    return 0;
+}
+
+void TMainGame::_drawBack()
+{
+    plainState(1);
+    if (BackGround)
+        BackGround->draw();
+}
+
+void TMainGame::_drawPanel(float /*f*/)
+{
+    panel.Draw();
+}
+
+void TMainGame::_drawTiles()
+{
+    plainState(1);
+    for (int r = 0; r < level->rows; ++r)
+        for (int c = 0; c < level->cols; ++c) {
+            bool haunted = false;
+            for (int layer = 0; layer < level->layers(); ++layer)
+                if (level->getTile(layer, r, c)->_Fantom)
+                    haunted = true;
+            if (haunted)
+                continue;
+            level->getTile(CurrentColor, r, c)->Draw(overTile);
+            for (int layer = 0; layer < level->layers(); ++layer) {
+                const TTile *other = level->getTile(layer, r, c);
+                if (layer != CurrentColor && other->isTile != 0 && other->isRevealed())
+                    other->Draw(overTile);
+            }
+        }
+    _drawTilesStepLines();
+    _drawHolded();
+    DrawGhosts();
+    plainState(1);
+    if (cheats && KeyHeld(keyOf('D'))) {
+        for (const TTile &tile : level->tile)
+            tile.DrawCheat();
+        plainState(1);
+        const String text = IntToString(level->difficulty);
+        SetColor(0, 0, 0);
+        DrawText(text, 11, 33);
+        SetColor(255, 255, 255);
+        DrawText(text, 10, 32);
+    }
+}
+
+void TMainGame::_drawTilesStepLines()
+{
+    plainState(0.75f * level->numbersAlpha);
+    SetColor(0, 0, 0);
+    const float w = level->GetTileWidth();
+    const float h = level->GetTileHeight();
+    const float gridW = w * static_cast<float>(level->cols);
+    const float gridH = h * static_cast<float>(level->rows);
+    for (int r = 0; r < level->rows; r += 5)
+        DrawRect(level->x, level->y + h * static_cast<float>(r) - 1, gridW, 2);
+    for (int c = 0; c < level->cols; c += 5)
+        DrawRect(level->x + w * static_cast<float>(c) - 1, level->y, 2, gridH);
+    SetColor(255, 255, 255);
+}
+
+void TMainGame::_drawHolded()
+{
+    plainState(1);
+    int n = 1;
+    for (const TTile *tile : holdedTiles)
+        tile->DrawHolded(holded, n++);
+    plainState(1);
+}
+
+void TMainGame::_drawNumbersBack()
+{
+    const int backH = numberBack ? ImageHeight(numberBack) : 0;
+    // A missing backing picture has no height to scale by: the backing is skipped.
+    if (backH <= 0)
+        return;
+    plainState(numbersBackA);
+    const float cell = level->GetTileWidth();
+    const float W = cell * static_cast<float>(level->cols);
+    const float H = level->GetTileHeight() * static_cast<float>(level->rows);
+    const float Fc = (level->NumbersHeight - cell / 2) / static_cast<float>(backH);
+    const float Fr = (level->NumbersWidth - cell / 2) / static_cast<float>(backH);
+    const float x0 = level->x, y0 = level->y;
+    SetScale(W, Fc);
+    DrawImage(numberBack, x0, y0);
+    SetRotation(-90);
+    SetScale(H, Fr);
+    DrawImage(numberBack, x0, y0 + H);
+    SetRotation(0);
+    if (numberDiv && ImageHeight(numberDiv) > 0) {
+        SetScale(1, Fc);
+        for (int c = 1; c <= level->cols; ++c)
+            DrawImage(numberDiv, x0 + cell * static_cast<float>(c), y0);
+        SetRotation(-90);
+        SetScale(1, Fr);
+        for (int r = 1; r <= level->rows; ++r)
+            DrawImage(numberDiv, x0, y0 + level->GetTileHeight() * static_cast<float>(r));
+    }
+    plainState(1);
+}
+
+void TMainGame::_drawNumbers()
+{
+    plainState(1);
+    for (const TNumberLine &line : level->rowNumbers[CurrentColor])
+        line.draw();
+    for (const TNumberLine &line : level->colNumbers[CurrentColor])
+        line.draw();
+    plainState(1);
+}
+
+void TMainGame::_drawFrame()
+{
+    plainState(numbersBackA);
+    const float W = level->GetTileWidth() * static_cast<float>(level->cols);
+    const float H = level->GetTileHeight() * static_cast<float>(level->rows);
+    const float left = level->x, top = level->y, right = left + W, bottom = top + H;
+    const auto piece = [this](int k, float px, float py, float sx, float sy) {
+        SetScale(sx, sy);
+        DrawImage(FrameImg[k], px, py);
+    };
+    piece(0, left, top, 1, 1);
+    piece(2, right, top, 1, 1);
+    piece(4, right, bottom, 1, 1);
+    piece(6, left, bottom, 1, 1);
+    piece(1, left, top, W, 1);
+    piece(5, left, bottom, W, 1);
+    piece(3, right, top, 1, H);
+    piece(7, left, top, 1, H);
+    plainState(1);
+}
+
+void TMainGame::_drawHint()
+{
+    if (!hint)
+        return;
+    hint->draw();
+    if (hint->list.empty())
+        hint.reset();
+}
+
+void TMainGame::_drawRes()
+{
+    TRes::DrawAll();
+    plainState(1);
+}
+
+// Particles of the amulet's cast; they arrive with the particle system.
+void TMainGame::_drawPackage() {}
+
+void TMainGame::_drawTalk()
+{
+    if (state == GAME_GADKA_SZMATKA)
+        StoryTalk::Draw();
+}
