@@ -399,3 +399,21 @@ TEST_F(MainGameTest, EscapeAsksBeforeLeavingForTheMenu)
         EXPECT_EQ(mainGame->state, GAME_NORMAL);
     }
 }
+
+TEST_F(MainGameTest, SwitchingToAWindowLaysTheHudOutAgain)
+{
+    options->fullscreen = 1;
+    options->ratio = 1;
+    options->initScreen();
+    ASSERT_TRUE(install(open8));
+    mainGame->isShown = true; // as while its loop runs
+    mainGame->_prepareGUI();
+    EXPECT_EQ(panelX, 950);
+    options->SwitchScreen(); // a window has no wide layout
+    EXPECT_EQ(options->ratio, 0);
+    EXPECT_EQ(panelX, 830);
+    EXPECT_EQ(TCashPanel::x, 6);
+    const TLevel &level = *mainGame->level;
+    EXPECT_LE(level.x + level.GetTileWidth() * static_cast<float>(level.cols), 830);
+    mainGame->isShown = false;
+}
