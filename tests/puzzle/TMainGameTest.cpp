@@ -376,6 +376,19 @@ TEST_F(MainGameTest, EveryCampaignLevelInstallsAndFitsBesideTheHud)
                 EXPECT_GE(level.y - level.NumbersHeight, 0.0f) << where;
                 EXPECT_LE(level.x + w, panelLeft) << where;
                 EXPECT_LE(level.y + h, 768.0f) << where;
+                // Clear of the kingdom button in the top-left corner and the coin counter
+                // in the bottom-left one (150 x 46 and 158 x 52).
+                const float buttonX = ratio == 1 ? -160.0f : 10.0f;
+                const auto overlaps = [](float ax, float ay, float aw, float ah, float bx, float by,
+                                         float bw, float bh) {
+                    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+                };
+                const float clueTop = level.y - level.NumbersHeight;
+                const float clueLeft = level.x - level.NumbersWidth;
+                EXPECT_FALSE(overlaps(buttonX, 10, 150, 46, level.x, clueTop, w, level.NumbersHeight)) << where;
+                EXPECT_FALSE(overlaps(buttonX, 10, 150, 46, clueLeft, level.y, level.NumbersWidth, h)) << where;
+                EXPECT_FALSE(overlaps(ratio == 1 ? -160.0f : 6.0f, 714, 158, 52, clueLeft, level.y,
+                                      level.NumbersWidth, h)) << where;
             }
     }
 }
