@@ -5,6 +5,7 @@
 #include "app/TMouse.h"
 #include "app/TOptions.h"
 #include "app/StartUp.h"
+#include "audio/TGlobalSnd.h"
 #include "gui/TEnterText.h"
 #include "gui/TPopUp.h"
 #include "data/TTxtFile.h"
@@ -89,6 +90,8 @@ int TStandInScreen::draw()
 
 int TStandInScreen::run()
 {
+    if (!music.empty())
+        globalSnd->playMyMusic(music);
     wynik = 0;
     fade = 1;
     dFade = 0;
@@ -337,10 +340,13 @@ int TLoadingScreen::Mainloop()
         draw();
         FlipFrame(1);
     };
+    globalSnd->setup();
     for (TEkran *screen : screens) {
         screen->setup();
         stepDone();
     }
+    globalSnd->_setupExactMusic(1);
+    globalSnd->_setupExactMusic(2);
     pausedFont = loadFontReported(dataPath + u"gfx/fonts/font1.ttf", 72);
     pausedText = firstLine(dataPath + u"localized/" + language + u"/txt/game.txt");
     stepDone();

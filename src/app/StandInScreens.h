@@ -14,7 +14,10 @@ class TProfile;
 // the next code when the player clicks or presses Enter.
 class TStandInScreen : public TEkran {
 public:
-    TStandInScreen(String title, int next) : title(std::move(title)), next(next) {}
+    TStandInScreen(String title, int next, String music = String())
+        : title(std::move(title)), next(next), music(std::move(music))
+    {
+    }
 
     int setup() override;
     int update() override;
@@ -24,6 +27,7 @@ public:
 
     String title;
     int next;
+    String music; // the track the screen plays, if any
     TImageFontPtr font;
 };
 
@@ -36,20 +40,20 @@ public:
 
 class TMainMenu : public TStandInScreen {
 public:
-    TMainMenu() : TStandInScreen(u"Main menu", 101) {}
+    TMainMenu() : TStandInScreen(u"Main menu", 101, u"menu") {}
     int update() override;
     int mainLoop() { return run(); }
 };
 
 class TIntro : public TStandInScreen {
 public:
-    TIntro() : TStandInScreen(u"The story begins", 4) {}
+    TIntro() : TStandInScreen(u"The story begins", 4, u"intro") {}
     int mainloop() { return run(); }
 };
 
 class TStages : public TStandInScreen {
 public:
-    TStages() : TStandInScreen(u"Stage selection", 2) {}
+    TStages() : TStandInScreen(u"Stage selection", 2, u"intro") {}
     int mainloop() { return run(); }
 };
 
@@ -70,7 +74,7 @@ public:
 // and anything else to go back. Nothing can be bought yet.
 class TKingdom : public TStandInScreen {
 public:
-    TKingdom() : TStandInScreen(u"The kingdom", 0) {}
+    TKingdom() : TStandInScreen(u"The kingdom", 0, u"Kingdom") {}
     int mainloop() { return run(); }
     // The price of the next upgrade, -1 when there is none.
     int CurrentPrice() const { return -1; }

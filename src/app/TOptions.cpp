@@ -6,6 +6,7 @@
 #include "data/TRCMFile.h"
 #include "data/TTxtFile.h"
 #include "gui/TPopUp.h"
+#include "puzzle/TMainGame.h"
 
 #include <algorithm>
 
@@ -100,7 +101,9 @@ int TOptions::OpenScreen()
         SetLetterbox(1024, 768, LETTERBOX_PLAIN);
         screenShiftX = 0;
     }
-    // The play screen's layout follows the mode; hooked in with the play screen.
+    // The play screen lays its HUD out for the layout the new mode brings.
+    if (mainGame && mainGame->isShown)
+        mainGame->_prepareGUI();
     return 0;
 }
 

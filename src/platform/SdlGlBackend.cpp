@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +101,29 @@ int sideIndex(int virtualKey)
     }
 }
 
+// Xlib ends the process with exit() when the display connection breaks (the X
+// server went away). exit() then runs our destructors, which ask SDL to tidy
+// up the window over the dead connection, and SDL spins there for ever. End at
+// once instead. Xlib is already loaded by SDL's X11 driver: look the setter up
+// rather than linking against it.
+int onDisplayLost(void *)
+{
+    static const char message[] = "The connection to the display was lost; ending.\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    _exit(1);
+}
+
+void endWhenTheDisplayIsLost()
+{
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return;
+    using Handler = int (*)(void *);
+    using Setter = Handler (*)(Handler);
+    if (auto setter = reinterpret_cast<Setter>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
+        setter(onDisplayLost);
+}
+
 } // namespace
 
 SdlGlBackend::SdlGlBackend()
@@ -170,6 +194,7 @@ bool SdlGlBackend::tryOpen(GlProfile profile, int width, int height)
     window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!window)
         return false;
+    endWhenTheDisplayIsLost();
     context = SDL_GL_CreateContext(window);
     if (context && SDL_GL_MakeCurrent(window, context) == 0) {
         SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);

@@ -19,6 +19,15 @@ constexpr float WIDE_LEFT = -171;
 constexpr float WIDE_RIGHT = 950;
 constexpr float TOP = 0;
 constexpr float BOTTOM = 714;
+// The kingdom button in the top-left corner of each layout.
+constexpr float BUTTON_Y = 10, BUTTON_W = 150, BUTTON_H = 46;
+constexpr float BUTTON_X_NORMAL = 10;
+constexpr float BUTTON_X_WIDE = -160;
+
+bool overlaps(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh)
+{
+    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+}
 
 std::size_t mostNumbers(const std::vector<std::vector<std::vector<int>>> &lines)
 {
@@ -65,12 +74,26 @@ bool fitsPlayArea(int rows, int cols, int size, const ClueArea &area)
     const float cell = tileSizeOf(size);
     const float blockW = static_cast<float>(cols) * cell + area.width;
     const float blockH = static_cast<float>(rows) * cell + area.height;
-    const auto fitsAcross = [&](float centre, float left, float right) {
-        return centre - blockW / 2 >= left + MARGIN && centre + blockW / 2 <= right - MARGIN;
+    const float gridW = static_cast<float>(cols) * cell;
+    const float gridH = static_cast<float>(rows) * cell;
+    const float blockTop = CENTRE_Y - blockH / 2;
+    const float gridTop = blockTop + area.height;
+    // The clue strips above and left of the grid stay clear of the button (the
+    // corner between them is empty).
+    const auto clearOfButton = [&](float blockLeft, float buttonX) {
+        const float gridLeft = blockLeft + area.width;
+        const float bx = buttonX - MARGIN, by = BUTTON_Y - MARGIN;
+        const float bw = BUTTON_W + 2 * MARGIN, bh = BUTTON_H + 2 * MARGIN;
+        return !overlaps(gridLeft, blockTop, gridW, area.height, bx, by, bw, bh)
+            && !overlaps(blockLeft, gridTop, area.width, gridH, bx, by, bw, bh);
     };
-    return fitsAcross(CENTRE_X_NORMAL, NORMAL_LEFT, NORMAL_RIGHT)
-        && fitsAcross(CENTRE_X_WIDE, WIDE_LEFT, WIDE_RIGHT)
-        && CENTRE_Y - blockH / 2 >= TOP + MARGIN && CENTRE_Y + blockH / 2 <= BOTTOM - MARGIN;
+    const auto fitsAcross = [&](float centre, float left, float right, float buttonX) {
+        return centre - blockW / 2 >= left + MARGIN && centre + blockW / 2 <= right - MARGIN
+            && clearOfButton(centre - blockW / 2, buttonX);
+    };
+    return fitsAcross(CENTRE_X_NORMAL, NORMAL_LEFT, NORMAL_RIGHT, BUTTON_X_NORMAL)
+        && fitsAcross(CENTRE_X_WIDE, WIDE_LEFT, WIDE_RIGHT, BUTTON_X_WIDE)
+        && blockTop >= TOP + MARGIN && CENTRE_Y + blockH / 2 <= BOTTOM - MARGIN;
 }
 
 int chooseSize(const Clues &clues)

@@ -40,8 +40,8 @@ ClueArea clueAreaOf(const Clues &clues, int size);
 float centredGridX(int cols, int size, float clueWidth, bool wide);
 float centredGridY(int rows, int size, float clueHeight);
 
-// Grid and clues stay clear of the panel, the coin counter and the screen edges
-// in both layouts.
+// Grid and clues stay clear of the panel, the coin counter, the kingdom button
+// and the screen edges in both layouts.
 bool fitsPlayArea(int rows, int cols, int size, const ClueArea &area);
 
 // The largest cells (smallest `Size`) at which the picture and its clues fit;

@@ -342,11 +342,13 @@ int TMainGame::mainLoop()
         return 1;
     }
     wynik = 1;
+    isShown = true;
     prepare();
     do {
         runFrame();
         developerKeys();
     } while (!isFadedOut());
+    isShown = false;
     return wynik;
 }
 

@@ -136,6 +136,7 @@ public:
     int secondTime = 0;
     int BeginPhase = 0;
     int LoseTime = 0;
+    bool isShown = false; // while mainLoop runs
 
 private:
     // One frame of the loop: clear, update, draw, present.

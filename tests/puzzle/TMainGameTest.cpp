@@ -354,3 +354,79 @@ TEST_F(MainGameTest, HudShowsMarksAndReactsOnlyOutsideDrags)
     frame([](platform::Input &in) { in.mouseUp(1); });
     EXPECT_EQ(mainGame->CurrentColor, 1);
 }
+
+TEST_F(MainGameTest, EveryCampaignLevelInstallsAndFitsBesideTheHud)
+{
+    for (const int ratio : {0, 1}) {
+        options->ratio = ratio;
+        const float left = ratio == 1 ? -171.0f : 0.0f;
+        const float panelLeft = ratio == 1 ? 950.0f : 830.0f;
+        for (int stage = 0; stage < 4; ++stage)
+            for (int number = 1; number <= 20; ++number) {
+                currentProfile->CurrStage = stage;
+                currentProfile->CurrLevel = number;
+                ASSERT_EQ(currentProfile->QUEST_RestartLevel(), 2) << stage << "/" << number;
+                const TLevel &level = *mainGame->level;
+                const float w = level.GetTileWidth() * static_cast<float>(level.cols);
+                const float h = level.GetTileHeight() * static_cast<float>(level.rows);
+                const std::string where = std::to_string(stage) + "/" + std::to_string(number) +
+                                          " ratio " + std::to_string(ratio);
+                EXPECT_LE(level.layers(), HUD_COLORS) << where;
+                EXPECT_GE(level.x - level.NumbersWidth, left) << where;
+                EXPECT_GE(level.y - level.NumbersHeight, 0.0f) << where;
+                EXPECT_LE(level.x + w, panelLeft) << where;
+                EXPECT_LE(level.y + h, 768.0f) << where;
+                // Clear of the kingdom button in the top-left corner and the coin counter
+                // in the bottom-left one (150 x 46 and 158 x 52).
+                const float buttonX = ratio == 1 ? -160.0f : 10.0f;
+                const auto overlaps = [](float ax, float ay, float aw, float ah, float bx, float by,
+                                         float bw, float bh) {
+                    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+                };
+                const float clueTop = level.y - level.NumbersHeight;
+                const float clueLeft = level.x - level.NumbersWidth;
+                EXPECT_FALSE(overlaps(buttonX, 10, 150, 46, level.x, clueTop, w, level.NumbersHeight)) << where;
+                EXPECT_FALSE(overlaps(buttonX, 10, 150, 46, clueLeft, level.y, level.NumbersWidth, h)) << where;
+                EXPECT_FALSE(overlaps(ratio == 1 ? -160.0f : 6.0f, 714, 158, 52, clueLeft, level.y,
+                                      level.NumbersWidth, h)) << where;
+            }
+    }
+}
+
+TEST_F(MainGameTest, EscapeAsksBeforeLeavingForTheMenu)
+{
+    ASSERT_TRUE(install(open8));
+    for (const auto [key, leaves] : {std::pair{KEY_ESCAPE, false}, std::pair{KEY_ENTER, true}}) {
+        startPlay();
+        mainGame->wynik = 0;
+        when([] { return popUp->showPer == 1.0f; }, [key](platform::Input &in) {
+            in.keyDown(key);
+            in.keyUp(key);
+        });
+        frame([](platform::Input &in) {
+            in.keyDown(KEY_ESCAPE);
+            in.keyUp(KEY_ESCAPE);
+        });
+        EXPECT_EQ(mainGame->isFadedOut(), leaves);
+        EXPECT_EQ(mainGame->wynik, leaves ? 1 : 0);
+        EXPECT_EQ(mainGame->state, GAME_NORMAL);
+    }
+}
+
+TEST_F(MainGameTest, SwitchingToAWindowLaysTheHudOutAgain)
+{
+    options->fullscreen = 1;
+    options->ratio = 1;
+    options->initScreen();
+    ASSERT_TRUE(install(open8));
+    mainGame->isShown = true; // as while its loop runs
+    mainGame->_prepareGUI();
+    EXPECT_EQ(panelX, 950);
+    options->SwitchScreen(); // a window has no wide layout
+    EXPECT_EQ(options->ratio, 0);
+    EXPECT_EQ(panelX, 830);
+    EXPECT_EQ(TCashPanel::x, 6);
+    const TLevel &level = *mainGame->level;
+    EXPECT_LE(level.x + level.GetTileWidth() * static_cast<float>(level.cols), 830);
+    mainGame->isShown = false;
+}

@@ -61,4 +61,22 @@ geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
 alt_f4
 grep -q "fullscreen = 0" "$settings" || fail "windowed setting not kept"
 grep -q "ratio = 0" "$settings" || fail "wide layout not switched off in a window"
+
+# Third start on a display of its own that then goes away: the game ends
+# instead of spinning on the dead connection.
+Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 1 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || fail "no private display"
+outer_display=$DISPLAY
+export DISPLAY=:$(head -n1 "$work/display")
+start_game
+kill "$xvfb"
+for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "the game kept running without its display"; fi
+grep -q "connection to the display was lost" "$work/out.txt" || fail "no word about the lost display"
+export DISPLAY=$outer_display
 echo "PASS"

@@ -59,10 +59,24 @@ def copy_text_content(src_root, out_root):
     return copied
 
 
+def _current_umask():
+    mask = os.umask(0)
+    os.umask(mask)
+    return mask
+
+
+# Read once, before any worker thread starts: changing the umask is process-wide.
+UMASK = _current_umask()
+
+
 def _tmp_beside(path, suffix):
+    """A temporary file beside path, to be renamed over it when complete. mkstemp makes it
+    private (0600); it gets the mode a plain new file would get, so the data folder stays
+    readable by everyone who may run the game."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     fd, tmp = tempfile.mkstemp(prefix=".tmp-", suffix=suffix, dir=os.path.dirname(path))
     os.close(fd)
+    os.chmod(tmp, 0o666 & ~UMASK)
     return tmp
 
 

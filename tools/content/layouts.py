@@ -10,12 +10,14 @@ pin targets. Paths are relative to the description's folder and found whatever t
 letter case, as the game finds them.
 
 tools/content/required.txt lists what the game's code asks for by name without a
-layout saying so: files, text files with their line count, and the widget ids a screen
-looks up.
+layout saying so: files, text files with their line count, the widget ids a screen
+looks up, and the pictures a scene repeats side by side (their left and right edges
+must join).
 """
 
 import os
 import re
+import subprocess
 
 BLANKS = "".join(chr(i) for i in range(33))
 STATES = ("OVER", "CLICK", "UNACTIVE")
@@ -258,6 +260,38 @@ def languages(game):
         if os.path.isdir(root) else []
 
 
+def _rgb_pixels(path):
+    """(width, height, RGB bytes) of a PNG or JPEG picture."""
+    if path.lower().endswith((".jpg", ".jpeg")):
+        data = subprocess.run(["djpeg", "-pnm", path], check=True, capture_output=True).stdout
+        magic, w, h, _, pixels = data.split(None, 4)
+        if magic != b"P6":
+            raise ValueError("not a colour picture")
+        return int(w), int(h), pixels
+    import pngio
+    img = pngio.read(path)
+    rgb = bytearray(img.width * img.height * 3)
+    for c in range(3):
+        rgb[c::3] = img.pixels[c::4]
+    return img.width, img.height, bytes(rgb)
+
+
+def edge_seam(path):
+    """(seam, grain): the mean colour step from the last column back to the first, and the
+    mean step between neighbouring columns at the two edges. A picture drawn repeatedly
+    side by side joins invisibly when the seam is no larger than ordinary grain."""
+    w, h, px = _rgb_pixels(path)
+
+    def step(xa, xb):
+        total = 0
+        for y in range(h):
+            a, b = (y * w + xa) * 3, (y * w + xb) * 3
+            total += sum(abs(px[a + k] - px[b + k]) for k in range(3))
+        return total / h
+
+    return step(w - 1, 0), (step(0, 1) + step(w - 2, w - 1)) / 2
+
+
 def load_required(path):
     rules = []
     if not os.path.isfile(path):
@@ -299,6 +333,11 @@ def check(game, required):
                 continue
             if kind == "lines" and text_lines(found) < int(args[0]):
                 problems.append(f"{rel}: {text_lines(found)} lines, at least {args[0]} needed")
+            elif kind == "wraps":
+                seam, grain = edge_seam(found)
+                if seam > 2 * grain + 3:
+                    problems.append(f"{rel}: its right edge does not join its left edge (colour step "
+                                    f"{seam:.1f} across the join, {grain:.1f} between neighbouring columns)")
             elif kind == "ids":
                 ids = layout_ids.get(os.path.relpath(found, game).lower(), set())
                 for wanted in args:

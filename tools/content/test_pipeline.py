@@ -66,6 +66,11 @@ class PipelineTest(unittest.TestCase):
         self.assertEqual(self.build(), (1, 4))
         self.assertEqual(self.build(), (0, 0))
         self.assertEqual(self.check().returncode, 0)
+        mask = os.umask(0)
+        os.umask(mask)
+        for rel in ("gfx/dot-1.png", "gfx/frame-0.png"):
+            mode = os.stat(os.path.join(self.out, rel)).st_mode & 0o777
+            self.assertEqual(mode, 0o666 & ~mask, f"{rel} has the mode of a plain new file")
 
         time.sleep(0.05)
         os.utime(os.path.join(self.root, "assets", "svg", "dot.svg"))
@@ -156,6 +161,19 @@ class LayoutCheckTest(unittest.TestCase):
                 self.assertTrue(any(expected in p for p in found), found)
                 if "reader" not in expected:
                     self.assertEqual(len(found), 1, found)
+
+    def test_a_repeated_picture_must_join_at_its_edges(self):
+        def picture(name, shade):
+            img = pngio.Image(16, 4)
+            for y in range(4):
+                for x in range(16):
+                    img.set(x, y, (shade(x), 80, 120, 255))
+            pngio.write(os.path.join(self.game, "gfx", name), img)
+        picture("joins.png", lambda x: 100 + 10 * min(x, 16 - x))   # rises and falls back
+        picture("ramp.png", lambda x: 100 + 10 * x)                  # jumps from 250 to 100
+        found = self.problems("OBJECT ok { TXT = x }", "wraps gfx/joins.png\nwraps gfx/ramp.png\n")
+        self.assertEqual(len(found), 1, found)
+        self.assertIn("gfx/ramp.png: its right edge does not join its left edge", found[0])
 
     def test_required_files_lines_and_ids(self):
         found = self.problems("OBJECT ok { TXT = x }",
