@@ -1031,21 +1031,34 @@ void TMainGame::_drawPanel(float /*f*/)
 void TMainGame::_drawTiles()
 {
     plainState(1);
+    // Cells a ghost is drawing stay empty here.
+    std::vector<std::pair<int, int>> cells;
+    cells.reserve(static_cast<std::size_t>(level->rows * level->cols));
     for (int r = 0; r < level->rows; ++r)
         for (int c = 0; c < level->cols; ++c) {
             bool haunted = false;
             for (int layer = 0; layer < level->layers(); ++layer)
                 if (level->getTile(layer, r, c)->_Fantom)
                     haunted = true;
-            if (haunted)
-                continue;
-            level->getTile(CurrentColor, r, c)->Draw(overTile);
+            if (!haunted)
+                cells.emplace_back(r, c);
+        }
+    // The selected layer, then the uncovered cells of the other colours over it,
+    // each pass by pass so that neighbouring cells share their pictures' batches.
+    using Pass = TTile::Pass;
+    constexpr Pass passes[] = {Pass::Grid, Pass::Body, Pass::Cover, Pass::Cross, Pass::Error};
+    for (const Pass pass : passes)
+        for (const auto &[r, c] : cells)
+            level->getTile(CurrentColor, r, c)->DrawPass(pass, overTile);
+    for (const Pass pass : passes)
+        for (const auto &[r, c] : cells)
             for (int layer = 0; layer < level->layers(); ++layer) {
                 const TTile *other = level->getTile(layer, r, c);
                 if (layer != CurrentColor && other->isTile != 0 && other->isRevealed())
-                    other->Draw(overTile);
+                    other->DrawPass(pass, overTile);
             }
-        }
+    for (const auto &[r, c] : cells)
+        level->getTile(CurrentColor, r, c)->DrawPass(Pass::Over, overTile);
     _drawTilesStepLines();
     _drawHolded();
     DrawGhosts();

@@ -247,12 +247,23 @@ void TTile::_drawGrid(float scale) const
 // tinted with the cell's colour, then the stage element's cover untinted.
 void TTile::_drawTile(float atX, float atY) const
 {
+    _drawBody(atX, atY);
+    _drawCover(atX, atY);
+}
+
+void TTile::_drawBody(float atX, float atY) const
+{
     // A colour the table lacks draws untinted instead of reading outside the table.
     if (const ColorRGB *colour = tableColorOf(isTile))
         SetColor(TruncInt(colour->r), TruncInt(colour->g), TruncInt(colour->b));
     else
         SetColor(255, 255, 255);
     DrawImage(tileGraphics.colorImages[1], atX, atY);
+    SetColor(255, 255, 255);
+}
+
+void TTile::_drawCover(float atX, float atY) const
+{
     SetColor(255, 255, 255);
     const int element = playHost().GetBackgroundInd();
     if (element >= 0 && element < 4)
@@ -292,33 +303,56 @@ void TTile::_drawOver(int red, int green, int blue, float alpha) const
 
 void TTile::Draw(const TTile *overTile) const
 {
+    for (const Pass pass : {Pass::Grid, Pass::Body, Pass::Cover, Pass::Cross, Pass::Error, Pass::Over})
+        DrawPass(pass, overTile);
+}
+
+void TTile::DrawPass(Pass pass, const TTile *overTile) const
+{
     if (_Fantom)
         return;
     const float cell = cellSize();
     const float scale = cell / 64;
-    _drawGrid(scale);
-
+    const bool body = state == TILE_SHOWING_GOOD || state == TILE_MARKING_BAD || state == TILE_SHOWED_GOOD ||
+                      state == TILE_MARKED_BAD;
+    const bool cross = state == TILE_MARKING_GOOD || state == TILE_SHOWING_BAD || state == TILE_MARKED_GOOD ||
+                       state == TILE_SHOWED_BAD;
+    const bool error = state == TILE_SHOWING_BAD || state == TILE_MARKING_BAD || state == TILE_SHOWED_BAD ||
+                       state == TILE_MARKED_BAD;
     // A body grows in as its reveal runs: eased with sin(90 x progress).
-    const auto drawBody = [&](float bodyScale) {
-        SetScale(bodyScale, bodyScale);
-        SetAlpha(tileAlpha());
-        _drawTile(x + cell / 2, y + cell / 2);
-    };
-    const float grow = scale * Sin(90 * statePer);
-    switch (state) {
-    case TILE_SHOWING_GOOD: drawBody(grow); break;
-    case TILE_MARKING_GOOD: _drawX(scale); break;
-    case TILE_SHOWING_BAD: _drawX(scale); _drawErr(scale); break;
-    case TILE_MARKING_BAD: drawBody(grow); _drawErr(scale); break;
-    case TILE_SHOWED_GOOD: drawBody(scale); break;
-    case TILE_MARKED_GOOD: _drawX(scale); break;
-    case TILE_SHOWED_BAD: _drawX(scale); _drawErr(scale); break;
-    case TILE_MARKED_BAD: drawBody(scale); _drawErr(scale); break;
-    default: break;
+    const bool growing = state == TILE_SHOWING_GOOD || state == TILE_MARKING_BAD;
+    const float bodyScale = growing ? scale * Sin(90 * statePer) : scale;
+    switch (pass) {
+    case Pass::Grid:
+        _drawGrid(scale);
+        break;
+    case Pass::Body:
+        if (body) {
+            SetScale(bodyScale, bodyScale);
+            SetAlpha(tileAlpha());
+            _drawBody(x + cell / 2, y + cell / 2);
+        }
+        break;
+    case Pass::Cover:
+        if (body) {
+            SetScale(bodyScale, bodyScale);
+            SetAlpha(tileAlpha());
+            _drawCover(x + cell / 2, y + cell / 2);
+        }
+        break;
+    case Pass::Cross:
+        if (cross)
+            _drawX(scale);
+        break;
+    case Pass::Error:
+        if (error)
+            _drawErr(scale);
+        break;
+    case Pass::Over:
+        if (overTile && (overTile->r == r || overTile->c == c))
+            _drawOver(255, 255, 255, 0.15f);
+        break;
     }
-
-    if (overTile && (overTile->r == r || overTile->c == c))
-        _drawOver(255, 255, 255, 0.15f);
 }
 
 void TTile::_drawHold(int red, int green, int blue, float alpha, int n) const

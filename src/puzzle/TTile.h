@@ -73,6 +73,12 @@ public:
 
     // Draws the tile in the grid; the row and column of overTile get a light cross-hair.
     void Draw(const TTile *overTile) const;
+    // The same drawing split by picture, so a whole grid drawn pass by pass
+    // (every tile's pass 0, then every tile's pass 1, ...) changes textures a
+    // handful of times instead of several times per cell. Cells do not overlap,
+    // so each cell still gets its pictures in the order Draw gives them.
+    enum class Pass { Grid, Body, Cover, Cross, Error, Over };
+    void DrawPass(Pass pass, const TTile *overTile) const;
     // The n-th cell of a drag: the overlay and its number, green for a revealing
     // drag and red for a crossing one (mode 1 left button, 2 right).
     void DrawHolded(int mode, int n) const;
@@ -107,6 +113,8 @@ private:
 
     void _drawGrid(float scale) const;
     void _drawTile(float atX, float atY) const;
+    void _drawBody(float atX, float atY) const;
+    void _drawCover(float atX, float atY) const;
     void _drawX(float scale) const;
     void _drawErr(float scale) const;
     void _drawOver(int red, int green, int blue, float alpha) const;

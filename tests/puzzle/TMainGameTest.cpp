@@ -396,7 +396,7 @@ TEST_F(MainGameTest, EveryCampaignLevelInstallsAndFitsBesideTheHud)
 TEST_F(MainGameTest, EscapeAsksBeforeLeavingForTheMenu)
 {
     ASSERT_TRUE(install(open8));
-    for (const auto [key, leaves] : {std::pair{KEY_ESCAPE, false}, std::pair{KEY_ENTER, true}}) {
+    for (const auto &[key, leaves] : {std::pair{KEY_ESCAPE, false}, std::pair{KEY_ENTER, true}}) {
         startPlay();
         mainGame->wynik = 0;
         when([] { return popUp->showPer == 1.0f; }, [key](platform::Input &in) {
