@@ -430,3 +430,29 @@ TEST_F(MainGameTest, SwitchingToAWindowLaysTheHudOutAgain)
     EXPECT_LE(level.x + level.GetTileWidth() * static_cast<float>(level.cols), 830);
     mainGame->isShown = false;
 }
+
+TEST_F(MainGameTest, GridDrawsInAFewBatchesWhateverItsCellsShow)
+{
+    ASSERT_TRUE(install({"AAB.A.BA", "B.AAB..A", "AB..BAAB", ".AABB.AA"}));
+    startPlay();
+    // A mix of every look: bodies, crosses, mistakes, other colours uncovered.
+    const int states[] = {TILE_SHOWED_GOOD, TILE_MARKED_GOOD, TILE_SHOWED_BAD, TILE_MARKED_BAD, TILE_HIDDEN};
+    int k = 0;
+    for (TTile &t : mainGame->level->tile)
+        t.state = states[k++ % 5];
+    headless->recordDraws = true;
+    headless->clearDraws();
+    mainGame->_drawTiles();
+    int batches = 0;
+    const platform::Texture *texture = nullptr;
+    int blend = -1;
+    for (const platform::DrawRecord &record : headless->draws()) {
+        if (batches == 0 || record.texture != texture || record.info.blend != blend)
+            ++batches;
+        texture = record.texture;
+        blend = record.info.blend;
+    }
+    // Five pictures for the selected colour, five for the other, the step lines.
+    EXPECT_LE(batches, 12);
+    EXPECT_GT(headless->draws().size(), 64u);
+}
