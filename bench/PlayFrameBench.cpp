@@ -243,12 +243,10 @@ public:
 
     // A frame of play with the selected colour's clues fully shown, read back
     // before it is presented.
-    void saveFrame(const std::string &path)
+    void saveFrame(benchmark::State &state, const std::string &path)
     {
-        for (int k = 0; k < 600 && !cluesShown(); ++k) {
-            player.step(*mainGame);
-            frame();
-        }
+        for (int k = 0; k < 600 && !cluesShown(); ++k)
+            playFrame(state, false);
         Cls();
         mainGame->update();
         mainGame->draw();
@@ -389,7 +387,7 @@ void BM_PlayFrameGl(benchmark::State &state)
     state.counters["draws"] =
         benchmark::Counter(double(gl->renderer().drawCalls()) / double(state.iterations()));
     if (const char *dir = std::getenv("BENCH_SHOTS"))
-        scene.saveFrame(std::string(dir) + "/play-frame.png");
+        scene.saveFrame(state, std::string(dir) + "/play-frame.png");
 }
 // Twenty seconds of CPU time: about two levels of play, from few crossed tiles to many.
 BENCHMARK(BM_PlayFrameGl)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(20);
