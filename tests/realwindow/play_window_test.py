@@ -241,9 +241,11 @@ class Game:
         subprocess.run(["xdotool", "keydown", "Alt_L", "sleep", "0.4", "key", "F4", "sleep", "0.4",
                         "keyup", "Alt_L"])
         try:
-            self.proc.wait(timeout=10)
+            code = self.proc.wait(timeout=10)
         except subprocess.TimeoutExpired:
             raise Failure("Alt+F4 did not end the game")
+        if code != 0:
+            raise Failure(f"the game ended with exit code {code}")
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
