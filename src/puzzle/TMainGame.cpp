@@ -90,7 +90,7 @@ int keyOf(char letter)
     return KEY_A + (letter - 'A');
 }
 
-MainGameHost *host = nullptr;
+std::unique_ptr<MainGameHost> host;
 
 } // namespace
 
@@ -102,16 +102,15 @@ TMainGame::~TMainGame()
     ClearHintSparks();
     if (host) {
         installPlayHost(nullptr);
-        delete host;
-        host = nullptr;
+        host.reset();
     }
 }
 
 int TMainGame::setup()
 {
     if (!host) {
-        host = new MainGameHost(*this);
-        installPlayHost(host);
+        host = std::make_unique<MainGameHost>(*this);
+        installPlayHost(host.get());
     }
     LoadColorTable(dataPath);
     LoadLevelNames(dataPath);
