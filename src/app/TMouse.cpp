@@ -31,9 +31,12 @@ void TMouse::update()
     leftPressed = MouseHits(1);
     rightPressed = MouseHits(2);
     midPressed = MouseHits(3);
-    leftHolded = MouseHeld(1);
-    rightHolded = MouseHeld(2);
-    midHolded = MouseHeld(3);
+    // A tap whose press and release both fall between two frames (touchpads
+    // do this) still reads as held for one frame and released in the next,
+    // like any other click; otherwise widgets and drags would never see it.
+    leftHolded = MouseHeld(1) || leftPressed > 0;
+    rightHolded = MouseHeld(2) || rightPressed > 0;
+    midHolded = MouseHeld(3) || midPressed > 0;
     z = static_cast<float>(WheelPosition());
     vx = x - oldX;
     vy = y - oldY;

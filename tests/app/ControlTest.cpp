@@ -178,6 +178,20 @@ TEST_F(ControlTest, HitsBelongToOneFrame)
     EXPECT_EQ(mouse->leftHolded, 1);
 }
 
+TEST_F(ControlTest, TapWithinOneFrameReadsAsAClick)
+{
+    headless->queue([](platform::Input &input) {
+        input.mouseDown(2);
+        input.mouseUp(2);
+    });
+    CommonUpdate();
+    EXPECT_EQ(mouse->rightPressed, 1);
+    EXPECT_EQ(mouse->rightHolded, 1);
+    CommonUpdate();
+    EXPECT_EQ(mouse->rightPressed, 0);
+    EXPECT_EQ(mouse->rightHolded, 0);
+}
+
 TEST_F(ControlTest, InRectCountsItsEdgesAndClearHidesThePointer)
 {
     struct Case { float x, y; int inside; };

@@ -456,3 +456,27 @@ TEST_F(MainGameTest, GridDrawsInAFewBatchesWhateverItsCellsShow)
     EXPECT_LE(batches, 12);
     EXPECT_GT(headless->draws().size(), 64u);
 }
+
+TEST_F(MainGameTest, TapsShorterThanAFrameActLikeClicks)
+{
+    ASSERT_TRUE(install({"AB", "AB"}));
+    startPlay();
+    const auto tap = [&](float x, float y, int button) {
+        frame([=](platform::Input &in) { in.mouseMove(x, y); });
+        frame([=](platform::Input &in) {
+            in.mouseDown(button);
+            in.mouseUp(button);
+        });
+        frame();
+        frame();
+    };
+    const auto [cx, cy] = centreOf(0, 0);
+    tap(cx, cy, 1); // a cell
+    settle(3);
+    EXPECT_EQ(tileAt(0, 0, 0)->state, TILE_SHOWED_GOOD);
+    currentProfile->hints = 1;
+    const TGuiObjectPtr hintButton = panelGui->GetObject(u"hint");
+    ASSERT_TRUE(hintButton);
+    tap(hintButton->dim.x + hintButton->dim.w / 4, hintButton->dim.y + hintButton->dim.h / 2, 1); // a button
+    EXPECT_EQ(currentProfile->hints, 0);
+}
