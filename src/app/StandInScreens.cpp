@@ -97,12 +97,7 @@ int TStandInScreen::run()
     dFade = 0;
     draw();
     _prepareDelta();
-    do {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-    } while (!isFadedOut());
+    runUntilFadedOut();
     return wynik;
 }
 
@@ -176,12 +171,7 @@ int TLevelSummary::mainloop(TEkran *caller)
     dAlpha = 1;
     fade = 0;
     dFade = 0;
-    do {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-    } while (!isFadedOut());
+    runUntilFadedOut();
     ClearKeys();
     ClearMouse();
     return wynik;
@@ -213,12 +203,7 @@ int TLoseScreen::mainLoop(TEkran *caller)
     fade = 0;
     dFade = 0;
     closeTime = ClockMillis() + 1500;
-    do {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-    } while (!isFadedOut());
+    runUntilFadedOut();
     ClearKeys();
     ClearMouse();
     return 1;

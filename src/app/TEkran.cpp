@@ -62,6 +62,16 @@ int TEkran::_updateGui()
     return 0;
 }
 
+void TEkran::runUntilFadedOut()
+{
+    do {
+        Cls();
+        update();
+        draw();
+        FlipFrame(0);
+    } while (!isFadedOut());
+}
+
 int TEkran::_prepareDelta()
 {
     for (int i = 0; i < 101; ++i)

@@ -27,6 +27,8 @@ public:
 
     // Faded completely to black and meant to stay there: the screen may leave.
     bool isFadedOut() const { return fade == 1.0f && dFade == 1.0f; }
+    // Frames (clear, update, draw, present with the cursor) until faded out.
+    void runUntilFadedOut();
 
     std::shared_ptr<TGui> gui;
     float alpha = 1.0f;

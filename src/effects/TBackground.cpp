@@ -1,6 +1,7 @@
 #include "effects/TBackground.h"
 
 #include "app/Globals.h"
+#include "puzzle/PuzzleImages.h"
 
 std::array<std::unique_ptr<TBackground>, 9> backgrounds;
 
@@ -34,11 +35,9 @@ void TBackground::Load()
     if (isLoaded)
         return;
     isLoaded = 1;
-    Back = LoadImage(dataPath + backPath);
+    Back = LoadPuzzleImage(dataPath + backPath);
     if (Back)
         SetPivot(Back, 171, 0);
-    else
-        Print(u"Missing picture: " + dataPath + backPath);
 }
 
 void CreateBackgrounds()

@@ -4,6 +4,7 @@
 #include "app/TDeltaTime.h"
 #include "audio/TGlobalSnd.h"
 #include "progress/TProfile.h"
+#include "puzzle/PuzzleImages.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
 
@@ -12,11 +13,9 @@ TImagePtr coinImage;
 
 void TRes::SetupRGB()
 {
-    coinImage = LoadImage(dataPath + u"gfx/gui/mainGame/coin.png");
+    coinImage = LoadPuzzleImage(dataPath + u"gfx/gui/mainGame/coin.png");
     if (coinImage)
         CenterPivot(coinImage);
-    else
-        Print(u"Missing picture: " + dataPath + u"gfx/gui/mainGame/coin.png");
 }
 
 TResPtr TRes::CreateFlyer(int x1, int y1, int x2, int y2, int delay, int coins, int isKingdom)
@@ -48,9 +47,8 @@ void TRes::update()
         p = 1;
         bylEnd = 1;
     }
-    const float q = 1 - p;
-    x = x1 * q * q * q + 3 * mx1 * q * q * p + 3 * mx2 * q * p * p + x2 * p * p * p;
-    y = y1 * q * q * q + 3 * my1 * q * q * p + 3 * my2 * q * p * p + y2 * p * p * p;
+    x = CubicBezier(x1, mx1, mx2, x2, p);
+    y = CubicBezier(y1, my1, my2, y2, p);
 }
 
 void TRes::Draw() const

@@ -507,9 +507,8 @@ void TGuiObject::_updateMoving()
     if (p == dp)
         isMoving = 0;
     alpha = Sin(90 * p);
-    const float q = 1 - p;
-    VX = x1 * q * q * q + 3 * mx1 * q * q * p + 3 * mx2 * q * p * p + x2 * p * p * p;
-    VY = y1 * q * q * q + 3 * my1 * q * q * p + 3 * my2 * q * p * p + y2 * p * p * p;
+    VX = CubicBezier(x1, mx1, mx2, x2, p);
+    VY = CubicBezier(y1, my1, my2, y2, p);
 }
 
 void TGuiObject::update()

@@ -156,6 +156,12 @@ float Cos(float degrees)
     return static_cast<float>(sinDegrees(static_cast<double>(degrees) + 90.0));
 }
 
+float CubicBezier(float a, float c1, float c2, float b, float t)
+{
+    const float q = 1 - t;
+    return a * q * q * q + 3 * c1 * q * q * t + 3 * c2 * q * t * t + b * t * t * t;
+}
+
 float ATan2(float y, float x)
 {
     return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)) / DEG_TO_RAD);

@@ -232,6 +232,8 @@ float RandomFloat(); // [0, 1)
 float Sin(float degrees);
 float Cos(float degrees);
 float ATan2(float y, float x);
+// The cubic Bezier curve from a to b with inner control points c1 and c2, at t in 0..1.
+float CubicBezier(float a, float c1, float c2, float b, float t);
 int Sign(float v);
 
 // ---- Files ---------------------------------------------------------------------------

@@ -48,6 +48,10 @@ public:
     virtual void grantHintIfNone() {}
 };
 
+// Glides value towards target by step without passing it; arrival stores the target.
+// Puzzle pieces pass a step already scaled by the host's frame delta.
+void approach(float &value, float target, float step);
+
 // The installed host, or the stand-in.
 PlayHost &playHost();
 // Installs a host (not owned; it must outlive its installation). Null restores the stand-in.

@@ -2,9 +2,9 @@
 
 #include "platform/Platform.h"
 
-// The pictures of tiles and clue numbers, each file loaded once and shared: the
-// clue-number sets serve two cell sizes each. Stands where the game's picture
-// cache will, which the play screen's pieces do not need for whole images.
+// The pictures of the play screen (tiles, clue numbers, panel, amulet, coins,
+// scenes), each file loaded once and shared: the clue-number sets serve two
+// cell sizes each.
 
 // The picture at path, loaded at the first request with these flags. A missing
 // file is reported once on the standard output and gives null, which draws nothing.

@@ -5,6 +5,7 @@
 #include "app/TEkran.h"
 #include "app/TMouse.h"
 #include "audio/TGlobalSnd.h"
+#include "puzzle/PuzzleImages.h"
 #include "puzzle/TGamePanel.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
@@ -20,10 +21,8 @@ namespace {
 
 TImagePtr loadCentred(const String &path, bool centred)
 {
-    TImagePtr image = LoadImage(dataPath + path);
-    if (!image)
-        Print(u"Missing picture: " + dataPath + path);
-    else if (centred)
+    TImagePtr image = LoadPuzzleImage(dataPath + path);
+    if (image && centred)
         CenterPivot(image);
     return image;
 }
@@ -38,11 +37,6 @@ float orbHeight()
     return TAmuleth::orbImage ? static_cast<float>(ImageHeight(TAmuleth::orbImage)) : 0;
 }
 
-float bezier(float a, float ma, float mb, float b, float p)
-{
-    const float q = 1 - p;
-    return a * q * q * q + 3 * ma * q * q * p + 3 * mb * q * p * p + b * p * p * p;
-}
 
 } // namespace
 
@@ -297,8 +291,8 @@ void TAmulethEffect::update()
         bylo = 1;
         p = 1;
     }
-    x = bezier(x1, mx1, mx2, x2, p);
-    y = bezier(y1, my1, my2, y2, p);
+    x = CubicBezier(x1, mx1, mx2, x2, p);
+    y = CubicBezier(y1, my1, my2, y2, p);
 }
 
 // The trail's particles arrive with the particle system; until then the spark

@@ -7,6 +7,7 @@
 #include "audio/TGlobalSnd.h"
 #include "data/TTxtFile.h"
 #include "progress/TProfile.h"
+#include "puzzle/PuzzleImages.h"
 #include "puzzle/TAmuleth.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
@@ -26,10 +27,8 @@ const String hudFolder = u"gfx/gui/mainGame/";
 
 TImagePtr loadHud(const String &name, bool centred = false)
 {
-    TImagePtr image = LoadImage(dataPath + hudFolder + name);
-    if (!image)
-        Print(u"Missing picture: " + dataPath + hudFolder + name);
-    else if (centred)
+    TImagePtr image = LoadPuzzleImage(dataPath + hudFolder + name);
+    if (image && centred)
         CenterPivot(image);
     return image;
 }

@@ -15,6 +15,7 @@
 #include "puzzle/ColorTable.h"
 #include "puzzle/LevelNames.h"
 #include "puzzle/PlayHost.h"
+#include "puzzle/PuzzleImages.h"
 #include "puzzle/TAmuleth.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TNumber.h"
@@ -61,14 +62,6 @@ public:
 private:
     TMainGame &game;
 };
-
-TImagePtr loadReported(const String &path, int flags = IMAGE_DEFAULT_FLAGS)
-{
-    TImagePtr image = LoadImage(dataPath + path, flags);
-    if (!image)
-        Print(u"Missing picture: " + dataPath + path);
-    return image;
-}
 
 // n random picks, repetition allowed, from the candidates.
 std::vector<TTile *> pick(const std::vector<TTile *> &candidates, int n)
@@ -120,26 +113,26 @@ int TMainGame::setup()
     TRes::SetupRGB();
 
     const String folder = u"gfx/gui/mainGame/";
-    ramka = loadReported(folder + u"ramka.png");
+    ramka = LoadPuzzleImage(dataPath + folder + u"ramka.png");
     if (ramka)
         SetPivot(ramka, 57, 55);
     TitleFont = LoadFont(dataPath + u"gfx/fonts/font.ttf", 60);
-    holdImg[0] = loadReported(folder + u"hold-64.png");
-    numberBack = loadReported(folder + u"number-back.png");
+    holdImg[0] = LoadPuzzleImage(dataPath + folder + u"hold-64.png");
+    numberBack = LoadPuzzleImage(dataPath + folder + u"number-back.png");
     if (numberBack)
         SetPivot(numberBack, 0, static_cast<float>(ImageHeight(numberBack) - 1));
-    numberDiv = loadReported(folder + u"number-div.png");
+    numberDiv = LoadPuzzleImage(dataPath + folder + u"number-div.png");
     if (numberDiv)
         SetPivot(numberDiv, 3, 176);
     static constexpr int frameHandles[8][2] = {{7, 7}, {0, 7}, {0, 7}, {0, 0},
                                                {0, 0}, {0, 0}, {7, 0}, {8, 0}};
     for (int k = 0; k < 8; ++k) {
-        FrameImg[k] = loadReported(folder + u"frame-" + IntToString(k) + u".png");
+        FrameImg[k] = LoadPuzzleImage(dataPath + folder + u"frame-" + IntToString(k) + u".png");
         if (FrameImg[k])
             SetPivot(FrameImg[k], static_cast<float>(frameHandles[k][0]),
                      static_cast<float>(frameHandles[k][1]));
     }
-    starImage = loadReported(u"gfx/effects/star.png");
+    starImage = LoadPuzzleImage(dataPath + u"gfx/effects/star.png");
     if (starImage)
         CenterPivot(starImage);
     TGamePanel::Setup();
@@ -197,6 +190,7 @@ int TMainGame::SetData(std::shared_ptr<TLevel> newLevel)
     static constexpr int scenes[4][2] = {{7, 8}, {1, 2}, {5, 6}, {3, 4}};
     const int scene = scenes[std::clamp(stage, 0, 3)][levelNumber % 2 == 1 ? 0 : 1];
     BackGround = backgrounds[scene].get();
+    backgroundElement = (scene - 1) / 2; // scenes come in pairs: air, earth, fire, water
     if (BackGround)
         BackGround->Load();
 
@@ -909,25 +903,27 @@ int TMainGame::isColorFinished(int i) const
     return i >= 0 && i < 4 ? ColorsFinished[i] : 0;
 }
 
+namespace {
+
+// Colour value v of the table; white for a value the table lacks.
+void setTableColor(int v)
+{
+    if (const ColorRGB *colour = tableColorOf(v))
+        SetColor(TruncInt(colour->r), TruncInt(colour->g), TruncInt(colour->b));
+    else
+        SetColor(255, 255, 255);
+}
+
+} // namespace
+
 void TMainGame::SetTileRGB(int i) const
 {
-    const int value = level && i >= 0 && i < level->layers() ? level->Colors[i] : 0;
-    if (value >= 1 && value <= static_cast<int>(colorTable.size())) {
-        const ColorRGB &colour = colorTable[value - 1];
-        SetColor(TruncInt(colour.r), TruncInt(colour.g), TruncInt(colour.b));
-    } else {
-        SetColor(255, 255, 255);
-    }
+    setTableColor(level && i >= 0 && i < level->layers() ? level->Colors[i] : 0);
 }
 
 void TMainGame::SetCurrentTileRGB() const
 {
-    if (currentColorIndex >= 0 && currentColorIndex < static_cast<int>(colorTable.size())) {
-        const ColorRGB &colour = colorTable[currentColorIndex];
-        SetColor(TruncInt(colour.r), TruncInt(colour.g), TruncInt(colour.b));
-    } else {
-        SetColor(255, 255, 255);
-    }
+    setTableColor(currentColorIndex + 1);
 }
 
 void TMainGame::SetProperTileScale() const
@@ -953,10 +949,7 @@ String TMainGame::GetTimeString() const
 
 int TMainGame::GetBackgroundInd() const
 {
-    for (int k = 1; k <= 8; ++k)
-        if (BackGround && backgrounds[k].get() == BackGround)
-            return (k - 1) / 2; // scenes come in pairs: air, earth, fire, water
-    return 3;
+    return backgroundElement;
 }
 
 std::vector<TTile *> TMainGame::GetUnplayedTiles(int n)
@@ -1031,8 +1024,8 @@ void TMainGame::_drawTiles()
 {
     plainState(1);
     // Cells a ghost is drawing stay empty here.
-    std::vector<std::pair<int, int>> cells;
-    cells.reserve(static_cast<std::size_t>(level->rows * level->cols));
+    std::vector<std::pair<int, int>> &cells = drawnCells;
+    cells.clear();
     for (int r = 0; r < level->rows; ++r)
         for (int c = 0; c < level->cols; ++c) {
             bool haunted = false;

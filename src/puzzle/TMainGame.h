@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TBackground;
@@ -143,4 +144,8 @@ private:
     void runFrame();
     // Lose() has run for this level.
     bool lost = false;
+    // The stage element of the scene SetData chose (every tile's cover asks for it).
+    int backgroundElement = 3;
+    // The cells _drawTiles draws this frame, kept to reuse its storage.
+    std::vector<std::pair<int, int>> drawnCells;
 };

@@ -40,15 +40,6 @@ TImagePtr numberImageOf(int size, int n)
 
 namespace {
 
-// Glides value towards target by step without passing it; arrival stores the target.
-void approach(float &value, float target, float step)
-{
-    if (value < target)
-        value = std::min(value + step, target);
-    else if (value > target)
-        value = std::max(value - step, target);
-}
-
 constexpr float FADE_STEP = 0.05f;
 
 } // namespace

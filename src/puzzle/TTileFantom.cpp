@@ -23,33 +23,14 @@ float frameDelta()
     return playHost().frameDelta();
 }
 
-void approach(float &value, float target, float step)
-{
-    if (value < target)
-        value = std::min(value + step, target);
-    else if (value > target)
-        value = std::max(value - step, target);
-}
-
-float bezier(float a, float ma, float mb, float b, float p)
-{
-    const float q = 1 - p;
-    return a * q * q * q + 3 * ma * q * q * p + 3 * mb * q * p * p + b * p * p * p;
-}
-
-void append(const TTileFantomPtr &ghost)
-{
-    ghosts.push_back(ghost);
-}
-
 } // namespace
 
 // ---- Base ------------------------------------------------------------------------
 
 void TTileFantom::updatePosition()
 {
-    x = bezier(x1, mx1, mx2, x2, p);
-    y = bezier(y1, my1, my2, y2, p);
+    x = CubicBezier(x1, mx1, mx2, x2, p);
+    y = CubicBezier(y1, my1, my2, y2, p);
 }
 
 int TTileFantom::TimeCheck_Start() const
@@ -255,7 +236,7 @@ void StartBeginGhost(TTile &tile, int delay)
     ghost->SetMove(tx, ty, tx, ty, tx, ty, tx, ty);
     ghost->SetTile(&tile);
     ghost->SetStartTime(delay);
-    append(ghost);
+    ghosts.push_back(ghost);
 }
 
 void StartLoseGhost(TTile &tile, int delay)
@@ -265,7 +246,7 @@ void StartLoseGhost(TTile &tile, int delay)
     ghost->SetTile(&tile);
     ghost->MoveDown();
     ghost->SetStartTime(delay);
-    append(ghost);
+    ghosts.push_back(ghost);
 }
 
 void StartShowGhost(TTile &tile)
@@ -276,7 +257,7 @@ void StartShowGhost(TTile &tile)
     ghost->SetTile(&tile);
     ghost->SetStartTime(0);
     ghost->waitTime = now() + 3000;
-    append(ghost);
+    ghosts.push_back(ghost);
     const float cell = puzzle::tileSizeOf(tile.size);
     TFantomStar::CreateStars(TruncInt(tile.x + cell / 2), TruncInt(tile.y + cell / 2),
                              TruncInt(cell / 2 - 4), TruncInt(cell / 2 + 4), 32);
