@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 
 #include "app/StandInScreens.h"
+#include "progress/TProfileManager.h"
 #include "puzzle/TMainGame.h"
 #include "app/TDeltaTime.h"
 #include "app/TEkran.h"

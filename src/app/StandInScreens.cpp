@@ -10,6 +10,7 @@
 #include "gui/TPopUp.h"
 #include "data/TTxtFile.h"
 #include "progress/TProfile.h"
+#include "progress/TProfileManager.h"
 #include "puzzle/LevelNames.h"
 #include "puzzle/TMainGame.h"
 #include "puzzle/TTileFantom.h"
@@ -122,7 +123,7 @@ int TLevelSummary::update()
     _updateAlpha();
     _updateFade();
     if (alpha == 1 && dFade == 0 && (mouse->leftPressed || KeyHits(KEY_ENTER) || KeyHits(KEY_SPACE))) {
-        wynik = 1;
+        wynik = 102;
         dFade = 1;
     }
     return 0;
@@ -160,13 +161,9 @@ int TLevelSummary::mainloop(TEkran *caller)
     under = caller;
     if (currentProfile) {
         currentProfile->QUEST_UpdateCurrLevelData(1);
-        // Ten won levels earn a hint.
-        if (++currentProfile->levelsWithoutHint >= 10) {
-            currentProfile->levelsWithoutHint = 0;
-            ++currentProfile->hints;
-        }
+        currentProfile->countWinTowardHint();
     }
-    wynik = 1;
+    wynik = 102;
     alpha = 0;
     dAlpha = 1;
     fade = 0;
@@ -183,8 +180,14 @@ int TLoseScreen::update()
     _updateFade();
     if (mainGame)
         UpdateGhosts();
-    if (dFade == 0 && (ClockMillis() > closeTime || mouse->leftPressed || KeyHits(KEY_ENTER)))
+    if (dFade == 0 && (mouse->leftPressed || KeyHits(KEY_ENTER))) {
+        wynik = 105;
         dFade = 1;
+    }
+    if (dFade == 0 && KeyHits(KEY_ESCAPE)) {
+        wynik = 1;
+        dFade = 1;
+    }
     return 0;
 }
 
@@ -193,6 +196,11 @@ int TLoseScreen::draw()
     if (under)
         under->draw();
     resetDrawState();
+    SetFont(font);
+    SetColor(0, 0, 0);
+    drawCentred(u"Click to try again - Escape for the menu", 702);
+    SetColor(247, 239, 217);
+    drawCentred(u"Click to try again - Escape for the menu", 700);
     _drawFade();
     return 0;
 }
@@ -200,24 +208,138 @@ int TLoseScreen::draw()
 int TLoseScreen::mainLoop(TEkran *caller)
 {
     under = caller;
+    if (!font)
+        font = loadFontReported(dataPath + u"gfx/fonts/font.ttf", 32);
+    wynik = 1;
     fade = 0;
     dFade = 0;
-    closeTime = ClockMillis() + 1500;
     runUntilFadedOut();
     ClearKeys();
     ClearMouse();
-    return 1;
+    return wynik;
+}
+
+namespace {
+
+const char16_t *const MENU_BUTTONS[] = {u"Play", u"New game", u"Players", u"Quit"};
+constexpr float MENU_TOP = 330;
+constexpr float MENU_LINE = 56;
+
+} // namespace
+
+int TMainMenu::buttonAt(float x, float y) const
+{
+    if (x < 362 || x > 662 || y < MENU_TOP)
+        return -1;
+    const int row = TruncInt((y - MENU_TOP) / MENU_LINE);
+    return row < static_cast<int>(std::size(MENU_BUTTONS)) ? row : -1;
 }
 
 int TMainMenu::update()
 {
-    TStandInScreen::update();
-    // Until the real menu has its exit button, Escape leaves the game.
-    if (dFade == 0 && KeyHits(KEY_ESCAPE)) {
+    CommonUpdate();
+    _updateFade();
+    _updateAlpha();
+    overButton = buttonAt(mouse->x, mouse->y);
+    if (dFade != 0)
+        return 0;
+    int chosen = mouse->leftPressed ? overButton : -1;
+    if (KeyHits(KEY_ENTER) || KeyHits(KEY_SPACE))
+        chosen = 0;
+    if (KeyHits(KEY_ESCAPE))
+        chosen = 3;
+    const bool canContinue = currentProfile && currentProfile->CanContinue();
+    switch (chosen) {
+    case 0:
+        wynik = canContinue ? 104 : 101;
+        dFade = 1;
+        break;
+    case 1:
+        if (!canContinue || AskPopUp(this, u"Start again? Your progress will be lost.")) {
+            wynik = 101;
+            dFade = 1;
+        }
+        break;
+    case 2:
+        profileManager->mainloop();
+        break;
+    case 3:
         SaveAll();
         EndProgram();
+    default:
+        break;
     }
     return 0;
+}
+
+int TMainMenu::draw()
+{
+    resetDrawState();
+    SetColor(18, 24, 44);
+    DrawRect(-200, 0, 1600, 768);
+    SetFont(font);
+    SetColor(247, 239, 217);
+    drawCentred(currentProfile ? u"Welcome, " + currentProfile->name + u"!" : String(u"Welcome!"), 220);
+    for (int k = 0; k < static_cast<int>(std::size(MENU_BUTTONS)); ++k) {
+        if (k == overButton)
+            SetColor(255, 216, 107);
+        else
+            SetColor(170, 180, 210);
+        drawCentred(MENU_BUTTONS[k], MENU_TOP + static_cast<float>(k) * MENU_LINE);
+    }
+    SetColor(255, 255, 255);
+    _drawFade();
+    return 0;
+}
+
+int TIntro::GoFromStageScreen()
+{
+    isStageTransition = 1;
+    return 0;
+}
+
+int TIntro::mainloop()
+{
+    const bool transition = isStageTransition != 0;
+    isStageTransition = 0;
+    title = transition ? String(u"The next element awakens") : String(u"The story begins");
+    run();
+    if (!transition || !currentProfile)
+        return 4;
+    ++currentProfile->CurrStage;
+    if (currentProfile->CurrStage >= CAMPAIGN_STAGES)
+        return 5; // the whole campaign is finished
+    currentProfile->CurrLevel = 1;
+    return 4;
+}
+
+int TStages::FinishStage()
+{
+    isFinishing = 1;
+    return 0;
+}
+
+int TStages::draw()
+{
+    if (currentProfile)
+        title = u"Stage " + IntToString(currentProfile->CurrStage + 1) + u" - level " +
+                IntToString(currentProfile->GetHighestLevel()) + u"/20";
+    return TStandInScreen::draw();
+}
+
+int TStages::mainloop()
+{
+    if (currentProfile)
+        currentProfile->ActScreen = 8;
+    run();
+    if (!currentProfile)
+        return 1;
+    if (isFinishing) {
+        isFinishing = 0;
+        intro->GoFromStageScreen();
+        return 8;
+    }
+    return currentProfile->playLevel(currentProfile->GetHighestLevel());
 }
 
 int TSplash::setup()
@@ -335,9 +457,7 @@ int TLoadingScreen::Mainloop()
     pausedFont = loadFontReported(dataPath + u"gfx/fonts/font1.ttf", 72);
     pausedText = firstLine(dataPath + u"localized/" + language + u"/txt/game.txt");
     stepDone();
-    // Profiles arrive with the profile manager; until then every run plays as one player.
-    if (!currentProfile)
-        currentProfile = std::make_shared<TProfile>();
+    profileManager->loadProfiles();
     if (TImagePtr cursor = LoadImage(dataPath + u"gfx/cursor.png")) {
         SetPivot(cursor, 2, 2);
         mouse->cur = cursor;

@@ -38,23 +38,45 @@ public:
     int mainloop(TEkran *caller = nullptr);
 };
 
+// The main menu until the real one comes: the greeting and four text
+// buttons. "Play" goes on with the player's game or starts one, "New game"
+// starts over (after a question when there is a game to lose), "Players"
+// opens the profiles panel, "Quit" (or Escape) saves and ends.
 class TMainMenu : public TStandInScreen {
 public:
     TMainMenu() : TStandInScreen(u"Main menu", 101, u"menu") {}
     int update() override;
+    int draw() override;
     int mainLoop() { return run(); }
+    // The button under the mouse, -1 for none.
+    int buttonAt(float x, float y) const;
+
+    int overButton = -1;
 };
 
+// The story scene: at a new campaign it goes on to the stage screen; called
+// from the stage screen after a finished stage it moves the player to the
+// next stage, or to the credits after the last one.
 class TIntro : public TStandInScreen {
 public:
     TIntro() : TStandInScreen(u"The story begins", 4, u"intro") {}
-    int mainloop() { return run(); }
+    int GoFromStageScreen();
+    int mainloop();
+
+    int isStageTransition = 0;
 };
 
+// The stage screen: a click goes on with the player's current level (the
+// first one not yet played), resuming it when it is in progress; after the
+// stage's last level it hands over to the story's stage transition.
 class TStages : public TStandInScreen {
 public:
     TStages() : TStandInScreen(u"Stage selection", 2, u"intro") {}
-    int mainloop() { return run(); }
+    int draw() override;
+    int mainloop();
+    int FinishStage();
+
+    int isFinishing = 0;
 };
 
 class TCredits : public TStandInScreen {
@@ -63,13 +85,6 @@ public:
     int mainLoop(TEkran *) { return run(); }
 };
 
-class TProfileManager : public TStandInPanel {
-public:
-    int saveProfiles() { return 0; }
-
-    // Every player's profile; the name dialog refuses names already here.
-    std::vector<std::shared_ptr<TProfile>> profiles;
-};
 // The kingdom: entered from the play screen, it returns 1 for the main menu
 // and anything else to go back. Nothing can be bought yet.
 class TKingdom : public TStandInScreen {
@@ -82,7 +97,7 @@ public:
 class TMoreGames : public TStandInPanel {};
 
 // After a won level: records the result, then shows the level's name and time
-// over the finished picture until the player clicks; then to the main menu.
+// over the finished picture until the player clicks; then on to the next level.
 class TLevelSummary : public TEkran {
 public:
     int setup() override;
@@ -95,7 +110,8 @@ public:
     String levelWord; // the word before the level number
 };
 
-// After a lost level: the fallen picture stays a moment, then the main menu.
+// After a lost level: the fallen picture stays; a click plays the level again,
+// Escape goes to the main menu.
 class TLoseScreen : public TEkran {
 public:
     int update() override;
@@ -103,7 +119,7 @@ public:
     int mainLoop(TEkran *caller);
 
     TEkran *under = nullptr;
-    int closeTime = 0;
+    TImageFontPtr font;
 };
 class TContinueQuest : public TStandInPanel {};
 

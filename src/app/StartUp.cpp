@@ -3,6 +3,7 @@
 #include "app/Control.h"
 #include "app/Globals.h"
 #include "app/StandInScreens.h"
+#include "progress/TProfileManager.h"
 #include "puzzle/TMainGame.h"
 #include "app/TEkran.h"
 #include "app/TMouse.h"

@@ -1,7 +1,7 @@
 #include "gui/TEnterText.h"
 
 #include "app/Globals.h"
-#include "app/StandInScreens.h"
+#include "progress/TProfileManager.h"
 #include "audio/TGlobalSnd.h"
 #include "data/TTxtFile.h"
 #include "gui/TGui.h"

@@ -401,6 +401,30 @@ bool DeleteFile(const String &path)
     return !path.empty() && ::unlink(platform::nativePath(path).c_str()) == 0;
 }
 
+bool RenameFile(const String &from, const String &to)
+{
+    if (from.empty() || to.empty())
+        return false;
+    return ::rename(platform::nativePath(from).c_str(), platform::nativePath(to).c_str()) == 0;
+}
+
+std::vector<String> ListFolder(const String &path)
+{
+    std::vector<String> names;
+    if (path.empty())
+        return names;
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(platform::nativePath(path).c_str()), ::closedir);
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(FromUtf8(std::string(name)));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 String RealPath(const String &path)
 {
     std::string native = platform::nativePath(path);

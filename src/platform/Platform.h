@@ -244,6 +244,10 @@ int Sign(float v);
 int PathKind(const String &path); // 0 nothing, 1 file, 2 folder
 bool CreateDir(const String &path, bool recurse = false);
 bool DeleteFile(const String &path);
+// Moves a file or folder to a new path, replacing a file there; false on failure.
+bool RenameFile(const String &from, const String &to);
+// The names inside a folder (no "." or ".."), sorted; empty when it cannot be read.
+std::vector<String> ListFolder(const String &path);
 String RealPath(const String &path);
 String StripExtension(const String &path);
 String FolderOf(const String &path);

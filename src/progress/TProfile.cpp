@@ -1,10 +1,34 @@
 #include "progress/TProfile.h"
 
 #include "app/Globals.h"
+#include "app/StandInScreens.h"
+#include "data/StringSplit.h"
+#include "data/TRCMFile.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
 
 #include <algorithm>
+
+namespace {
+
+String numbered(const String &key, int n)
+{
+    return key + IntToString(n);
+}
+
+int readInt(const TRCMFile &file, const String &key)
+{
+    return TruncInt(file.getFloat(key));
+}
+
+bool isCampaignLevel(int stage, int level)
+{
+    return stage >= 0 && stage < CAMPAIGN_STAGES && level >= 1 && level <= CAMPAIGN_LEVELS;
+}
+
+} // namespace
+
+// ---- Level records -----------------------------------------------------------------------------
 
 int TLevelScore::PutData(const TLevel &level, int passed, int stage, int levelNumber)
 {
@@ -18,11 +42,72 @@ int TLevelScore::PutData(const TLevel &level, int passed, int stage, int levelNu
     return 0;
 }
 
+String TLevelScore::toString() const
+{
+    String text;
+    for (const int value : {Stage, Level, Minutes, Seconds, Score, Mistakes, isPassed}) {
+        if (!text.empty())
+            text += u'|';
+        text += IntToString(value);
+    }
+    return text;
+}
+
+int TLevelScore::FromString(const String &text)
+{
+    int *const fields[] = {&Stage, &Level, &Minutes, &Seconds, &Score, &Mistakes, &isPassed};
+    const std::vector<String> pieces = SplitString(text, u"|");
+    for (std::size_t i = 0; i < pieces.size() && i < std::size(fields); ++i)
+        *fields[i] = ToInt(pieces[i]);
+    return 0;
+}
+
+// ---- Names and paths ---------------------------------------------------------------------------
+
+String ProfileFolderId(const String &name)
+{
+    String id;
+    for (const char16_t c : ToUpper(name))
+        id += IntToString(static_cast<int>(c)) + u"-";
+    return id;
+}
+
+String ProfileFolderId(const TProfile &profile)
+{
+    return ProfileFolderId(profile.name);
+}
+
+String CleanProfileName(const String &name)
+{
+    String clean;
+    for (const char16_t c : name) {
+        const bool printable = c >= 32 && c != 127 && !(c >= 0x80 && c < 0xA0);
+        if (printable && c != u'"' && c != u'{' && c != u'}' && c != u'=')
+            clean += c;
+    }
+    clean = Trim(clean);
+    if (clean.size() > static_cast<std::size_t>(PROFILE_NAME_MAX))
+        clean = Trim(clean.substr(0, PROFILE_NAME_MAX));
+    return clean;
+}
+
 String LevelFilePath(int stage, int level)
 {
     return dataPath + u"data/levels/stage-" + IntToString(stage) + u"/level-" + IntToString(level) +
            u".rql";
 }
+
+String ProfileFolderPath(const String &id)
+{
+    return userPath + u"/profiles/" + id;
+}
+
+String TProfile::GetMyId() const
+{
+    return ProfileFolderId(*this);
+}
+
+// ---- Campaign ----------------------------------------------------------------------------------
 
 int TProfile::CountMaxLevelNumber()
 {
@@ -32,7 +117,7 @@ int TProfile::CountMaxLevelNumber()
 
 int TProfile::CanContinue() const
 {
-    return ActScreen != 0 && questLevel ? 1 : 0;
+    return ActScreen != 0 && questLevel && CurrStage < CAMPAIGN_STAGES ? 1 : 0;
 }
 
 int TProfile::QUEST_StartNew()
@@ -47,9 +132,6 @@ int TProfile::QUEST_StartNew()
     QUEST_LoadActLevel();
     WasTip.fill(0);
     levels.clear();
-    // Until the stage screen exists, the new campaign goes straight to its first level.
-    if (questLevel && mainGame)
-        mainGame->SetData(questLevel);
     return 8;
 }
 
@@ -66,21 +148,45 @@ int TProfile::QUEST_LoadActLevel()
         Print(u"Level cannot be played: " + path);
         return 0;
     }
+    if (level->isToBeInitialized && hints == 0)
+        hints = 1;
+    level->campaignStage = CurrStage;
+    level->campaignLevel = CurrLevel;
     questLevel = level;
     return 0;
 }
 
-int TProfile::playQuestLevel()
+bool TProfile::hasLevelInProgress() const
 {
-    QUEST_LoadActLevel();
-    if (!questLevel || !mainGame || !mainGame->SetData(questLevel))
+    return questLevel && !questLevel->isRefused && !questLevel->isFinished &&
+           questLevel->campaignStage == CurrStage && questLevel->campaignLevel == CurrLevel;
+}
+
+int TProfile::playQuestLevel() const
+{
+    if (!questLevel || !mainGame || !mainGame->SetData(questLevel)) {
+        Print(u"No playable level for stage " + IntToString(CurrStage) + u", level " +
+              IntToString(CurrLevel) + u": back to the main menu");
         return 1;
+    }
     return 2;
+}
+
+int TProfile::playLevel(int level)
+{
+    if (level != CurrLevel || !hasLevelInProgress()) {
+        CurrLevel = level;
+        QUEST_LoadActLevel();
+    }
+    CountMaxLevelNumber();
+    return playQuestLevel();
 }
 
 int TProfile::QUEST_NextStage()
 {
-    CurrLevel = 20;
+    CurrLevel = CAMPAIGN_LEVELS;
+    if (stages)
+        stages->FinishStage();
     return 4;
 }
 
@@ -88,21 +194,25 @@ int TProfile::QUEST_NextLevel()
 {
     Print(u"QUEST_NextLevel = " + IntToString(CurrLevel));
     ++CurrLevel;
-    if (CurrLevel >= 21)
+    if (CurrLevel >= CAMPAIGN_LEVELS + 1)
         return QUEST_NextStage();
+    QUEST_LoadActLevel();
+    CountMaxLevelNumber();
     return playQuestLevel();
 }
 
 int TProfile::QUEST_RestartLevel()
 {
+    QUEST_LoadActLevel();
     return playQuestLevel();
 }
 
 int TProfile::QUEST_CheatNextLevel()
 {
     ++CurrLevel;
-    if (CurrLevel == 21)
+    if (CurrLevel == CAMPAIGN_LEVELS + 1)
         return QUEST_CheatNextStage();
+    QUEST_LoadActLevel();
     return playQuestLevel();
 }
 
@@ -110,18 +220,20 @@ int TProfile::QUEST_CheatNextStage()
 {
     CurrLevel = 1;
     ++CurrStage;
-    if (CurrStage == 4) {
-        CurrStage = 3;
-        CurrLevel = 20;
+    if (CurrStage >= CAMPAIGN_STAGES) {
+        CurrStage = CAMPAIGN_STAGES - 1;
+        CurrLevel = CAMPAIGN_LEVELS;
     }
+    QUEST_LoadActLevel();
     return playQuestLevel();
 }
 
 int TProfile::QUEST_CheatPrevLevel()
 {
     --CurrLevel;
-    if (CurrLevel == 0)
+    if (CurrLevel <= 0)
         return QUEST_CheatPrevStage();
+    QUEST_LoadActLevel();
     return playQuestLevel();
 }
 
@@ -129,17 +241,40 @@ int TProfile::QUEST_CheatPrevStage()
 {
     CurrLevel = 1;
     --CurrStage;
-    if (CurrStage == -1)
+    if (CurrStage < 0)
         CurrStage = 0;
+    QUEST_LoadActLevel();
     return playQuestLevel();
+}
+
+int TProfile::QUEST_GetFirstUnplayedLevel() const
+{
+    int highest = 0;
+    for (const TLevelScore &record : levels)
+        if (record.Stage == CurrStage)
+            highest = std::max(highest, record.Level);
+    return highest < CAMPAIGN_LEVELS ? highest + 1 : CAMPAIGN_LEVELS;
+}
+
+int TProfile::GetHighestLevel() const
+{
+    return QUEST_GetFirstUnplayedLevel();
 }
 
 int TProfile::QUEST_UpdateCurrLevelData(int isPassed)
 {
-    TLevelScore *record = GetLevelData(CurrStage, CurrLevel, 1);
-    if (record && mainGame && mainGame->level)
-        record->PutData(*mainGame->level, isPassed, CurrStage, CurrLevel);
+    if (!mainGame || !mainGame->level)
+        return 0;
+    GetLevelData(CurrStage, CurrLevel, 1)->PutData(*mainGame->level, isPassed, CurrStage, CurrLevel);
     return 0;
+}
+
+void TProfile::countWinTowardHint()
+{
+    if (++levelsWithoutHint >= WINS_PER_HINT) {
+        levelsWithoutHint = 0;
+        ++hints;
+    }
 }
 
 TLevelScore *TProfile::GetLevelData(int stage, int level, int create)
@@ -153,4 +288,194 @@ TLevelScore *TProfile::GetLevelData(int stage, int level, int create)
     record.Stage = stage;
     record.Level = level;
     return &record;
+}
+
+const TLevelScore *TProfile::GetLevelData(int stage, int level) const
+{
+    for (const TLevelScore &record : levels)
+        if (record.Stage == stage && record.Level == level)
+            return &record;
+    return nullptr;
+}
+
+int TProfile::GetLevelStatus(int stage, int level) const
+{
+    const TLevelScore *record = GetLevelData(stage, level);
+    if (!record)
+        return 0;
+    return record->isPassed != 0 ? 1 : 2;
+}
+
+int TProfile::GetStagePassed(int stage, int) const
+{
+    const auto passed = std::count_if(levels.begin(), levels.end(), [stage](const TLevelScore &r) {
+        return r.Stage == stage && r.isPassed != 0;
+    });
+    return passed == CAMPAIGN_LEVELS ? 1 : 0;
+}
+
+// ---- Files -------------------------------------------------------------------------------------
+
+void TProfile::_saveData(TRCMFile &file) const
+{
+    file.setString(u"profile::data::name", name);
+    const std::pair<const char16_t *, int> numbers[] = {
+        {u"level", CurrLevel},
+        {u"stage", CurrStage},
+        {u"cash", Cash},
+        {u"actScreen", ActScreen},
+        {u"highestLevel", HighestLevel},
+        {u"UpgradeStep", UpgradeStep},
+        {u"isTutorial", isTutorial},
+        {u"musicNumber", musicNumber},
+        {u"levelsWithoutHint", levelsWithoutHint},
+        {u"hints", hints},
+    };
+    for (const auto &[key, value] : numbers)
+        file.setFloat(String(u"profile::data::") + key, static_cast<float>(value));
+}
+
+void TProfile::_saveTips(TRCMFile &file) const
+{
+    for (int i = 0; i < TIP_COUNT; ++i)
+        file.setFloat(numbered(u"profile::tips::tip", i), static_cast<float>(WasTip[i]));
+}
+
+void TProfile::_saveLevelDatas(TRCMFile &file) const
+{
+    file.setFloat(u"profile::levels::i", static_cast<float>(levels.size()));
+    for (std::size_t n = 0; n < levels.size(); ++n)
+        file.setString(numbered(u"profile::levels::level", static_cast<int>(n) + 1), levels[n].toString());
+}
+
+void TProfile::_saveLevel() const
+{
+    if (questLevel && !questLevel->isRefused)
+        questLevel->save(ProfileFolderPath(GetMyId()) + u"/level.txt");
+}
+
+int TProfile::save()
+{
+    const String id = GetMyId();
+    if (id.empty()) {
+        Print(u"A profile without a name has no folder and is not saved");
+        return 0;
+    }
+    const String folder = ProfileFolderPath(id);
+    const String path = folder + u"/profile.dat";
+    try {
+        if (PathKind(folder) == 0)
+            CreateDir(folder);
+        const auto file = NewRCMFile();
+        _saveData(*file);
+        _saveTips(*file);
+        _saveLevelDatas(*file);
+        // The level copy goes first: it names its own campaign position, so a
+        // profile file from before or after it never resumes the wrong level.
+        _saveLevel();
+        file->save(path);
+    } catch (const PlatformError &) {
+        FatalMessage(u"Couldn't save profile file: " + path);
+    }
+    return 0;
+}
+
+void TProfile::_loadData(const TRCMFile &file)
+{
+    name = CleanProfileName(file.getString(u"profile::data::name"));
+    CurrLevel = readInt(file, u"profile::data::level");
+    CurrStage = readInt(file, u"profile::data::stage");
+    Cash = readInt(file, u"profile::data::cash");
+    ActScreen = readInt(file, u"profile::data::actScreen");
+    HighestLevel = readInt(file, u"profile::data::highestLevel");
+    UpgradeStep = readInt(file, u"profile::data::UpgradeStep");
+    isTutorial = readInt(file, u"profile::data::isTutorial");
+    musicNumber = readInt(file, u"profile::data::musicNumber");
+    levelsWithoutHint = readInt(file, u"profile::data::levelsWithoutHint");
+    hints = readInt(file, u"profile::data::hints");
+
+    // Values are used only within the ranges the game works with; a finished
+    // campaign (stage 4) has nothing to go on with.
+    CurrLevel = std::clamp(CurrLevel, 1, CAMPAIGN_LEVELS);
+    CurrStage = std::clamp(CurrStage, 0, CAMPAIGN_STAGES);
+    if (CurrStage == CAMPAIGN_STAGES)
+        ActScreen = 0;
+    HighestLevel = std::clamp(HighestLevel, 0, CAMPAIGN_LEVELS);
+    HighestLevel = std::max(HighestLevel, CurrLevel);
+    Cash = std::max(Cash, 0);
+    UpgradeStep = std::max(UpgradeStep, 0);
+    hints = std::max(hints, 0);
+    levelsWithoutHint = std::clamp(levelsWithoutHint, 0, WINS_PER_HINT - 1);
+    isTutorial = isTutorial != 0 ? 1 : 0;
+    if (musicNumber < 1 || musicNumber > 9)
+        musicNumber = 1;
+}
+
+void TProfile::_loadTips(const TRCMFile &file)
+{
+    for (int i = 0; i < TIP_COUNT; ++i)
+        WasTip[i] = readInt(file, numbered(u"profile::tips::tip", i)) != 0 ? 1 : 0;
+}
+
+void TProfile::_loadLevelDatas(const TRCMFile &file)
+{
+    levels.clear();
+    const int count = readInt(file, u"profile::levels::i");
+    for (int k = 1; k <= count; ++k) {
+        const String text = file.getString(numbered(u"profile::levels::level", k));
+        if (text.empty())
+            break; // the count names more records than the file holds
+        TLevelScore record;
+        record.FromString(text);
+        // One record per campaign level: a stray or repeated one is dropped.
+        if (isCampaignLevel(record.Stage, record.Level) && !GetLevelData(record.Stage, record.Level))
+            levels.push_back(record);
+    }
+}
+
+void TProfile::_loadLevel(const String &id)
+{
+    const String path = ProfileFolderPath(id) + u"/level.txt";
+    if (PathKind(path) != 1)
+        return;
+    std::shared_ptr<TLevel> level = LoadLevel(path);
+    if (level->isRefused) {
+        Print(u"The saved level cannot be played and is left out: " + path);
+        return;
+    }
+    questLevel = level;
+}
+
+bool TProfile::_load(const String &id)
+{
+    const String path = ProfileFolderPath(id) + u"/profile.dat";
+    if (id.empty() || PathKind(path) != 1) {
+        Print(u"Missing profile file: " + path);
+        return false;
+    }
+    TRCMFile file;
+    try {
+        file.Load(path);
+    } catch (const PlatformError &) {
+        Print(u"Couldn't load profile file: " + path);
+        return false;
+    }
+    // Every profile is written with its name: a file without one is broken.
+    if (CleanProfileName(file.getString(u"profile::data::name")).empty()) {
+        Print(u"Profile file holds no profile: " + path);
+        return false;
+    }
+    _loadData(file);
+    _loadTips(file);
+    _loadLevelDatas(file);
+    _loadLevel(id);
+    return true;
+}
+
+std::shared_ptr<TProfile> LoadProfile(const String &id)
+{
+    auto profile = std::make_shared<TProfile>();
+    if (!profile->_load(id))
+        return nullptr;
+    return profile;
 }

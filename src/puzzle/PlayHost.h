@@ -41,11 +41,8 @@ public:
     virtual void PlayGood() {}
     virtual void PlayBad() {}
 
-    // Current profile: the mouse-button roles (0 left reveals, 1 swapped), and the
-    // free hint a level without a mistake limit gives a player who has none. With
-    // no current profile, nothing is granted.
+    // Current profile: the mouse-button roles (0 left reveals, 1 swapped).
     virtual int pickedTool() const { return 0; }
-    virtual void grantHintIfNone() {}
 };
 
 // Glides value towards target by step without passing it; arrival stores the target.

@@ -439,6 +439,11 @@ int TLevel::save(const String &path) const
         }
     }
     file->setFloat(u"level::coins::i", static_cast<float>(coins));
+    if (campaignStage >= 0) {
+        file->setFloat(u"level::campaign::stage", static_cast<float>(campaignStage));
+        file->setFloat(u"level::campaign::level", static_cast<float>(campaignLevel));
+        file->setFloat(u"level::campaign::finished", static_cast<float>(isFinished));
+    }
     file->save(path);
     return 0;
 }
@@ -480,8 +485,11 @@ public:
         if (level.maxMistakes == 0) {
             level.maxMistakes = 4;
             level.isToBeInitialized = 1;
-            if (!level.isRefused)
-                playHost().grantHintIfNone();
+        }
+        if (!file.getString(u"level::campaign::stage").empty()) {
+            level.campaignStage = readInt(u"level::campaign::stage");
+            level.campaignLevel = readInt(u"level::campaign::level");
+            level.isFinished = readInt(u"level::campaign::finished") != 0 ? 1 : 0;
         }
 
         level.InitTileTab(static_cast<int>(level.Colors.size()), level.isRefused ? 0 : rows,

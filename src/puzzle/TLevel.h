@@ -98,6 +98,12 @@ public:
     int isRefused = 0;
     // Problems the loader reported for this level's file (0 for a well-formed file).
     int reportedProblems = 0;
+    // The campaign position a player's copy of the level belongs to (-1 for a
+    // level file of the game), and 1 once its play was won or lost. Saved with
+    // the copy, so a level in progress is only ever resumed as the level it is.
+    int campaignStage = -1;
+    int campaignLevel = -1;
+    int isFinished = 0;
 
 private:
     void deriveLine(int layer, bool isRow, int index);

@@ -53,11 +53,6 @@ public:
     void PlayGood() override { globalSnd->PlayGood(); }
     void PlayBad() override { globalSnd->PlayBad(); }
     int pickedTool() const override { return currentProfile ? currentProfile->PickedTool : 0; }
-    void grantHintIfNone() override
-    {
-        if (currentProfile && currentProfile->hints == 0)
-            currentProfile->hints = 1;
-    }
 
 private:
     TMainGame &game;
@@ -721,6 +716,8 @@ void TMainGame::_updateMOVING()
 
 void TMainGame::Win()
 {
+    // A won level is never resumed: going on with it plays it afresh.
+    level->isFinished = 1;
     std::vector<TTile *> remaining;
     for (int r = 0; r < level->rows; ++r)
         for (int c = 0; c < level->cols; ++c)
@@ -751,6 +748,7 @@ void TMainGame::Lose()
     if (lost || !level)
         return;
     lost = true;
+    level->isFinished = 1;
     level->dNumbersAlpha = 0;
     state = GAME_LOSE;
     DestroyAllGhosts();

@@ -7,6 +7,7 @@
 #include "app/TMouse.h"
 #include "app/TOptions.h"
 #include "progress/TProfile.h"
+#include "puzzle/TMainGame.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ protected:
     // Runs one flow step while the player clicks once the screen has faded in.
     int stepWithClick()
     {
-        // The click lands after the fade-in, like a player's would.
+        // The click lands after the fade-in, like a player's would, on the
+        // menu's first button (stand-in screens take a click anywhere).
         std::vector<std::function<void(platform::Input &)>> steps(40, [](platform::Input &) {});
+        steps.push_back([](platform::Input &input) { input.mouseMove(512, 345); });
         steps.push_back([](platform::Input &input) { input.mouseDown(1); });
         steps.push_back([](platform::Input &input) { input.mouseUp(1); });
         script(steps);
@@ -37,8 +40,11 @@ protected:
 
 TEST_F(ControlTest, FlowFollowsTheCodeTable)
 {
-    // A new campaign from the menu: menu -> new campaign -> intro -> stages -> play -> menu.
-    const int expected[] = {101, 8, 4, 2, 1};
+    // A new campaign from the menu: menu -> new campaign -> intro -> stages -> play.
+    writeFile("Game/data/levels/stage-0/level-1.rql",
+              "level {\n\tdata {\n\t\tcolors = \"1\"\n\t\tdims = 2, 2\n\t}\n"
+              "\ttiles {\n\t\trow0 = 1, 0\n\t\trow1 = 1, 1\n\t}\n}\n");
+    const int expected[] = {101, 8, 4, 2};
     where = 1;
     for (int code : expected) {
         SCOPED_TRACE(code);
@@ -48,7 +54,11 @@ TEST_F(ControlTest, FlowFollowsTheCodeTable)
             stepWithClick();
         EXPECT_EQ(where, code);
     }
-    EXPECT_EQ(lastScreen, u"mainGame");
+    EXPECT_EQ(lastScreen, u"StageScreen");
+    // The stage screen handed the campaign's first level to the play screen.
+    ASSERT_NE(mainGame->level, nullptr);
+    EXPECT_EQ(mainGame->level, currentProfile->questLevel);
+    EXPECT_EQ(currentProfile->CurrLevel, 1);
 }
 
 TEST_F(ControlTest, CodeZeroAndUnknownCodesEndWithTheMessage)

@@ -1,6 +1,7 @@
 #include "DialogFixture.h"
 
 #include "app/StandInScreens.h"
+#include "progress/TProfileManager.h"
 #include "gui/TGui.h"
 #include "progress/TProfile.h"
 

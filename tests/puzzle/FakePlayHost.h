@@ -36,7 +36,6 @@ public:
     void PlayGood() override { ++goodSounds; }
     void PlayBad() override { ++badSounds; }
     int pickedTool() const override { return tool; }
-    void grantHintIfNone() override { ++hintsGranted; }
 
     int now = 1000;
     float delta = 1.0f;
@@ -52,7 +51,6 @@ public:
     int showGhosts = 0;
     int goodSounds = 0;
     int badSounds = 0;
-    int hintsGranted = 0;
 };
 
 } // namespace puzzletest

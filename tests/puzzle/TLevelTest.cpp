@@ -165,12 +165,12 @@ TEST_F(TLevelTest, LinesWithoutTheColourAreCrossedSilentlyAtStart)
     EXPECT_EQ(level->mistakes, 0);
 }
 
-TEST_F(TLevelTest, NoMistakeLimitGivesDefaultsCoinsAndAHint)
+TEST_F(TLevelTest, NoMistakeLimitGivesDefaultsAndCoins)
 {
     const auto level = loadLevelOf(file(), {"AAAA", "A..A", "AA.."}, {}, 4, false);
     EXPECT_EQ(level->maxMistakes, 4);
+    // Flagged for the campaign step that loads it to grant the free hint.
     EXPECT_EQ(level->isToBeInitialized, 1);
-    EXPECT_EQ(host.hintsGranted, 1);
     int coins = 0;
     for (const TTile &t : level->tile) {
         coins += t.isCoin;
@@ -181,10 +181,7 @@ TEST_F(TLevelTest, NoMistakeLimitGivesDefaultsCoinsAndAHint)
     // Fewer picture cells than coins: each gets one.
     const auto small = loadLevelOf(file("small.rql"), {"A.", ".A"}, {}, 4, false);
     EXPECT_EQ(small->getTile(0, 0, 0)->isCoin + small->getTile(0, 1, 1)->isCoin, 2);
-    // A level with its limit gives nothing away.
-    const int hints = host.hintsGranted;
-    loadLevelOf(file("limit.rql"), {"A"});
-    EXPECT_EQ(host.hintsGranted, hints);
+    EXPECT_EQ(loadLevelOf(file("limit.rql"), {"A"})->isToBeInitialized, 0);
 }
 
 TEST_F(TLevelTest, MistakesUpToTheLimitThenLose)
@@ -317,7 +314,6 @@ TEST_F(TLevelTest, MissingFileGivesAnEmptyRefusedLevel)
     EXPECT_NE(printed.find("Nie znaleziono pliku"), std::string::npos);
     EXPECT_EQ(level->rows, 0);
     EXPECT_EQ(level->isRefused, 1);
-    EXPECT_EQ(host.hintsGranted, 0);
     EXPECT_EQ(lastLevelPath, file("nothing-here.rql"));
 }
 

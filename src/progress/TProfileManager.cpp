@@ -1,0 +1,399 @@
+#include "progress/TProfileManager.h"
+
+#include "app/Globals.h"
+#include "app/TMouse.h"
+#include "app/StandInScreens.h"
+#include "app/StartUp.h"
+#include "audio/TGlobalSnd.h"
+#include "data/TRCMFile.h"
+#include "data/TTxtFile.h"
+#include "gui/TEnterText.h"
+#include "gui/TGui.h"
+#include "gui/TMyFont.h"
+#include "gui/TPopUp.h"
+#include "progress/TProfile.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float SHOW_SPEED = 0.05f;
+// The list of names: left edge of the pick rows, their width, and the first line.
+constexpr int ROW_X = 310;
+constexpr int ROW_W = 410;
+constexpr int LIST_Y = 200;
+constexpr int TITLE_Y = 150;
+
+String numbered(const String &key, int n)
+{
+    return key + IntToString(n);
+}
+
+} // namespace
+
+int TProfileManager::setup()
+{
+    const TTxtFile texts = LoadTxtFile(dataPath + u"localized/#LANG#/txt/profileManager.txt");
+    txtPlayer = Trim(GetTxtLine(texts, 1));
+    txtPlayers = GetTxtLine(texts, 9);
+    txtAreYouSureToDelete = GetTxtLine(texts, 10);
+    panel = LoadImage(dataPath + u"gfx/gui/options/panel.png");
+    if (panel)
+        SetPivot(panel, static_cast<float>(panel->width / 2), static_cast<float>(panel->height + 150));
+    PickedImage = LoadImage(dataPath + u"gfx/gui/profileManager/selected.png");
+    if (PickedImage)
+        SetPivot(PickedImage, static_cast<float>(PickedImage->width) * 0.5f, 4);
+    gui = CreateGui(dataPath + u"localized/#LANG#/gui/profileManager.gui");
+    font1 = GetFont(dataPath + u"gfx/fonts/font.ttf", 44);
+    font2 = GetFont(dataPath + u"gfx/fonts/font.ttf", 32);
+    return 0;
+}
+
+// ---- The list as data --------------------------------------------------------------------------
+
+String TProfileManager::listPath() const
+{
+    return userPath + u"/Profiles/profiles.dat";
+}
+
+bool TProfileManager::addProfileOf(const String &id)
+{
+    if (id.empty())
+        return false;
+    for (const auto &profile : profiles)
+        if (profile->GetMyId() == id)
+            return false;
+    if (std::find(keptFolders.begin(), keptFolders.end(), id) != keptFolders.end())
+        return false;
+    std::shared_ptr<TProfile> profile = LoadProfile(id);
+    if (!profile) {
+        keptFolders.push_back(id);
+        return false;
+    }
+    profiles.push_back(profile);
+    return true;
+}
+
+void TProfileManager::addProfilesFromFolders()
+{
+    const String root = userPath + u"/Profiles";
+    for (const String &folder : ListFolder(root))
+        if (PathKind(root + u"/" + folder + u"/profile.dat") == 1) {
+            // A folder holding no readable profile is left alone and unlisted.
+            const std::size_t kept = keptFolders.size();
+            addProfileOf(folder);
+            keptFolders.resize(std::min(kept, keptFolders.size()));
+        }
+}
+
+int TProfileManager::loadProfiles()
+{
+    loadedOnce = 1;
+    const String path = listPath();
+    bool rebuild = PathKind(path) != 1;
+    if (!rebuild) {
+        TRCMFile file;
+        try {
+            file.Load(path);
+        } catch (const PlatformError &) {
+            FatalMessage(u"Couldn't load profiles data file: " + path);
+        }
+        const int active = TruncInt(file.getFloat(u"profiles::actProfile"));
+        const int count = TruncInt(file.getFloat(u"profiles::i"));
+        for (int k = 1; k <= count; ++k) {
+            const String id = file.getString(numbered(u"profiles::profile", k));
+            if (addProfileOf(id) && k == active)
+                currentProfile = profiles.back();
+        }
+        // A list that names no readable profile is broken (cut short, emptied,
+        // garbled): it is kept aside and the players found in their folders.
+        if (profiles.empty()) {
+            Print(u"The profiles list names no readable profile; kept as profiles.dat.bad: " + path);
+            RenameFile(path, path + u".bad");
+            rebuild = true;
+        }
+    }
+    if (rebuild)
+        addProfilesFromFolders();
+    if (profiles.empty())
+        CreateStartProfile();
+    else if (!currentProfile)
+        currentProfile = profiles.front();
+    return 0;
+}
+
+int TProfileManager::saveProfiles()
+{
+    if (!loadedOnce)
+        return 0;
+    if (profiles.empty() && keptFolders.empty())
+        return 0; // never an empty list over one that named players
+    const auto file = NewRCMFile();
+    int k = 1;
+    int active = 0;
+    for (const auto &profile : profiles) {
+        const String id = profile->GetMyId();
+        if (id.empty())
+            continue;
+        profile->save();
+        if (profile == currentProfile)
+            active = k;
+        file->setString(numbered(u"profiles::profile", k++), id);
+    }
+    for (const String &id : keptFolders)
+        file->setString(numbered(u"profiles::profile", k++), id);
+    file->setFloat(u"profiles::actProfile", static_cast<float>(active));
+    file->setFloat(u"profiles::i", static_cast<float>(k - 1));
+    try {
+        file->save(listPath());
+    } catch (const PlatformError &) {
+        FatalMessage(u"Couldn't save profiles data file: " + listPath());
+    }
+    return 0;
+}
+
+bool TProfileManager::isNameTaken(const String &name, const TProfile *except) const
+{
+    const String id = ProfileFolderId(CleanProfileName(name));
+    for (const auto &profile : profiles)
+        if (profile.get() != except && profile->GetMyId() == id)
+            return true;
+    return std::find(keptFolders.begin(), keptFolders.end(), id) != keptFolders.end();
+}
+
+std::shared_ptr<TProfile> TProfileManager::CreateStartProfile()
+{
+    String name = CleanProfileName(txtPlayer);
+    if (name.empty())
+        name = u"PLAYER";
+    // Never over the folder of a profile that could not be read.
+    const String base = name;
+    for (int n = 2; isNameTaken(name); ++n)
+        name = base + IntToString(n);
+    return CreateNewProfile(name);
+}
+
+std::shared_ptr<TProfile> TProfileManager::CreateNewProfile(const String &name)
+{
+    auto profile = std::make_shared<TProfile>();
+    profile->name = CleanProfileName(name);
+    profiles.push_back(profile);
+    currentProfile = profile;
+    return profile;
+}
+
+// ---- The panel ---------------------------------------------------------------------------------
+
+float TProfileManager::panelHeight() const
+{
+    return panel ? static_cast<float>(panel->height) : 0.0f;
+}
+
+float TProfileManager::lineHeight() const
+{
+    SetFont(font2);
+    return static_cast<float>(TextHeight(u"A"));
+}
+
+float TProfileManager::CountY() const
+{
+    const float h = panelHeight();
+    return h - Sin(90 * showPer) * h;
+}
+
+int TProfileManager::_drawBack()
+{
+    if (mainMenu)
+        mainMenu->draw();
+    SetColor(255, 255, 255);
+    SetBlend(BLEND_ALPHA);
+    SetAlpha(alpha);
+    SetRotation(0);
+    SetScale(1, 1);
+    return 0;
+}
+
+int TProfileManager::_drawMyText(const String &text, int x, int y, int r, int g, int b)
+{
+    SetColor(0, 0, 0);
+    SetAlpha(1);
+    for (const int dx : {-1, 1})
+        for (const int dy : {-1, 1})
+            DrawText(text, static_cast<float>(x + dx), static_cast<float>(y + dy));
+    SetColor(r, g, b);
+    DrawText(text, static_cast<float>(x), static_cast<float>(y));
+    return 0;
+}
+
+int TProfileManager::_drawPanel()
+{
+    const float h = panelHeight();
+    SetColor(255, 255, 255);
+    SetBlend(BLEND_ALPHA);
+    SetAlpha(alpha);
+    DrawImage(panel, 512, h + 768 - Sin(90 * showPer) * h);
+    return 0;
+}
+
+int TProfileManager::_drawProfiles()
+{
+    const float y0 = CountY();
+    SetFont(font1);
+    _drawMyText(txtPlayers, 512 - TextWidth(txtPlayers) / 2, TruncInt(TITLE_Y + y0), 255, 255, 255);
+
+    const float line = lineHeight();
+    SetFont(font2);
+    for (std::size_t k = 0; k < profiles.size(); ++k) {
+        const TProfile *profile = profiles[k].get();
+        const String &name = profile->name;
+        const int x = 512 - TextWidth(name) / 2;
+        const int y = TruncInt(LIST_Y + static_cast<float>(k) * line + y0);
+        const bool isOver = profile == over;
+        if (profile == currentProfile.get()) {
+            SetColor(255, 255, 255);
+            SetBlend(BLEND_ALPHA);
+            SetAlpha(alpha);
+            DrawImage(PickedImage, 512, static_cast<float>(y));
+            if (isOver) {
+                SetBlend(BLEND_LIGHT);
+                SetAlpha(0.25f * alpha);
+                DrawImage(PickedImage, 512, static_cast<float>(y));
+                SetBlend(BLEND_ALPHA);
+            }
+            _drawMyText(name, x, y, isOver ? 250 : 255, isOver ? 250 : 255, 0);
+        } else if (isOver) {
+            _drawMyText(name, x, y, 255, 255, 255);
+        } else {
+            _drawMyText(name, x, y, 100, 100, 100);
+        }
+    }
+    return 0;
+}
+
+int TProfileManager::draw()
+{
+    _drawBack();
+    _drawPanel();
+    _drawProfiles();
+    SetAlpha(alpha);
+    _drawGui();
+    return 0;
+}
+
+int TProfileManager::_updateShow()
+{
+    MoveToward(showPer, dShowPer, SHOW_SPEED);
+    if (gui)
+        gui->VectorMe(0, panelHeight(), Sin(90 * showPer));
+    return 0;
+}
+
+int TProfileManager::_updateProfiles()
+{
+    if (gui)
+        if (TGuiObjectPtr button = gui->GetObject(u"DELETE"))
+            button->SetState(profiles.size() != 1, profiles.size() != 1);
+    over = nullptr;
+    if (showPer < 1)
+        return 0;
+    const float line = lineHeight();
+    for (std::size_t k = 0; k < profiles.size(); ++k) {
+        const float y = CountY() + LIST_Y + static_cast<float>(k) * line - 4;
+        if (mouse->inRect(ROW_X, y, ROW_W, line))
+            over = profiles[k].get();
+    }
+    if (mouse->leftPressed && over && over != currentProfile.get()) {
+        for (const auto &profile : profiles)
+            if (profile.get() == over)
+                currentProfile = profile;
+        globalSnd->playMySound(u"click");
+    }
+    return 0;
+}
+
+int TProfileManager::update()
+{
+    CommonUpdate();
+    _updateAlpha();
+    _updateShow();
+    _updateGui();
+    _updateProfiles();
+    return 0;
+}
+
+int TProfileManager::prepare()
+{
+    alpha = 0;
+    dAlpha = 1;
+    fade = 0;
+    dFade = 0;
+    showPer = 0;
+    dShowPer = 1;
+    over = nullptr;
+    ClearKeys();
+    globalSnd->playMySound(u"show");
+    return 0;
+}
+
+int TProfileManager::mainloop()
+{
+    prepare();
+    _prepareDelta();
+    do {
+        Cls();
+        update();
+        draw();
+        FlipFrame(0);
+        // The buttons act once the panel is in place, and not while it leaves.
+        if (!gui || dShowPer == 0)
+            continue;
+        if (gui->clickedItem(u"OK") || KeyHits(KEY_ENTER) || KeyHits(KEY_ESCAPE))
+            goOk();
+        else if (gui->clickedItem(u"NEW"))
+            goNew();
+        else if (gui->clickedItem(u"DELETE"))
+            goDelete();
+        else if (gui->clickedItem(u"RENAME"))
+            goRename();
+    } while (!(showPer == 0 && dShowPer == 0));
+    ClearKeys();
+    ClearMouse();
+    return 0;
+}
+
+int TProfileManager::goOk()
+{
+    globalSnd->playMySound(u"moveDown");
+    dShowPer = 0;
+    SaveAll();
+    return 0;
+}
+
+int TProfileManager::goNew()
+{
+    const String name = CleanProfileName(enterText->mainloop(this, String()));
+    if (!name.empty() && !isNameTaken(name))
+        CreateNewProfile(name);
+    return 0;
+}
+
+int TProfileManager::goRename()
+{
+    if (!currentProfile)
+        return 0;
+    const String name = CleanProfileName(enterText->mainloop(this, currentProfile->name));
+    if (!name.empty() && !isNameTaken(name, currentProfile.get()))
+        currentProfile->name = name;
+    return 0;
+}
+
+int TProfileManager::goDelete()
+{
+    if (profiles.size() <= 1 || !currentProfile)
+        return 0;
+    if (!AskPopUp(this, txtAreYouSureToDelete))
+        return 0;
+    std::erase(profiles, currentProfile);
+    currentProfile = profiles.front();
+    return 0;
+}
