@@ -2,12 +2,14 @@
 """The real program plays its first level under a virtual display.
 
 Started with a fresh per-user folder whose settings ask for a 1024 x 768
-window, the game is clicked through the screens before play, reports where its
-grid lies, and is then solved with the mouse as a player would: for each colour
-its orb is clicked, and every horizontal run of that colour's cells is revealed
-with one left drag. Screenshots at the start of play, midway and at the win are
-checked pixel by pixel: cells show the level's colours, the summary banner
-appears, and a click leads to the main menu; Alt+F4 then ends the game.
+window, the game is taken through the screens before play with Enter, reports
+where its grid lies, and is then solved with the mouse as a player would: for
+each colour its orb is clicked, and every horizontal run of that colour's cells
+is revealed with one left drag. Screenshots at the start of play, midway and at
+the win are checked pixel by pixel: cells show the level's colours, the summary
+banner appears, and a click goes on to the second level. One run of it is
+revealed, Alt+F4 ends the game, and the game started again goes on with the
+same player: "Play" leads back into the second level with that run revealed.
 
     xvfb-run -a -s "-screen 0 1366x768x24" play_window_test.py GAME [--shots DIR]
 
@@ -37,8 +39,7 @@ ORBS = [(9, 435), (67, 421), (126, 435)]
 ORB_MIDDLE = 22
 # Where a click in the screens before play touches nothing of the play screen.
 IDLE_SPOT = (20, 400)
-# Colours the stand-in screens and the level summary draw with.
-STAND_IN_BACK = (18, 24, 44)
+# Colours the level summary draws with.
 SUMMARY_TEXT = (225, 218, 178)
 SUMMARY_BAND = (300, 470)  # rows of the screen the summary banner darkens
 
@@ -167,13 +168,18 @@ class Game:
         with open(self.out_path, encoding="utf-8", errors="replace") as f:
             return f.read()
 
+    def user_folder(self):
+        return os.path.join(self.work, "home", "brackenmoor", "Orrendale")
+
     def start(self):
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(self.work, "home"), SDL_AUDIODRIVER="dummy")
-        data = os.path.join(env["XDG_DATA_HOME"], "brackenmoor", "Orrendale", "Data")
-        os.makedirs(data)
-        with open(os.path.join(data, "settings.txt"), "w") as f:
-            f.write("settings {\n\tfullscreen = 0\n\tcustomMouse = 1\n\tratio = 0\n"
-                    "\tsoundVolume = 0\n\tmusicVolume = 0\n}\n")
+        data = os.path.join(self.user_folder(), "Data")
+        if not os.path.exists(data):
+            os.makedirs(data)
+            with open(os.path.join(data, "settings.txt"), "w") as f:
+                f.write("settings {\n\tfullscreen = 0\n\tcustomMouse = 1\n\tratio = 0\n"
+                        "\tsoundVolume = 0\n\tmusicVolume = 0\n}\n")
+        self.wid = None
         with open(self.out_path, "wb") as out:
             self.proc = subprocess.Popen([self.program], cwd=self.work, env=env, stdout=out,
                                          stderr=subprocess.STDOUT)
@@ -204,6 +210,9 @@ class Game:
 
     def move(self, x, y):
         self.xdotool("mousemove", "--window", self.wid, int(x), int(y))
+
+    def key(self, name):
+        self.xdotool("key", "--window", self.wid, name)
 
     def click(self, x, y):
         self.move(x, y)
@@ -268,38 +277,118 @@ def banner_in(picture):
     return picture.count(SUMMARY_TEXT, 312, 305, 712, 345, tolerance=4) > 50
 
 
-def play(game, data):
-    game.start()
+GRID_LINE = re.compile(r"Level grid: x (-?\d+) y (-?\d+) cell (\d+) rows (\d+) cols (\d+) colours (\d+)")
 
-    # Click through the screens before play until the play screen reports its grid.
-    grid_line = re.compile(r"Level grid: x (-?\d+) y (-?\d+) cell (\d+) rows (\d+) cols (\d+) colours (\d+)")
-    found = None
+
+def enter_play(game, grids_before=0):
+    """Presses Enter through the screens before play (the menu's first button
+    plays) until the play screen reports a grid; the grid's figures."""
     for _ in range(10):
-        game.click(*IDLE_SPOT)
+        game.key("Return")
         try:
-            found = wait_for("the play screen", lambda: grid_line.search(game.output()), 3)
-            break
+            found = wait_for("the play screen", lambda: GRID_LINE.findall(game.output())[grids_before:], 3)
+            return tuple(int(v) for v in found[0])
         except Failure:
             continue
-    if not found:
-        raise Failure("no play screen after 10 clicks")
-    gx, gy, cell, rows, cols, count = (int(v) for v in found.groups())
+    raise Failure("no play screen after 10 presses of Enter")
 
-    layers, grid = read_level(os.path.join(data, "levels", "stage-0", "level-1.rql"))
-    if (rows, cols, count) != (len(grid), len(grid[0]), len(layers)):
-        raise Failure(f"the play screen shows {rows} x {cols} cells of {count} colours; "
-                      f"the level file has {len(grid)} x {len(grid[0])} of {len(layers)}")
-    colours = [shown_colour(data, v) for v in layers]
-    print(f"grid at ({gx}, {gy}), {cell} px cells, {rows} x {cols}, colours {layers} shown as {colours}")
 
-    def centre(r, c):
-        return gx + c * cell + cell // 2, gy + r * cell + cell // 2
+class Board:
+    """Where a level's cells lie on the screen and what they should show."""
 
-    def look_at(picture, r, c):
-        return picture.look(*centre(r, c), cell // 4)
+    def __init__(self, game, data, level, figures):
+        self.game = game
+        gx, gy, cell, rows, cols, count = figures
+        self.gx, self.gy, self.cell, self.rows, self.cols = gx, gy, cell, rows, cols
+        self.layers, self.grid = read_level(os.path.join(data, "levels", "stage-0", f"level-{level}.rql"))
+        if (rows, cols, count) != (len(self.grid), len(self.grid[0]), len(self.layers)):
+            raise Failure(f"the play screen shows {rows} x {cols} cells of {count} colours; level {level} "
+                          f"has {len(self.grid)} x {len(self.grid[0])} of {len(self.layers)}")
+        self.colours = [shown_colour(data, v) for v in self.layers]
+        print(f"level {level}: grid at ({gx}, {gy}), {cell} px cells, {rows} x {cols}, "
+              f"colours {self.layers} shown as {self.colours}")
 
-    def cells_of(value):
-        return [(r, c) for r in range(rows) for c in range(cols) if grid[r][c] == value]
+    def centre(self, r, c):
+        return self.gx + c * self.cell + self.cell // 2, self.gy + r * self.cell + self.cell // 2
+
+    def look_at(self, picture, r, c):
+        return picture.look(*self.centre(r, c), self.cell // 4)
+
+    def cells_of(self, value):
+        return [(r, c) for r in range(self.rows) for c in range(self.cols) if self.grid[r][c] == value]
+
+    def first_run(self):
+        """(row, first, last) of the first run of the first colour."""
+        value = self.layers[0]
+        return next((r, c0, c1) for r in range(self.rows) for c0, c1 in runs_of(self.grid[r], value))
+
+    def run_shows_colour(self, picture, run):
+        r, c0, c1 = run
+        return all(distance(self.look_at(picture, r, c), self.colours[0]) <= 30 for c in range(c0, c1 + 1))
+
+
+def keep_going(game, data):
+    """After the win: the second level; one run revealed, then Alt+F4."""
+    found = wait_for("the second level", lambda: GRID_LINE.findall(game.output())[1:], 15)
+    board = Board(game, data, 2, tuple(int(v) for v in found[0]))
+    time.sleep(4)  # the tiles appear, the clues fade in
+    run = board.first_run()
+    ox, oy = PANEL[0] + ORBS[0][0] + ORB_MIDDLE, PANEL[1] + ORBS[0][1] + ORB_MIDDLE
+    for _ in range(2):
+        game.click(ox, oy)
+        time.sleep(0.2)
+        game.drag(1, board.centre(run[0], run[1]), board.centre(run[0], run[2]))
+        time.sleep(1.5)
+        if board.run_shows_colour(game.shot("6-level-2-begun"), run):
+            break
+    else:
+        raise Failure(f"the run {run} of level 2 was not revealed")
+    game.alt_f4()
+    return run
+
+
+def check_saved(game):
+    """The profile written at Alt+F4: the player on level 2 with level 1 won."""
+    profiles = os.path.join(game.user_folder(), "Profiles")
+    with open(os.path.join(profiles, "profiles.dat"), encoding="latin-1") as f:
+        listed = f.read()
+    folder = re.search(r'profile1\s*=\s*"([^"]*)"', listed)
+    if not folder:
+        raise Failure(f"the profiles list names no player:\n{listed}")
+    with open(os.path.join(profiles, folder.group(1), "profile.dat"), encoding="latin-1") as f:
+        saved = f.read()
+    for expected in (r'name = "PLAYER"', r"\blevel = 2\b", r'level1 = "0\|1\|\d+\|\d+\|\d+\|\d+\|1"'):
+        if not re.search(expected, saved):
+            raise Failure(f"the saved profile lacks {expected}:\n{saved}")
+    if not os.path.exists(os.path.join(profiles, folder.group(1), "level.txt")):
+        raise Failure("no level copy was saved")
+
+
+def resume(game, data, run):
+    """Started again, the same player goes on with level 2 where it was left."""
+    game.start()
+    time.sleep(1.5)
+    board = Board(game, data, 2, enter_play(game))
+    if "where = 104" not in game.output():
+        raise Failure("Play did not go on with the saved game")
+    time.sleep(4)
+    picture = game.shot("7-resumed")
+    if not board.run_shows_colour(picture, run):
+        raise Failure(f"the run {run} revealed before closing is hidden after the restart")
+    r, c0, c1 = run
+    others = [cell for cell in board.cells_of(board.layers[0]) if cell[0] != r]
+    looks = [board.look_at(picture, *cell) for cell in others]
+    if looks and all(distance(look, board.colours[0]) <= 30 for look in looks):
+        raise Failure("every cell of the colour shows: the level was not resumed but solved")
+    game.alt_f4()
+
+
+def play(game, data):
+    game.start()
+    gx, gy, cell, rows, cols, count = enter_play(game)
+    board = Board(game, data, 1, (gx, gy, cell, rows, cols, count))
+    layers, grid, colours = board.layers, board.grid, board.colours
+    centre, look_at, cells_of = board.centre, board.look_at, board.cells_of
 
     # Tiles appear one by one, then the clues fade in; play starts after that.
     # Lines without the first colour start crossed out on its layer; the cells
@@ -374,12 +463,9 @@ def play(game, data):
             raise Failure(f"empty cell ({r}, {c}) still shows a tile at the win")
 
     game.click(*IDLE_SPOT)
-    wait_for("the main menu", lambda: "where = 1" in game.output().split("Level grid")[-1], 10)
-    time.sleep(1.5)
-    menu = game.shot("5-menu")
-    if distance(menu.at(5, 5), STAND_IN_BACK) > 2:
-        raise Failure(f"the main menu stand-in is not showing: {menu.at(5, 5)}")
-    game.alt_f4()
+    run = keep_going(game, data)
+    check_saved(game)
+    resume(game, data, run)
 
 
 def main():
