@@ -1,6 +1,6 @@
 #include "progress/TProfile.h"
 
-#include "app/Globals.h"
+#include "screen/Globals.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
 
