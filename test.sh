@@ -14,6 +14,10 @@ JOBS=$(nproc)
 
 status=0
 
+# Fast, so first: no file of src/ may include a header of a folder above its own.
+echo "== Include layers =="
+python3 -B tools/check_layers.py src || status=1
+
 echo "== Sanitizer build (ASan + UBSan) =="
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORRENDALE_SANITIZE=ON -DORRENDALE_SOUNDS=OFF >/dev/null || exit 1
 cmake --build build-asan -j "$JOBS" || exit 1

@@ -20,9 +20,7 @@
 //
 // Shortly before the level would be won it is installed afresh (outside the
 // timing), so the summary panel never opens and the frames stay play frames.
-#include "app/Globals.h"
 #include "app/StartUp.h"
-#include "app/TDeltaTime.h"
 #include "app/TOptions.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Input.h"
@@ -33,6 +31,8 @@
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
 #include "puzzle/TTile.h"
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "app/Control.h"
 
-#include "app/Globals.h"
+#include "screen/Globals.h"
 #include "app/StandInScreens.h"
 #include "puzzle/TMainGame.h"
 #include "progress/TProfile.h"

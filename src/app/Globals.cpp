@@ -1,19 +1,23 @@
-#include "app/Globals.h"
+#include "screen/Globals.h"
 
 #include "app/StandInScreens.h"
+#include "app/StartUp.h"
 #include "progress/TProfileManager.h"
-#include "puzzle/TMainGame.h"
-#include "app/TDeltaTime.h"
-#include "app/TEkran.h"
-#include "app/TMouse.h"
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"
 #include "gui/TEnterText.h"
+#include "gui/TGui.h"
 #include "gui/TImg.h"
 #include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
 #include "progress/TProfile.h"
+#include "puzzle/PlayScreenHooks.h"
+#include "puzzle/TMainGame.h"
+#include "screen/TDeltaTime.h"
+#include "screen/TEkran.h"
+#include "screen/TMouse.h"
 
+#include <cassert>
 #include <cstdlib>
 
 const String dataPath = u"Game/";
@@ -60,10 +64,55 @@ std::unique_ptr<TMainGame> mainGame;
 
 namespace {
 void (*endHandler)() = nullptr;
+
+// Points the lower layers' hooks at the objects of the layers above them. Each
+// hook reads the global when it runs, so a test that replaces a global is heard.
+void installHooks()
+{
+    screenHooks.drawGui = [](TGui &gui) { gui.draw(); };
+    screenHooks.updateGui = [](TGui &gui, float alpha) {
+        gui.setGuiAlpha(alpha);
+        gui.update();
+    };
+    screenHooks.updateSound = [] { globalSnd->update(); };
+    screenHooks.pauseSound = [] { globalSnd->Pause(); };
+    screenHooks.resumeSound = [] { globalSnd->UnPause(); };
+    screenHooks.switchScreen = [] { options->SwitchScreen(); };
+    screenHooks.saveAll = [] { SaveAll(); };
+
+    guiSounds.click = [] {
+        assert(globalSnd && "the sound manager is created at start-up");
+        globalSnd->click();
+    };
+    guiSounds.play = [](const String &id) { globalSnd->playMySound(id); };
+    TEnterText::profileNames = [] {
+        std::vector<String> names;
+        if (profileManager)
+            for (const auto &profile : profileManager->profiles)
+                if (profile)
+                    names.push_back(profile->name);
+        return names;
+    };
+
+    TProfile::finishStage = [] {
+        if (stages)
+            stages->FinishStage();
+    };
+    soundHooks.musicNumber = [](TProfile &profile) -> int & { return profile.musicNumber; };
+
+    playScreenHooks.isWideLayout = [] { return options && options->ratio == 1; };
+    playScreenHooks.levelSummary = [](TEkran *caller) { return levelSummary->mainloop(caller); };
+    playScreenHooks.loseScreen = [](TEkran *caller) { return loseScreen->mainLoop(caller); };
+    playScreenHooks.optionsPanel = [](TEkran *caller) { return options->mainloop(caller); };
+    playScreenHooks.kingdom = [] { return kingdom->mainloop(); };
+    playScreenHooks.kingdomPrice = [] { return kingdom->CurrentPrice(); };
 }
+
+} // namespace
 
 void InitGlobals()
 {
+    installHooks();
     guiCheats = PathKind(u"cheats.txt");
     deltaTime = std::make_unique<TDeltaTime>();
     deltaTime->SetFPS(60);

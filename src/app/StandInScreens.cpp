@@ -1,8 +1,8 @@
 #include "app/StandInScreens.h"
 
-#include "app/Globals.h"
-#include "app/TDeltaTime.h"
-#include "app/TMouse.h"
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
+#include "screen/TMouse.h"
 #include "app/TOptions.h"
 #include "app/StartUp.h"
 #include "audio/TGlobalSnd.h"
@@ -261,7 +261,7 @@ int TMainMenu::update()
         }
         break;
     case 2:
-        profileManager->mainloop();
+        profileManager->mainloop(this);
         break;
     case 3:
         SaveAll();

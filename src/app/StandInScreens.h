@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TEkran.h"
+#include "screen/TEkran.h"
 #include "platform/Platform.h"
 
 #include <memory>

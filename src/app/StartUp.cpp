@@ -1,13 +1,13 @@
 #include "app/StartUp.h"
 
 #include "app/Control.h"
-#include "app/Globals.h"
 #include "app/StandInScreens.h"
 #include "progress/TProfileManager.h"
-#include "puzzle/TMainGame.h"
-#include "app/TEkran.h"
-#include "app/TMouse.h"
 #include "app/TOptions.h"
+#include "puzzle/TMainGame.h"
+#include "screen/Globals.h"
+#include "screen/TEkran.h"
+#include "screen/TMouse.h"
 
 String SpecialFolderPath(int)
 {

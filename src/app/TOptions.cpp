@@ -1,14 +1,29 @@
 #include "app/TOptions.h"
 
-#include "app/Globals.h"
-#include "app/TMouse.h"
 #include "audio/TGlobalSnd.h"
 #include "data/TRCMFile.h"
 #include "data/TTxtFile.h"
 #include "gui/TPopUp.h"
 #include "puzzle/TMainGame.h"
+#include "screen/Globals.h"
+#include "screen/TMouse.h"
 
 #include <algorithm>
+#include <cassert>
+
+TOptions::TOptions()
+{
+    // Read from the global, not this object: the sound manager follows
+    // whichever options the game holds.
+    soundHooks.effectVolume = [] {
+        assert(options && "the options are created at start-up");
+        return options->CountSoundVol();
+    };
+    soundHooks.musicVolume = [] {
+        assert(options && "the options are created at start-up");
+        return options->CountMusicVol();
+    };
+}
 
 int TOptions::setup()
 {

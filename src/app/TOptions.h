@@ -1,13 +1,15 @@
 #pragma once
 
-#include "app/TEkran.h"
 #include "platform/Platform.h"
+#include "screen/TEkran.h"
 
 // The player's settings (full screen or window, wide layout, cursor, volumes),
 // their file in the per-user folder, and the opening of the graphics window in
 // the chosen mode. The options panel itself draws over the screen that opened it.
 class TOptions : public TEkran {
 public:
+    // Gives the sound manager its view of the volumes (see SoundHooks).
+    TOptions();
     // The panel over caller. Until the panel is built it only asks whether to
     // leave for the main menu: 1 yes, 0 back to the caller.
     int mainloop(TEkran *caller);

@@ -1,13 +1,13 @@
 #include "audio/TGlobalSnd.h"
 
-#include "app/Globals.h"
-#include "app/TOptions.h"
 #include "data/TRCMFile.h"
-#include "progress/TProfile.h"
+#include "screen/Globals.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+
+SoundHooks soundHooks;
 
 namespace {
 
@@ -30,14 +30,14 @@ float clampVolume(float volume)
 
 float effectSetting()
 {
-    assert(options && "the options are created at start-up");
-    return options->CountSoundVol();
+    assert(soundHooks.effectVolume && "the options are created at start-up");
+    return soundHooks.effectVolume();
 }
 
 float musicSetting()
 {
-    assert(options && "the options are created at start-up");
-    return options->CountMusicVol();
+    assert(soundHooks.musicVolume && "the options are created at start-up");
+    return soundHooks.musicVolume();
 }
 
 // How many entries the list announces under key, within reason.
@@ -319,7 +319,7 @@ TChannelPtr TGlobalSnd::startLevelTrack()
 {
     // A list without some level track skips it instead of falling silent for
     // good once the cycle reaches it.
-    int number = levelTrackNumber(currentProfile ? currentProfile->musicNumber : 1);
+    int number = levelTrackNumber(currentProfile ? soundHooks.musicNumber(*currentProfile) : 1);
     for (int tried = 0; tried < LEVEL_TRACKS; ++tried) {
         const TMusicDataPtr md = getMusicData(u"level-" + IntToString(number));
         if (md && !md->snd)
@@ -327,7 +327,7 @@ TChannelPtr TGlobalSnd::startLevelTrack()
         if (md && md->snd) {
             if (TChannelPtr channel = PrepareChannel(md->snd)) {
                 if (currentProfile)
-                    currentProfile->musicNumber = number;
+                    soundHooks.musicNumber(*currentProfile) = number;
                 levelMusicData = md;
                 return channel;
             }
@@ -457,9 +457,10 @@ int TGlobalSnd::update()
         // The track ended: on to the next one. While the level music is faded
         // out (another screen's music plays) the next one waits for the next
         // playLevelMusic instead of pushing that music aside.
-        if (currentProfile)
-            currentProfile->musicNumber =
-                levelTrackNumber(currentProfile->musicNumber) % LEVEL_TRACKS + 1;
+        if (currentProfile) {
+            int &number = soundHooks.musicNumber(*currentProfile);
+            number = levelTrackNumber(number) % LEVEL_TRACKS + 1;
+        }
         LevelMusicCHN.reset();
         levelMusicData.reset();
         if (dLevelPer > 0)

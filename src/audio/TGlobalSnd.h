@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/TEkran.h"
 #include "platform/Platform.h"
+#include "screen/TEkran.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,18 @@ public:
     int loop = 0;     // load flags from the list: 1 loops
     int isLoaded = 0; // 1 once loadMe loaded it
 };
+
+class TProfile;
+
+// The volume settings belong to the options and the level-music place to the
+// profile, both above the sound manager, so it reads them through these hooks.
+// The options install the volumes when they are made, InitGlobals the place.
+struct SoundHooks {
+    std::function<float()> effectVolume; // the options' factors, 0 .. 1.11
+    std::function<float()> musicVolume;
+    std::function<int &(TProfile &profile)> musicNumber; // the level track the profile is at
+};
+extern SoundHooks soundHooks;
 
 using TSoundDataPtr = std::shared_ptr<TSoundData>;
 using TMusicDataPtr = std::shared_ptr<TMusicData>;

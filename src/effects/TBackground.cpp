@@ -1,7 +1,7 @@
 #include "effects/TBackground.h"
 
-#include "app/Globals.h"
 #include "puzzle/PuzzleImages.h"
+#include "screen/Globals.h"
 
 std::array<std::unique_ptr<TBackground>, 9> backgrounds;
 

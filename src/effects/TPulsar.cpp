@@ -1,8 +1,8 @@
 #include "effects/TPulsar.h"
 
-#include "app/Globals.h"
-#include "app/TEkran.h"
 #include "platform/Platform.h"
+#include "screen/Globals.h"
+#include "screen/TEkran.h"
 
 float TPulsar::Update()
 {

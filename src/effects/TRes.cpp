@@ -1,12 +1,12 @@
 #include "effects/TRes.h"
 
-#include "app/Globals.h"
-#include "app/TDeltaTime.h"
 #include "audio/TGlobalSnd.h"
 #include "progress/TProfile.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
 
 std::list<TResPtr> coinFlyers;
 TImagePtr coinImage;

@@ -1,12 +1,9 @@
 #include "gui/TEnterText.h"
 
-#include "app/Globals.h"
-#include "progress/TProfileManager.h"
-#include "audio/TGlobalSnd.h"
 #include "data/TTxtFile.h"
 #include "gui/TGui.h"
 #include "gui/TMyFont.h"
-#include "progress/TProfile.h"
+#include "screen/Globals.h"
 
 #include <algorithm>
 
@@ -21,6 +18,8 @@ bool sameName(const String &a, const String &b)
 }
 
 } // namespace
+
+std::function<std::vector<String>()> TEnterText::profileNames;
 
 int TEnterText::setup()
 {
@@ -147,7 +146,7 @@ int TEnterText::prepare(TEkran *caller, const String &start, const String &, int
     // Keys typed anywhere earlier wait in the typed queue; an old Escape or
     // Enter must not answer this dialog.
     ClearKeys();
-    globalSnd->playMySound(u"show");
+    guiSounds.play(u"show");
     return 0;
 }
 
@@ -236,10 +235,10 @@ int TEnterText::goCancel()
 
 int TEnterText::checkEntry1() const
 {
-    if (entry == StartWpis || !profileManager)
+    if (entry == StartWpis || !profileNames)
         return 0;
-    for (const auto &profile : profileManager->profiles)
-        if (profile && sameName(profile->name, entry))
+    for (const String &name : profileNames())
+        if (sameName(name, entry))
             return 1;
     return 0;
 }

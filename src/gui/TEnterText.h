@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/TEkran.h"
 #include "platform/Platform.h"
+#include "screen/TEkran.h"
 
+#include <functional>
 #include <vector>
 
 class TProfile;
@@ -17,6 +18,10 @@ class TEnterText : public TEkran {
 public:
     // Longest name, in characters.
     static constexpr int MAX_NAME = 15;
+
+    // The profiles are kept above gui, so the dialog learns the names in use
+    // through this hook; InitGlobals installs it. Unset, no name is taken.
+    static std::function<std::vector<String>()> profileNames;
 
     int setup() override;
     int _drawBack();

@@ -1,11 +1,12 @@
 #include "gui/TGui.h"
 
-#include "app/Globals.h"
-#include "audio/TGlobalSnd.h"
 #include "data/TTxtFile.h"
 #include "platform/Platform.h"
+#include "screen/Globals.h"
 
 #include <cassert>
+
+GuiSoundHooks guiSounds;
 
 namespace {
 constexpr int KEY_L = 76;
@@ -119,8 +120,8 @@ int TGui::update()
             click = object;
     }
     if (click) {
-        assert(globalSnd && "the sound manager is created at start-up");
-        globalSnd->click();
+        assert(guiSounds.click && "the sound manager is created at start-up");
+        guiSounds.click();
     }
     if (guiCheats && KeyHeld(KEY_LCONTROL) && KeyHits(KEY_L)) {
         Clear();

@@ -1,10 +1,10 @@
 #include "gui/TGuiObject.h"
 
-#include "app/Globals.h"
-#include "app/TDeltaTime.h"
-#include "app/TEkran.h"
-#include "app/TMouse.h"
 #include "platform/Platform.h"
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
+#include "screen/TEkran.h"
+#include "screen/TMouse.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,10 +1,9 @@
 #include "gui/TPopUp.h"
 
-#include "app/Globals.h"
-#include "audio/TGlobalSnd.h"
 #include "data/TFormatedText.h"
 #include "gui/TGui.h"
 #include "gui/TMyFont.h"
+#include "screen/Globals.h"
 
 #include <cassert>
 
@@ -122,7 +121,7 @@ int TPopUp::prepare()
     alpha = 0;
     dAlpha = 1;
     ClearKeys();
-    globalSnd->playMySound(u"show");
+    guiSounds.play(u"show");
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TEkran.h"
 #include "platform/Platform.h"
+#include "screen/TEkran.h"
 
 // The yes/no question: a panel slides up from the bottom edge over the screen
 // that asked, with the question and the buttons OK and CANCEL (Enter and

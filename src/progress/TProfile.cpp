@@ -1,9 +1,8 @@
 #include "progress/TProfile.h"
 
-#include "app/Globals.h"
-#include "app/StandInScreens.h"
 #include "data/StringSplit.h"
 #include "data/TRCMFile.h"
+#include "screen/Globals.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
 
@@ -107,6 +106,8 @@ String TProfile::GetMyId() const
     return ProfileFolderId(*this);
 }
 
+std::function<void()> TProfile::finishStage;
+
 // ---- Campaign ----------------------------------------------------------------------------------
 
 int TProfile::CountMaxLevelNumber()
@@ -185,8 +186,8 @@ int TProfile::playLevel(int level)
 int TProfile::QUEST_NextStage()
 {
     CurrLevel = CAMPAIGN_LEVELS;
-    if (stages)
-        stages->FinishStage();
+    if (finishStage)
+        finishStage();
     return 4;
 }
 

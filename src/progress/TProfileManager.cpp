@@ -1,9 +1,5 @@
 #include "progress/TProfileManager.h"
 
-#include "app/Globals.h"
-#include "app/TMouse.h"
-#include "app/StandInScreens.h"
-#include "app/StartUp.h"
 #include "audio/TGlobalSnd.h"
 #include "data/TRCMFile.h"
 #include "data/TTxtFile.h"
@@ -12,6 +8,8 @@
 #include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
 #include "progress/TProfile.h"
+#include "screen/Globals.h"
+#include "screen/TMouse.h"
 
 #include <algorithm>
 
@@ -203,8 +201,8 @@ float TProfileManager::CountY() const
 
 int TProfileManager::_drawBack()
 {
-    if (mainMenu)
-        mainMenu->draw();
+    if (ekran)
+        ekran->draw();
     SetColor(255, 255, 255);
     SetBlend(BLEND_ALPHA);
     SetAlpha(alpha);
@@ -335,8 +333,9 @@ int TProfileManager::prepare()
     return 0;
 }
 
-int TProfileManager::mainloop()
+int TProfileManager::mainloop(TEkran *caller)
 {
+    ekran = caller;
     prepare();
     _prepareDelta();
     do {
@@ -365,7 +364,8 @@ int TProfileManager::goOk()
 {
     globalSnd->playMySound(u"moveDown");
     dShowPer = 0;
-    SaveAll();
+    if (screenHooks.saveAll)
+        screenHooks.saveAll();
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TEkran.h"
+#include "screen/TEkran.h"
 #include "platform/Platform.h"
 
 #include <memory>
@@ -34,7 +34,8 @@ public:
     int _updateProfiles();
     int update() override;
     int prepare();
-    int mainloop();
+    // Runs over caller (drawn behind the panel; the main menu) until OK.
+    int mainloop(TEkran *caller = nullptr);
     int goOk();
     int goNew();
     int goDelete();
@@ -44,6 +45,7 @@ public:
     // unreadable profile); except is the profile being renamed.
     bool isNameTaken(const String &name, const TProfile *except = nullptr) const;
 
+    TEkran *ekran = nullptr;
     TImagePtr panel;
     TImagePtr PickedImage;
     std::vector<std::shared_ptr<TProfile>> profiles;

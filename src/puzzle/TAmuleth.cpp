@@ -1,9 +1,5 @@
 #include "puzzle/TAmuleth.h"
 
-#include "app/Globals.h"
-#include "app/TDeltaTime.h"
-#include "app/TEkran.h"
-#include "app/TMouse.h"
 #include "audio/TGlobalSnd.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TGamePanel.h"
@@ -11,6 +7,10 @@
 #include "puzzle/TMainGame.h"
 #include "puzzle/TTile.h"
 #include "puzzle/TTileFantom.h"
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
+#include "screen/TEkran.h"
+#include "screen/TMouse.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,5 @@
 #include "puzzle/TGamePanel.h"
 
-#include "app/Globals.h"
-#include "app/TDeltaTime.h"
-#include "app/TEkran.h"
-#include "app/TMouse.h"
 #include "audio/TGlobalSnd.h"
 #include "data/TTxtFile.h"
 #include "progress/TProfile.h"
@@ -11,6 +7,10 @@
 #include "puzzle/TAmuleth.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
+#include "screen/TEkran.h"
+#include "screen/TMouse.h"
 
 #include <algorithm>
 

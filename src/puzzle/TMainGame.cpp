@@ -1,11 +1,8 @@
 #include "puzzle/TMainGame.h"
 
-#include "app/Globals.h"
-#include "app/StandInScreens.h"
-#include "app/StartUp.h"
-#include "app/TDeltaTime.h"
-#include "app/TMouse.h"
-#include "app/TOptions.h"
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
+#include "screen/TMouse.h"
 #include "audio/TGlobalSnd.h"
 #include "data/TRCMFile.h"
 #include "effects/TBackground.h"
@@ -15,6 +12,7 @@
 #include "puzzle/ColorTable.h"
 #include "puzzle/LevelNames.h"
 #include "puzzle/PlayHost.h"
+#include "puzzle/PlayScreenHooks.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TAmuleth.h"
 #include "puzzle/TLevel.h"
@@ -49,7 +47,7 @@ public:
     int GetBackgroundInd() const override { return game.GetBackgroundInd(); }
     TImagePtr holdImage() const override { return game.holdImg[0]; }
     void JustShowForAMoment(TTile &tile) override { StartShowGhost(tile); }
-    bool isWideLayout() const override { return options && options->ratio == 1; }
+    bool isWideLayout() const override { return playScreenHooks.isWideLayout(); }
     void PlayGood() override { globalSnd->PlayGood(); }
     void PlayBad() override { globalSnd->PlayBad(); }
     int pickedTool() const override { return currentProfile ? currentProfile->PickedTool : 0; }
@@ -226,7 +224,7 @@ void TMainGame::_prepareGUI_Normal()
 
 void TMainGame::_prepareGUI()
 {
-    if (options && options->ratio == 1)
+    if (playScreenHooks.isWideLayout())
         _prepareGUI_Aspect();
     else
         _prepareGUI_Normal();
@@ -249,7 +247,7 @@ void TMainGame::_prepareSelf()
         currentProfile->ActScreen = 2;
     secondTime = ClockMillis() + 1000;
     NoMoveTime = 0;
-    SaveAll();
+    screenHooks.saveAll();
 }
 
 void TMainGame::_prepareBegin()
@@ -440,7 +438,7 @@ void TMainGame::_updateState_WIN()
     const bool hadRecord = currentProfile &&
                            currentProfile->GetLevelData(currentProfile->CurrStage,
                                                         currentProfile->CurrLevel, 0) != nullptr;
-    wynik = levelSummary->mainloop(this);
+    wynik = playScreenHooks.levelSummary(this);
     fade = dFade = 1;
     if (wynik == 102 && hadRecord && currentProfile->CurrLevel != 20)
         wynik = 4;
@@ -450,7 +448,7 @@ void TMainGame::_updateState_LOSE()
 {
     if (GameMilliSecs() <= LoseTime)
         return;
-    wynik = loseScreen->mainLoop(this);
+    wynik = playScreenHooks.loseScreen(this);
     fade = dFade = 1;
 }
 
@@ -811,7 +809,7 @@ void TMainGame::AddRes(int x, int y, int delay)
 void TMainGame::GoMenu()
 {
     NoMoveTime = 0;
-    const int choice = options->mainloop(this);
+    const int choice = playScreenHooks.optionsPanel(this);
     if (choice == 105 || choice == 1) {
         wynik = choice;
         fade = dFade = 1;
@@ -829,7 +827,7 @@ void TMainGame::GoKingdom()
     dFade = 1;
     while (fade != 1)
         runFrame();
-    if (kingdom->mainloop() == 1) {
+    if (playScreenHooks.kingdom() == 1) {
         wynik = 1;
         return;
     }
@@ -967,7 +965,7 @@ std::vector<TTile *> TMainGame::GetUnplayedMarks(int n)
 
 int TMainGame::isKingdomUpgradeAvailable() const
 {
-    const int price = kingdom->CurrentPrice();
+    const int price = playScreenHooks.kingdomPrice();
     return price != -1 && currentProfile && currentProfile->Cash >= price ? 1 : 0;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/TEkran.h"
 #include "platform/Platform.h"
 #include "puzzle/TGamePanel.h"
+#include "screen/TEkran.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "app/TDeltaTime.h"
+#include "screen/TDeltaTime.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -3,11 +3,11 @@
 #include "app/Control.h"
 #include "app/StandInScreens.h"
 #include "app/StartUp.h"
-#include "app/TDeltaTime.h"
-#include "app/TMouse.h"
 #include "app/TOptions.h"
 #include "progress/TProfile.h"
 #include "puzzle/TMainGame.h"
+#include "screen/TDeltaTime.h"
+#include "screen/TMouse.h"
 
 namespace {
 

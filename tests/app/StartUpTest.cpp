@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
 #include "app/StartUp.h"
-#include "app/TMouse.h"
 #include "app/TOptions.h"
+#include "screen/TMouse.h"
 
 #include <fstream>
 #include <sstream>

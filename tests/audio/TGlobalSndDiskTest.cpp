@@ -2,12 +2,12 @@
 
 #include "../platform/AudioTestUtil.h"
 
-#include "app/Globals.h"
 #include "app/TOptions.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlAudio.h"
 #include "platform/Sound.h"
 #include "progress/TProfile.h"
+#include "screen/Globals.h"
 
 #include <gtest/gtest.h>
 

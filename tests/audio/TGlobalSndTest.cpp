@@ -3,11 +3,11 @@
 #include "../app/AppFixture.h"
 #include "../platform/AudioTestUtil.h"
 
-#include "app/TDeltaTime.h"
-#include "app/TEkran.h"
 #include "app/TOptions.h"
 #include "platform/Sound.h"
 #include "progress/TProfile.h"
+#include "screen/TDeltaTime.h"
+#include "screen/TEkran.h"
 
 #include <gtest/gtest.h>
 

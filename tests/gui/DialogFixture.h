@@ -2,10 +2,10 @@
 
 #include "GuiFixture.h"
 
-#include "app/TEkran.h"
 #include "app/TOptions.h"
 #include "gui/TEnterText.h"
 #include "gui/TPopUp.h"
+#include "screen/TEkran.h"
 
 #include <functional>
 

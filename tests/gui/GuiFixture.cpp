@@ -1,7 +1,7 @@
 #include "GuiFixture.h"
 
-#include "app/TDeltaTime.h"
 #include "platform/Platform.h"
+#include "screen/TDeltaTime.h"
 
 void GuiFixture::SetUp()
 {

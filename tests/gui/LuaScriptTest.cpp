@@ -1,7 +1,7 @@
 #include "GuiFixture.h"
 
-#include "app/TMouse.h"
 #include "gui/LuaScript.h"
+#include "screen/TMouse.h"
 
 namespace {
 

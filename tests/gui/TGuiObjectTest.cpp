@@ -1,8 +1,8 @@
 #include "GuiFixture.h"
 
-#include "app/TDeltaTime.h"
-#include "app/TMouse.h"
 #include "gui/TGui.h"
+#include "screen/TDeltaTime.h"
+#include "screen/TMouse.h"
 
 #include <cmath>
 

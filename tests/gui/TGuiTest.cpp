@@ -1,7 +1,7 @@
 #include "GuiFixture.h"
 
-#include "app/TMouse.h"
 #include "gui/TGui.h"
+#include "screen/TMouse.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "DialogFixture.h"
 
-#include "app/Globals.h"
 #include "data/TFormatedText.h"
 #include "gui/TGui.h"
 #include "gui/TMyFont.h"
+#include "screen/Globals.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "PuzzleTestUtil.h"
 
 #include "app/StartUp.h"
-#include "app/TMouse.h"
 #include "progress/TProfile.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
 #include "puzzle/TTile.h"
+#include "screen/TMouse.h"
 
 #include <functional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "PlayFixture.h"
 
-#include "app/TDeltaTime.h"
 #include "puzzle/TAmuleth.h"
 #include "puzzle/TGamePanel.h"
 #include "puzzle/TTileFantom.h"
+#include "screen/TDeltaTime.h"
 
 #include <climits>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "PlayFixture.h"
 
-#include "app/TDeltaTime.h"
 #include "puzzle/TAmuleth.h"
 #include "puzzle/TTileFantom.h"
+#include "screen/TDeltaTime.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "app/Globals.h"
-#include "app/TEkran.h"
-#include "app/TMouse.h"
+#include "screen/Globals.h"
 #include "app/TOptions.h"
 #include "gui/TEnterText.h"
 #include "gui/TGui.h"
 #include "gui/TPopUp.h"
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
+#include "screen/TEkran.h"
+#include "screen/TMouse.h"
 
 #include <gtest/gtest.h>
 

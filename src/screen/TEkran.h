@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class TGui;
@@ -43,6 +44,20 @@ public:
 
 // Moves value toward target by step x delta, landing exactly on the target.
 void MoveToward(float &value, float target, float step);
+
+// The screen base sits below the widgets, the sound manager and the shell, yet
+// its shared frame code drives all three, so it reaches them through these
+// hooks. InitGlobals installs them.
+struct ScreenHooks {
+    std::function<void(TGui &gui)> drawGui;
+    std::function<void(TGui &gui, float alpha)> updateGui; // sets the widgets' alpha, then updates
+    std::function<void()> updateSound;
+    std::function<void()> pauseSound;
+    std::function<void()> resumeSound;
+    std::function<void()> switchScreen; // Alt+Enter: full screen or window
+    std::function<void()> saveAll;      // settings and every profile
+};
+extern ScreenHooks screenHooks;
 
 // The shared start of every screen's update: frame time, mouse, sound, game
 // clock, Alt+Enter, the background loop and close requests.

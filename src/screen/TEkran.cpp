@@ -1,12 +1,10 @@
-#include "app/TEkran.h"
+#include "screen/TEkran.h"
 
-#include "app/Globals.h"
-#include "app/TDeltaTime.h"
-#include "app/TMouse.h"
-#include "app/TOptions.h"
-#include "app/StartUp.h"
-#include "audio/TGlobalSnd.h"
-#include "gui/TGui.h"
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
+#include "screen/TMouse.h"
+
+ScreenHooks screenHooks;
 
 void MoveToward(float &value, float target, float step)
 {
@@ -37,7 +35,7 @@ int TEkran::_drawFade()
 int TEkran::_drawGui()
 {
     if (gui)
-        gui->draw();
+        screenHooks.drawGui(*gui);
     return 0;
 }
 
@@ -55,10 +53,8 @@ int TEkran::_updateFade()
 
 int TEkran::_updateGui()
 {
-    if (gui) {
-        gui->setGuiAlpha(alpha);
-        gui->update();
-    }
+    if (gui)
+        screenHooks.updateGui(*gui, alpha);
     return 0;
 }
 
@@ -83,16 +79,16 @@ void CommonUpdate()
 {
     FrameTick();
     mouse->update();
-    globalSnd->update();
+    screenHooks.updateSound();
     AdvanceGameTime();
     // Short-circuit order matters: Enter and F4 keep their hit counts for the
     // screens unless the Alt key is held.
     if ((KeyHeld(KEY_RALT) || KeyHeld(KEY_LALT)) && KeyHits(KEY_ENTER))
-        options->SwitchScreen();
+        screenHooks.switchScreen();
     if (IsInactive())
         SuspendLoop();
     if (CloseRequested() || (KeyHeld(KEY_LALT) && KeyHits(KEY_F4))) {
-        SaveAll();
+        screenHooks.saveAll();
         EndProgram();
     }
 }
@@ -123,7 +119,7 @@ void FlipFrame(int noCursor)
 
 void SuspendLoop()
 {
-    globalSnd->Pause();
+    screenHooks.pauseSound();
     PauseGameTime();
     do {
         Cls();
@@ -141,6 +137,6 @@ void SuspendLoop()
         if (CloseRequested())
             EndProgram();
     } while (IsInactive());
-    globalSnd->UnPause();
+    screenHooks.resumeSound();
     ResumeGameTime();
 }

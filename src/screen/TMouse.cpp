@@ -1,6 +1,6 @@
-#include "app/TMouse.h"
+#include "screen/TMouse.h"
 
-#include "app/Globals.h"
+#include "screen/Globals.h"
 
 void TMouse::clear()
 {

@@ -1,6 +1,6 @@
-#include "app/TDeltaTime.h"
+#include "screen/TDeltaTime.h"
 
-#include "app/Globals.h"
+#include "screen/Globals.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,3 @@
+#include "puzzle/PlayScreenHooks.h"
+
+PlayScreenHooks playScreenHooks;

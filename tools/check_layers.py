@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Fails when a file of src/ includes a header of a folder above its own.
+
+Each folder may include its own headers and those of the layers below it. The
+folders of one layer stay apart unless the layer says they work together.
+Prints every offending line as file:line: include and exits 1.
+"""
+import pathlib
+import re
+import sys
+
+# Lowest first. (folders, whether they may include each other)
+LAYERS = [
+    (["platform"], False),
+    (["data"], False),
+    (["screen"], False),
+    (["gui", "audio"], False),
+    (["puzzle", "progress", "effects", "story"], True),
+    (["app"], False),
+]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def layer_of(folder):
+    for rank, (folders, together) in enumerate(LAYERS):
+        if folder in folders:
+            return rank, together
+    return None
+
+
+def allowed(source, target):
+    if source == target:
+        return True
+    src, dst = layer_of(source), layer_of(target)
+    if src is None:  # src/main.cpp and anything outside the layers sits on top
+        return True
+    if dst is None:
+        return False
+    return dst[0] < src[0] or (dst[0] == src[0] and src[1])
+
+
+def folder_of(path, root):
+    parts = path.relative_to(root).parts
+    return parts[0] if len(parts) > 1 else None
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "src").resolve()
+    problems = 0
+    for path in sorted(root.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        source = folder_of(path, root)
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            name = match.group(1)
+            beside = (path.parent / name).resolve()
+            header = beside if beside.exists() else (root / name).resolve()
+            try:
+                target = folder_of(header, root)
+            except ValueError:  # outside src/
+                target = "outside src"
+            if target is not None and not allowed(source, target):
+                print(f"{path.relative_to(root.parent)}:{number}: {line.strip()}")
+                problems += 1
+    if problems:
+        print(f"{problems} include(s) against the layer order "
+              "platform <- data <- screen <- gui, audio <- puzzle, progress, effects, story <- app",
+              file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
