@@ -4,6 +4,7 @@
 #include "app/StandInScreens.h"
 #include "puzzle/TMainGame.h"
 #include "progress/TProfile.h"
+#include "progress/TStages.h"
 
 namespace {
 

@@ -2,7 +2,11 @@
 
 #include "app/StandInScreens.h"
 #include "app/StartUp.h"
+#include "progress/TContinueQuest.h"
+#include "progress/TLevelSummary.h"
+#include "progress/TLoseScreen.h"
 #include "progress/TProfileManager.h"
+#include "progress/TStages.h"
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"
 #include "gui/TEnterText.h"
@@ -94,10 +98,7 @@ void installHooks()
         return names;
     };
 
-    TProfile::finishStage = [] {
-        if (stages)
-            stages->FinishStage();
-    };
+    TStages::goFromStageScreen = [] { intro->GoFromStageScreen(); };
     soundHooks.musicNumber = [](TProfile &profile) -> int & { return profile.musicNumber; };
 
     playScreenHooks.isWideLayout = [] { return options && options->ratio == 1; };

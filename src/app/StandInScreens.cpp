@@ -10,7 +10,11 @@
 #include "gui/TPopUp.h"
 #include "data/TTxtFile.h"
 #include "progress/TProfile.h"
+#include "progress/TContinueQuest.h"
+#include "progress/TLevelSummary.h"
+#include "progress/TLoseScreen.h"
 #include "progress/TProfileManager.h"
+#include "progress/TStages.h"
 #include "puzzle/LevelNames.h"
 #include "puzzle/TMainGame.h"
 #include "puzzle/TTileFantom.h"
@@ -107,118 +111,6 @@ int TStandInPanel::mainloop(TEkran *)
     return 0;
 }
 
-// ---- Level summary and lose screen -------------------------------------------------------------
-
-int TLevelSummary::setup()
-{
-    font = loadFontReported(dataPath + u"gfx/fonts/font.ttf", 32);
-    bigFont = loadFontReported(dataPath + u"gfx/fonts/font.ttf", 60);
-    levelWord = GetTxtLine(LoadTxtFile(dataPath + u"localized/#LANG#/txt/summary.txt"), 4);
-    return 0;
-}
-
-int TLevelSummary::update()
-{
-    CommonUpdate();
-    _updateAlpha();
-    _updateFade();
-    if (alpha == 1 && dFade == 0 && (mouse->leftPressed || KeyHits(KEY_ENTER) || KeyHits(KEY_SPACE))) {
-        wynik = 102;
-        dFade = 1;
-    }
-    return 0;
-}
-
-int TLevelSummary::draw()
-{
-    if (under)
-        under->draw();
-    resetDrawState();
-    SetAlpha(0.7f * alpha);
-    SetColor(10, 14, 30);
-    DrawRect(-200, 300, 1600, 170);
-    SetAlpha(alpha);
-    SetColor(225, 218, 178);
-    const int stage = currentProfile ? currentProfile->CurrStage : 0;
-    const int number = currentProfile ? currentProfile->CurrLevel : 1;
-    SetFont(font);
-    drawCentred(levelWord + u" " + IntToString(number), 312);
-    SetFont(bigFont);
-    SetColor(255, 255, 255);
-    if (stage >= 0 && stage < STAGE_COUNT && number >= 1 && number <= LEVELS_PER_STAGE)
-        drawCentred(levelNames[stage][number - 1], 348);
-    SetFont(font);
-    SetColor(225, 218, 178);
-    if (mainGame)
-        drawCentred(mainGame->GetTimeString(), 420);
-    resetDrawState();
-    _drawFade();
-    return 0;
-}
-
-int TLevelSummary::mainloop(TEkran *caller)
-{
-    under = caller;
-    if (currentProfile) {
-        currentProfile->QUEST_UpdateCurrLevelData(1);
-        currentProfile->countWinTowardHint();
-    }
-    wynik = 102;
-    alpha = 0;
-    dAlpha = 1;
-    fade = 0;
-    dFade = 0;
-    runUntilFadedOut();
-    ClearKeys();
-    ClearMouse();
-    return wynik;
-}
-
-int TLoseScreen::update()
-{
-    CommonUpdate();
-    _updateFade();
-    if (mainGame)
-        UpdateGhosts();
-    if (dFade == 0 && (mouse->leftPressed || KeyHits(KEY_ENTER))) {
-        wynik = 105;
-        dFade = 1;
-    }
-    if (dFade == 0 && KeyHits(KEY_ESCAPE)) {
-        wynik = 1;
-        dFade = 1;
-    }
-    return 0;
-}
-
-int TLoseScreen::draw()
-{
-    if (under)
-        under->draw();
-    resetDrawState();
-    SetFont(font);
-    SetColor(0, 0, 0);
-    drawCentred(u"Click to try again - Escape for the menu", 702);
-    SetColor(247, 239, 217);
-    drawCentred(u"Click to try again - Escape for the menu", 700);
-    _drawFade();
-    return 0;
-}
-
-int TLoseScreen::mainLoop(TEkran *caller)
-{
-    under = caller;
-    if (!font)
-        font = loadFontReported(dataPath + u"gfx/fonts/font.ttf", 32);
-    wynik = 1;
-    fade = 0;
-    dFade = 0;
-    runUntilFadedOut();
-    ClearKeys();
-    ClearMouse();
-    return wynik;
-}
-
 namespace {
 
 const char16_t *const MENU_BUTTONS[] = {u"Play", u"New game", u"Players", u"Quit"};
@@ -251,8 +143,9 @@ int TMainMenu::update()
     const bool canContinue = currentProfile && currentProfile->CanContinue();
     switch (chosen) {
     case 0:
-        wynik = canContinue ? 104 : 101;
-        dFade = 1;
+        wynik = canContinue ? continueQuest->mainloop(this) : 101;
+        if (wynik != 0)
+            dFade = 1;
         break;
     case 1:
         if (!canContinue || AskPopUp(this, u"Start again? Your progress will be lost.")) {
@@ -310,36 +203,8 @@ int TIntro::mainloop()
     if (currentProfile->CurrStage >= CAMPAIGN_STAGES)
         return 5; // the whole campaign is finished
     currentProfile->CurrLevel = 1;
+    stages->Curr = 0;
     return 4;
-}
-
-int TStages::FinishStage()
-{
-    isFinishing = 1;
-    return 0;
-}
-
-int TStages::draw()
-{
-    if (currentProfile)
-        title = u"Stage " + IntToString(currentProfile->CurrStage + 1) + u" - level " +
-                IntToString(currentProfile->GetHighestLevel()) + u"/20";
-    return TStandInScreen::draw();
-}
-
-int TStages::mainloop()
-{
-    if (currentProfile)
-        currentProfile->ActScreen = 8;
-    run();
-    if (!currentProfile)
-        return 1;
-    if (isFinishing) {
-        isFinishing = 0;
-        intro->GoFromStageScreen();
-        return 8;
-    }
-    return currentProfile->playLevel(currentProfile->GetHighestLevel());
 }
 
 int TSplash::setup()

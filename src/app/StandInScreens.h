@@ -66,19 +66,6 @@ public:
     int isStageTransition = 0;
 };
 
-// The stage screen: a click goes on with the player's current level (the
-// first one not yet played), resuming it when it is in progress; after the
-// stage's last level it hands over to the story's stage transition.
-class TStages : public TStandInScreen {
-public:
-    TStages() : TStandInScreen(u"Stage selection", 2, u"intro") {}
-    int draw() override;
-    int mainloop();
-    int FinishStage();
-
-    int isFinishing = 0;
-};
-
 class TCredits : public TStandInScreen {
 public:
     TCredits() : TStandInScreen(u"Credits", 1) {}
@@ -95,33 +82,6 @@ public:
     int CurrentPrice() const { return -1; }
 };
 class TMoreGames : public TStandInPanel {};
-
-// After a won level: records the result, then shows the level's name and time
-// over the finished picture until the player clicks; then on to the next level.
-class TLevelSummary : public TEkran {
-public:
-    int setup() override;
-    int update() override;
-    int draw() override;
-    int mainloop(TEkran *caller);
-
-    TEkran *under = nullptr;
-    TImageFontPtr font, bigFont;
-    String levelWord; // the word before the level number
-};
-
-// After a lost level: the fallen picture stays; a click plays the level again,
-// Escape goes to the main menu.
-class TLoseScreen : public TEkran {
-public:
-    int update() override;
-    int draw() override;
-    int mainLoop(TEkran *caller);
-
-    TEkran *under = nullptr;
-    TImageFontPtr font;
-};
-class TContinueQuest : public TStandInPanel {};
 
 // Up to five branding pictures, each fading in and out through black;
 // a click skips to the next.

@@ -3,6 +3,8 @@
 #include "puzzle/PuzzleImages.h"
 #include "screen/Globals.h"
 
+#include <algorithm>
+
 std::array<std::unique_ptr<TBackground>, 9> backgrounds;
 
 void TBackground::DrawBackground() const
@@ -57,4 +59,16 @@ void CreateBackgrounds()
         backgrounds[k] = std::make_unique<TBackground>();
         backgrounds[k]->backPath = backs[k];
     }
+}
+
+int StageScene(int stage, int level)
+{
+    static constexpr int scenes[4][2] = {{7, 8}, {1, 2}, {5, 6}, {3, 4}};
+    return scenes[std::clamp(stage, 0, 3)][level % 2 == 1 ? 0 : 1];
+}
+
+int SceneElement(int scene)
+{
+    // Scenes come in pairs: air, earth, fire, water.
+    return std::clamp((scene - 1) / 2, 0, 3);
 }

@@ -28,4 +28,10 @@ public:
 // The eight scenes, by their number 1..8 (index 0 unused): 1, 2 air; 3, 4 earth;
 // 5, 6 fire; 7, 8 water.
 extern std::array<std::unique_ptr<TBackground>, 9> backgrounds;
+// The scene of a campaign level: stage 0 water, 1 air, 2 fire, 3 earth, odd
+// levels on the element's first scene. Stages outside 0..3 count as the nearest.
+int StageScene(int stage, int level);
+// The stage element of a scene, as tile covers count them: 0 air, 1 earth,
+// 2 fire, 3 water.
+int SceneElement(int scene);
 void CreateBackgrounds();

@@ -2,6 +2,7 @@
 
 #include "data/StringSplit.h"
 #include "data/TRCMFile.h"
+#include "progress/TStages.h"
 #include "screen/Globals.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
@@ -106,8 +107,6 @@ String TProfile::GetMyId() const
     return ProfileFolderId(*this);
 }
 
-std::function<void()> TProfile::finishStage;
-
 // ---- Campaign ----------------------------------------------------------------------------------
 
 int TProfile::CountMaxLevelNumber()
@@ -130,6 +129,8 @@ int TProfile::QUEST_StartNew()
     CurrLevel = 1;
     isTutorial = 1;
     musicNumber = 1;
+    if (stages)
+        stages->Curr = 0;
     QUEST_LoadActLevel();
     WasTip.fill(0);
     levels.clear();
@@ -186,8 +187,8 @@ int TProfile::playLevel(int level)
 int TProfile::QUEST_NextStage()
 {
     CurrLevel = CAMPAIGN_LEVELS;
-    if (finishStage)
-        finishStage();
+    if (stages)
+        stages->FinishStage();
     return 4;
 }
 

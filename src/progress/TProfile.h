@@ -3,7 +3,6 @@
 #include "platform/Strings.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -112,10 +111,6 @@ public:
     std::array<int, TIP_COUNT> WasTip{};
     std::shared_ptr<TTutorialTip> CurrTip; // never saved
     int musicNumber = 1;
-
-    // The stage screen plays a finished stage's closing; it is installed at
-    // start-up while that screen lives in the shell.
-    static std::function<void()> finishStage;
 
 private:
     // Hands questLevel to the play screen (2), or goes to the main menu (1)

@@ -179,11 +179,9 @@ int TMainGame::SetData(std::shared_ptr<TLevel> newLevel)
         if (TTile *tile = level->getTile(0, 8, 3); tile && tile->isTile != 0)
             tile->isCoin = 1;
 
-    // Stage 0 water, 1 air, 2 fire, 3 earth; odd levels take the element's first scene.
-    static constexpr int scenes[4][2] = {{7, 8}, {1, 2}, {5, 6}, {3, 4}};
-    const int scene = scenes[std::clamp(stage, 0, 3)][levelNumber % 2 == 1 ? 0 : 1];
+    const int scene = StageScene(stage, levelNumber);
     BackGround = backgrounds[scene].get();
-    backgroundElement = (scene - 1) / 2; // scenes come in pairs: air, earth, fire, water
+    backgroundElement = SceneElement(scene);
     if (BackGround)
         BackGround->Load();
 

@@ -251,10 +251,10 @@ void TTile::_drawTile(float atX, float atY) const
     _drawCover(atX, atY);
 }
 
-void TTile::_drawBody(float atX, float atY) const
+void DrawTileBody(int value, float atX, float atY)
 {
     // A colour the table lacks draws untinted instead of reading outside the table.
-    if (const ColorRGB *colour = tableColorOf(isTile))
+    if (const ColorRGB *colour = tableColorOf(value))
         SetColor(TruncInt(colour->r), TruncInt(colour->g), TruncInt(colour->b));
     else
         SetColor(255, 255, 255);
@@ -262,12 +262,21 @@ void TTile::_drawBody(float atX, float atY) const
     SetColor(255, 255, 255);
 }
 
-void TTile::_drawCover(float atX, float atY) const
+void DrawTileCover(int element, float atX, float atY)
 {
     SetColor(255, 255, 255);
-    const int element = playHost().GetBackgroundInd();
     if (element >= 0 && element < 4)
         DrawImage(tileGraphics.coverImages[element], atX, atY);
+}
+
+void TTile::_drawBody(float atX, float atY) const
+{
+    DrawTileBody(isTile, atX, atY);
+}
+
+void TTile::_drawCover(float atX, float atY) const
+{
+    DrawTileCover(playHost().GetBackgroundInd(), atX, atY);
 }
 
 void TTile::_drawX(float scale) const

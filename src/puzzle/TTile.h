@@ -31,6 +31,12 @@ struct TileGraphics {
 };
 extern TileGraphics tileGraphics;
 void LoadTileGraphics(const String &dataFolder);
+// A finished cell as play draws it, with the current scale and alpha: the body
+// tinted with colour value `value` (untinted when the table lacks it), then the
+// cover of stage element `element` (0 air, 1 earth, 2 fire, 3 water) untinted.
+// The miniatures and the summary's picture draw their cells with these too.
+void DrawTileBody(int value, float atX, float atY);
+void DrawTileCover(int element, float atX, float atY);
 
 // One cell of one colour layer of a level: whether the cell has the layer's
 // colour, the player's progress on it as a small state machine, and its drawing.

@@ -32,6 +32,9 @@ protected:
         steps.push_back([](platform::Input &input) { input.mouseMove(512, 345); });
         steps.push_back([](platform::Input &input) { input.mouseDown(1); });
         steps.push_back([](platform::Input &input) { input.mouseUp(1); });
+        // Screens without a place to click (the stage screen's cards) take Enter.
+        steps.push_back([](platform::Input &input) { input.keyDown(KEY_ENTER); });
+        steps.push_back([](platform::Input &input) { input.keyUp(KEY_ENTER); });
         script(steps);
         Control::step();
         return where;

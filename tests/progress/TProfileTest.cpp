@@ -1,6 +1,6 @@
 #include "ProfileFixture.h"
 
-#include "app/StandInScreens.h"
+#include "progress/TStages.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
 
@@ -245,7 +245,7 @@ TEST_F(TProfileTest, CampaignStepsMoveThroughLevelsAndStages)
         TProfile profile;
         profile.CurrStage = c.stage;
         profile.CurrLevel = c.level;
-        stages->isFinishing = 0;
+        stages->isClosing = 0;
         mainGame->SetData(nullptr);
         EXPECT_EQ((profile.*c.step)(), c.code);
         EXPECT_EQ(profile.CurrStage, c.stageAfter);
@@ -256,7 +256,7 @@ TEST_F(TProfileTest, CampaignStepsMoveThroughLevelsAndStages)
         } else {
             EXPECT_EQ(mainGame->level, nullptr);
         }
-        EXPECT_EQ(stages->isFinishing, c.code == 4 && c.step == &TProfile::QUEST_NextLevel ? 1 : 0);
+        EXPECT_EQ(stages->isClosing, c.code == 4 && c.step == &TProfile::QUEST_NextLevel ? 1 : 0);
     }
 }
 

@@ -7,7 +7,7 @@ where its grid lies, and is then solved with the mouse as a player would: for
 each colour its orb is clicked, and every horizontal run of that colour's cells
 is revealed with one left drag. Screenshots at the start of play, midway and at
 the win are checked pixel by pixel: cells show the level's colours, the summary
-banner appears, and a click goes on to the second level. One run of it is
+summary shows the finished picture, and "next" goes on to the second level. One run of it is
 revealed, Alt+F4 ends the game, and the game started again goes on with the
 same player: "Play" leads back into the second level with that run revealed.
 
@@ -39,9 +39,11 @@ ORBS = [(9, 435), (67, 421), (126, 435)]
 ORB_MIDDLE = 22
 # Where a click in the screens before play touches nothing of the play screen.
 IDLE_SPOT = (20, 400)
-# Colours the level summary draws with.
-SUMMARY_TEXT = (225, 218, 178)
-SUMMARY_BAND = (300, 470)  # rows of the screen the summary banner darkens
+# The level summary: the colour of its "Level n/20" line and where that line
+# lies, and the well in which the finished picture is shown.
+SUMMARY_TEXT = (247, 239, 217)
+SUMMARY_TITLE = (412, 140, 612, 182)
+SUMMARY_WELL = (362, 196, 662, 486)
 
 
 class Failure(Exception):
@@ -273,8 +275,8 @@ def wait_for(what, test, timeout):
 
 
 def banner_in(picture):
-    """The level summary's "Level 1" line is on the screen."""
-    return picture.count(SUMMARY_TEXT, 312, 305, 712, 345, tolerance=4) > 50
+    """The level summary's "Level n/20" line is on the screen at full strength."""
+    return picture.count(SUMMARY_TEXT, *SUMMARY_TITLE, tolerance=4) > 50
 
 
 GRID_LINE = re.compile(r"Level grid: x (-?\d+) y (-?\d+) cell (\d+) rows (\d+) cols (\d+) colours (\d+)")
@@ -455,14 +457,13 @@ def play(game, data):
         picture = game.shot("4-win")
         return picture if banner_in(picture) else None
 
-    win = wait_for("the summary banner", banner, 15)
-    check_revealed(win, len(layers) - 1, SUMMARY_BAND)
-    # Around the picture the empty cells have faded out.
-    for r, c in cells_of(0):
-        if distance(look_at(win, r, c), reference) < 40:
-            raise Failure(f"empty cell ({r}, {c}) still shows a tile at the win")
+    win = wait_for("the summary", banner, 20)
+    # The finished picture sits in the summary's well, in the level's colours.
+    for colour in colours:
+        if win.count(colour, *SUMMARY_WELL, tolerance=30) < 100:
+            raise Failure(f"the summary's picture lacks colour {colour}")
 
-    game.click(*IDLE_SPOT)
+    game.key("Return")  # "next"
     run = keep_going(game, data)
     check_saved(game)
     resume(game, data, run)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "screen/TEkran.h"
+
+// After a lost level: a panel over the frozen play screen, whose fallen tiles
+// keep falling, with "replay" (105) and "menu" (1). One instance, `loseScreen`.
+class TLoseScreen : public TEkran {
+public:
+    int setup() override;
+    int _drawBack();
+    int _drawPanel();
+    int draw() override;
+    int update() override;
+    int prepare();
+    // Runs over caller until the player chose; the flow code.
+    int mainLoop(TEkran *caller);
+    int goMenu();
+    int goReplay();
+
+    TEkran *under = nullptr;
+    TImagePtr panel;
+};
