@@ -322,13 +322,17 @@ int TLevelSummary::mainloop(TEkran *)
         update();
         draw();
         FlipFrame(0);
-        if (alpha != 1 || state != 2 || !gui)
+        // Keys pressed while the picture flies are used up, not kept for later.
+        const bool enter = KeyHits(KEY_ENTER) != 0;
+        const bool escape = KeyHits(KEY_ESCAPE) != 0;
+        if (alpha != 1 || state != 2)
             continue;
-        if (gui->clickedItem(u"next") || KeyHits(KEY_ENTER))
+        const auto clicked = [this](const char16_t *id) { return gui && gui->clickedItem(id); };
+        if (clicked(u"next") || enter)
             goNext();
-        else if (gui->clickedItem(u"replay"))
+        else if (clicked(u"replay"))
             goReplay();
-        else if (gui->clickedItem(u"menu") || KeyHits(KEY_ESCAPE))
+        else if (clicked(u"menu") || escape)
             goMenu();
     } while (!isFadedOut());
     ClearKeys();

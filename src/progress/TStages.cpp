@@ -576,15 +576,20 @@ int TStages::mainloop()
             update();
             draw();
             FlipFrame(0);
+            // Keys pressed during a fade are used up, not kept for later.
+            const bool left = KeyHits(KEY_LEFT) != 0;
+            const bool right = KeyHits(KEY_RIGHT) != 0;
+            const bool enter = KeyHits(KEY_ENTER) != 0;
+            const bool escape = KeyHits(KEY_ESCAPE) != 0;
             if (fade == 0 && alpha == 1 && !isClosing && dFade == 0) {
                 const auto clicked = [this](const char16_t *id) { return gui && gui->clickedItem(id); };
-                if (clicked(u"prev") || KeyHits(KEY_LEFT))
+                if (clicked(u"prev") || left)
                     GoPrev();
-                if (clicked(u"next") || KeyHits(KEY_RIGHT))
+                if (clicked(u"next") || right)
                     GoNext();
-                if (clicked(u"Continue") || KeyHits(KEY_ENTER))
+                if (clicked(u"Continue") || enter)
                     GoContinue();
-                if (clicked(u"Menu") || KeyHits(KEY_ESCAPE))
+                if (clicked(u"Menu") || escape)
                     GoMenu();
                 if (clicked(u"Kingdom"))
                     GoKingdom();
