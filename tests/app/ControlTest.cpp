@@ -26,9 +26,10 @@ protected:
     // Runs one flow step while the player clicks once the screen has faded in.
     int stepWithClick()
     {
-        // The click lands after the fade-in, like a player's would, on the
-        // menu's first button (stand-in screens take a click anywhere).
-        std::vector<std::function<void(platform::Input &)>> steps(40, [](platform::Input &) {});
+        // The click lands after the fade-in, like a player's would (the frame
+        // timer's priming pumps input 101 times first), on the menu's first
+        // button (stand-in screens take a click anywhere).
+        std::vector<std::function<void(platform::Input &)>> steps(250, [](platform::Input &) {});
         steps.push_back([](platform::Input &input) { input.mouseMove(512, 345); });
         steps.push_back([](platform::Input &input) { input.mouseDown(1); });
         steps.push_back([](platform::Input &input) { input.mouseUp(1); });
