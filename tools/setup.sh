@@ -12,6 +12,8 @@ PACKAGES=(
     libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth libgl1-mesa-dri valgrind xdotool
     # screenshots of the real window in the play-through test
     imagemagick
+    # installing and packaging: the desktop entry and metainfo checks, the package's dependencies
+    desktop-file-utils appstream dpkg-dev
     # content tools
     librsvg2-bin sox libsox-fmt-base vorbis-tools python3
     # test fixtures (JPEG pictures are made with cjpeg)

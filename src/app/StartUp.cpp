@@ -70,9 +70,21 @@ int StartUp()
     return 0;
 }
 
+String DataRootFolder()
+{
+    const String beside = ExecutableFolder();
+    if (PathKind(beside + u"/Game") == 2)
+        return beside;
+    // An installed game: the program in <prefix>/bin, its data in <prefix>/share/orrendale.
+    const String installed = RealPath(beside + u"/../share/orrendale");
+    if (PathKind(installed + u"/Game") == 2)
+        return installed;
+    return beside;
+}
+
 void RunGame()
 {
-    ChangeDir(ExecutableFolder());
+    ChangeDir(DataRootFolder());
     try {
         InitGlobals();
     } catch (const PlatformError &error) {

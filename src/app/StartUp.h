@@ -16,6 +16,10 @@ bool GrantFolderAccess(const String &path);
 int SetWindowIcon();
 // Settings, then every profile and the profiles list.
 int SaveAll();
+// The folder holding the data folder Game/: the program's own folder (the
+// build folder, an unpacked game), else <prefix>/share/orrendale beside the
+// installed program's <prefix>/bin. The game runs with it as working folder.
+String DataRootFolder();
 // The start-up sequence run after the globals exist.
 int StartUp();
 // The whole program: working folder, globals, start-up, then the flow loop.

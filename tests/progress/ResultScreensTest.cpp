@@ -153,7 +153,7 @@ TEST_F(ResultScreensTest, ContinuePanelResumesStartsOverAfterAskingOrStays)
                 press(in, key);
                 if (key == KEY_ESCAPE)
                     when([] { return popUp->showPer == 0 && popUp->dShowPer == 0; },
-                         [&](platform::Input &in2) { later(30, [&](platform::Input &in3) { press(in3, KEY_ESCAPE); }); });
+                         [&](platform::Input &) { later(30, [&](platform::Input &in3) { press(in3, KEY_ESCAPE); }); });
             });
         });
         EXPECT_EQ(continueQuest->mainloop(&screen), key == KEY_ESCAPE ? 0 : 101);
