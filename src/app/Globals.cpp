@@ -95,6 +95,10 @@ void installHooks()
             for (const auto &profile : profileManager->profiles)
                 if (profile)
                     names.push_back(profile->name);
+        // A folder kept for a profile that could not be read is not free either.
+        if (profileManager)
+            for (const String &folder : profileManager->keptFolders)
+                names.push_back(ProfileNameOfFolder(folder));
         return names;
     };
 

@@ -77,6 +77,18 @@ String ProfileFolderId(const TProfile &profile)
     return ProfileFolderId(profile.name);
 }
 
+String ProfileNameOfFolder(const String &id)
+{
+    String name;
+    for (const String &code : SplitString(id, u"-")) {
+        const int c = ToInt(code);
+        if (c <= 0 || c > 0xFFFF)
+            return String();
+        name += static_cast<char16_t>(c);
+    }
+    return name;
+}
+
 String CleanProfileName(const String &name)
 {
     String clean;

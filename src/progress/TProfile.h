@@ -122,6 +122,8 @@ private:
 // each followed by "-" ("Player" gives 80-76-65-89-69-82-).
 String ProfileFolderId(const String &name);
 String ProfileFolderId(const TProfile &profile);
+// The upper-cased name a folder id stands for ("" when it is no folder id).
+String ProfileNameOfFolder(const String &id);
 // The profile stored in folder id; null (reported) when its file is missing,
 // unreadable or holds no profile.
 std::shared_ptr<TProfile> LoadProfile(const String &id);

@@ -37,6 +37,10 @@ TEST(ProfileFolderIdTest, CharacterCodesOfTheUpperCasedName)
     EXPECT_EQ(ProfileFolderId(u"AB"), u"65-66-");
     EXPECT_EQ(ProfileFolderId(u""), u"");
     EXPECT_EQ(ProfileFolderId(u"żó"), u"379-211-");
+    // And back, for folders whose profile cannot be read.
+    EXPECT_EQ(ProfileNameOfFolder(u"80-76-65-89-69-82-"), u"PLAYER");
+    EXPECT_EQ(ProfileNameOfFolder(ProfileFolderId(u"żó")), u"ŻÓ");
+    EXPECT_EQ(ProfileNameOfFolder(u"x-"), u"");
 }
 
 TEST(CleanProfileNameTest, KeepsWhatTheFilesCanHold)
