@@ -5,6 +5,7 @@
 #include "progress/TProfileManager.h"
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"
+#include "effects/TParticle.h"
 #include "gui/TEnterText.h"
 #include "gui/TGui.h"
 #include "gui/TImg.h"
@@ -36,6 +37,7 @@ std::unique_ptr<TMouse> mouse;
 std::unique_ptr<TGlobalSnd> globalSnd;
 std::shared_ptr<TProfile> currentProfile;
 int screenShiftX = 0;
+std::unique_ptr<TParticlePackage> globalParticles;
 
 TImageFontPtr pausedFont;
 String pausedText;
@@ -118,6 +120,7 @@ void InitGlobals()
     deltaTime->SetFPS(60);
     mouse = std::make_unique<TMouse>();
     globalSnd = std::make_unique<TGlobalSnd>();
+    globalParticles = NewParticlePackage(1500);
     cheats = PathKind(u"cheats.txt");
     noSplash = PathKind(u"noSplash.txt");
     noSounds = PathKind(u"noSounds.txt");
@@ -163,6 +166,7 @@ void FreeGlobals()
     loadingScreen.reset();
     currentProfile.reset();
     globalSnd.reset();
+    globalParticles.reset();
     mouse.reset();
     deltaTime.reset();
     pausedFont.reset();
