@@ -367,13 +367,14 @@ void LoadParticleImages(const String &path)
         MidHandleImg(picture);
         pictures.push_back(std::move(picture));
     };
+    // Blanks around a name (a CR of a list saved with CRLF, say) are not part of it.
     std::size_t start = 0;
     for (std::size_t end = text.find(u'\n'); end != String::npos; end = text.find(u'\n', start)) {
-        add(Trim(dataPath + text.substr(start, end - start)));
+        add(dataPath + Trim(text.substr(start, end - start)));
         start = end + 1;
     }
-    if (start < text.size())
-        add(dataPath + text.substr(start));
+    if (start < text.size() && !Trim(text.substr(start)).empty())
+        add(dataPath + Trim(text.substr(start)));
     particleImages = std::move(pictures);
 }
 
