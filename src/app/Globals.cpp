@@ -167,6 +167,7 @@ void FreeGlobals()
     currentProfile.reset();
     globalSnd.reset();
     globalParticles.reset();
+    particleImages.clear();
     mouse.reset();
     deltaTime.reset();
     pausedFont.reset();

@@ -108,8 +108,9 @@ int TMainGame::setup()
     LoadTileGraphics(dataPath);
     LoadNumberGraphics(dataPath);
     CreateBackgrounds();
-    if (particleImages.empty())
-        LoadParticleImages(dataPath + u"gfx/effects/particles/particlesList.txt");
+    // Loaded with every setup: pictures belong to the back end that made them,
+    // and a new window (or a test's new back end) needs its own.
+    LoadParticleImages(dataPath + u"gfx/effects/particles/particlesList.txt");
     LoadLightningImages();
     if (!gameParticles)
         gameParticles = NewParticlePackage(1000);
