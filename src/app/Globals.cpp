@@ -9,6 +9,7 @@
 #include "progress/TStages.h"
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"
+#include "effects/TParticle.h"
 #include "gui/TEnterText.h"
 #include "gui/TGui.h"
 #include "gui/TImg.h"
@@ -40,6 +41,7 @@ std::unique_ptr<TMouse> mouse;
 std::unique_ptr<TGlobalSnd> globalSnd;
 std::shared_ptr<TProfile> currentProfile;
 int screenShiftX = 0;
+std::unique_ptr<TParticlePackage> globalParticles;
 
 TImageFontPtr pausedFont;
 String pausedText;
@@ -123,6 +125,7 @@ void InitGlobals()
     deltaTime->SetFPS(60);
     mouse = std::make_unique<TMouse>();
     globalSnd = std::make_unique<TGlobalSnd>();
+    globalParticles = NewParticlePackage(1500);
     cheats = PathKind(u"cheats.txt");
     noSplash = PathKind(u"noSplash.txt");
     noSounds = PathKind(u"noSounds.txt");
@@ -168,6 +171,8 @@ void FreeGlobals()
     loadingScreen.reset();
     currentProfile.reset();
     globalSnd.reset();
+    globalParticles.reset();
+    particleImages.clear();
     mouse.reset();
     deltaTime.reset();
     pausedFont.reset();

@@ -1,6 +1,8 @@
 #include "puzzle/TAmuleth.h"
 
 #include "audio/TGlobalSnd.h"
+#include "effects/ParticlePresets.h"
+#include "effects/TParticle.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TGamePanel.h"
 #include "puzzle/TLevel.h"
@@ -16,6 +18,23 @@
 #include <climits>
 
 std::vector<std::unique_ptr<TAmulethEffect>> hintSparks;
+std::unique_ptr<TParticlePackage> TAmuleth::amuletParticles;
+std::unique_ptr<TParticlePackage> TAmulethEffect::sparkTrailParticles;
+
+namespace {
+TRGB purple(int r, int g, int b)
+{
+    TRGB colour;
+    colour.r = static_cast<float>(r);
+    colour.g = static_cast<float>(g);
+    colour.b = static_cast<float>(b);
+    colour.a = 1;
+    return colour;
+}
+} // namespace
+
+const std::array<TRGB, 4> TAmulethEffect::sparkTrailColors = {
+    purple(255, 0, 255), purple(180, 0, 180), purple(255, 100, 255), purple(255, 50, 255)};
 
 namespace {
 
@@ -50,6 +69,10 @@ void TAmuleth::Setup()
     coverImage = loadCentred(u"gfx/gui/mainGame/Cover.png", false);
     glowImages[0] = loadCentred(u"gfx/effects/poswiata-1.png", true);
     glowImages[1] = loadCentred(u"gfx/effects/poswiata-2.png", true);
+    if (!amuletParticles)
+        amuletParticles = NewParticlePackage(500);
+    if (!TAmulethEffect::sparkTrailParticles)
+        TAmulethEffect::sparkTrailParticles = NewParticlePackage(1000);
 }
 
 void TAmuleth::Reset()
@@ -98,7 +121,15 @@ void TAmuleth::Update()
     } else if (fill > targetFill) {
         fill = std::max(fill - 0.005f * delta, targetFill);
     }
-    // The sparkles inside the orb arrive with the particle system.
+    // Sparkles on the surface of the rising liquid.
+    if (fill > 0.1f && fill < 1.0f && GameMilliSecs() > nextSparkleTime) {
+        nextSparkleTime = GameMilliSecs() + 20;
+        for (int k = 0; k < 20; ++k) {
+            const float px = GetCurrPurpleX();
+            const float py = GetCurrPurpleY();
+            EmitMagentaSparkle(static_cast<int>(px), static_cast<int>(py), amuletParticles.get());
+        }
+    }
     TLevel *level = mainGame ? mainGame->level.get() : nullptr;
     if (level) {
         level->Amuleth = std::min(level->Amuleth, amulethMax);
@@ -163,6 +194,15 @@ void TAmuleth::DrawPurple()
     if (orbImage && h * fill > 0)
         DrawImageRegion(orbImage, static_cast<float>(originX + 51), static_cast<float>(originY + 327) + top,
                         w, h * fill, 0, top, w, h * fill);
+    if (amuletParticles) {
+        amuletParticles->PackageAlpha = drawAlpha;
+        amuletParticles->draw();
+    }
+    SetBlend(BLEND_ALPHA);
+    SetAlpha(drawAlpha);
+    SetScale(1, 1);
+    SetRotation(0);
+    SetColor(255, 255, 255);
     DrawImage(coverImage, static_cast<float>(originX + 31), static_cast<float>(originY + 319));
 }
 
@@ -201,57 +241,74 @@ void TAmuleth::DrawAmuleth()
 
 // ---- Lightning --------------------------------------------------------------------------
 
+std::list<TDim> THint::CreateDimsList(int x, int y)
+{
+    const float sx = static_cast<float>(TAmuleth::GetX());
+    const float sy = static_cast<float>(TAmuleth::GetY());
+    const float ex = static_cast<float>(x);
+    const float ey = static_cast<float>(y);
+    // Inner control points in screen coordinates: over the top of the screen or
+    // under its bottom, so a cast's bolts fan out in two arcs.
+    const float c1x = static_cast<float>(RandomInt(650, 800));
+    const float c2x = static_cast<float>(RandomInt(0, 300));
+    float c1y = 0, c2y = 0;
+    if (boltSide == 1) {
+        c1y = static_cast<float>(RandomInt(0, 60));
+        c2y = static_cast<float>(RandomInt(0, 100));
+    } else {
+        c1y = static_cast<float>(RandomInt(500, 600));
+        c2y = static_cast<float>(RandomInt(700, 900));
+    }
+    auto point = [](float px, float py, float t) {
+        TDim dim;
+        dim.x = px;
+        dim.y = py;
+        dim.w = t;
+        return dim;
+    };
+    std::list<TDim> path;
+    path.push_back(point(sx, sy, 0));
+    float t = RandomFloat(0.15f, 0.3f);
+    for (int k = 0; k < 6; ++k) {
+        t += RandomFloat(0.1f, 0.15f);
+        if (t > 1)
+            t = 0.9f;
+        path.push_back(point(CubicBezier(sx, c1x, c2x, ex, t), CubicBezier(sy, c1y, c2y, ey, t), t));
+    }
+    path.push_back(point(ex, ey, 1));
+    // The points are made in the order of their parameter already, which is
+    // the order SortDims gives.
+    boltSide = boltSide == 1 ? 0 : 1;
+    return path;
+}
+
+int THint::SortDims(const TDim &a, const TDim &b)
+{
+    return static_cast<int>(b.w - a.w);
+}
+
 void THint::AddBolt(TTile *tile, int x, int y)
 {
-    Bolt bolt;
-    bolt.tile = tile;
-    bolt.x = static_cast<float>(x);
-    bolt.y = static_cast<float>(y);
-    bolt.side = boltSide;
-    // Seven steps of 50 ms to the target, then the strike glows for half a second.
-    const int now = GameMilliSecs();
-    bolt.strikeTime = now + 350;
-    bolt.endTime = now + 350 + 500;
-    list.push_back(bolt);
-    boltSide = boltSide == 1 ? 0 : 1;
+    const int side = boltSide;
+    const std::list<TDim> path = CreateDimsList(x, y);
+    list.push_back(CreateLightning(TAmuleth::GetX(), TAmuleth::GetY(), path, side, tile));
 }
 
 void THint::draw()
 {
-    const int now = GameMilliSecs();
-    const float sx = static_cast<float>(TAmuleth::GetX());
-    const float sy = static_cast<float>(TAmuleth::GetY());
+    for (auto it = list.begin(); it != list.end();) {
+        if ((*it)->draw() == 1) {
+            (*it)->Free();
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    SetBlend(BLEND_ALPHA);
+    SetAlpha(1);
     SetScale(1, 1);
     SetRotation(0);
-    SetBlend(BLEND_LIGHT);
-    for (auto it = list.begin(); it != list.end();) {
-        Bolt &bolt = *it;
-        if (now >= bolt.strikeTime && !bolt.struck) {
-            bolt.struck = true;
-            if (bolt.tile && bolt.tile->state == TILE_HIDDEN) {
-                bolt.tile->ShowUpNoMatterWhat();
-                bolt.tile->update();
-            }
-        }
-        if (now >= bolt.endTime) {
-            it = list.erase(it);
-            continue;
-        }
-        const float travelled = std::clamp(1.0f - static_cast<float>(bolt.strikeTime - now) / 350.0f, 0.0f, 1.0f);
-        const float glow = bolt.struck ? static_cast<float>(bolt.endTime - now) / 500.0f : 1.0f;
-        if (bolt.side == 1)
-            SetColor(255, 255, 0);
-        else
-            SetColor(255, 0, 0);
-        SetAlpha(glow);
-        SetLineWidth(3);
-        DrawLine(sx, sy, sx + (bolt.x - sx) * travelled, sy + (bolt.y - sy) * travelled);
-        ++it;
-    }
-    SetLineWidth(1);
     SetColor(255, 255, 255);
-    SetAlpha(1);
-    SetBlend(BLEND_ALPHA);
 }
 
 // ---- Hint spark -------------------------------------------------------------------------
@@ -295,32 +352,32 @@ void TAmulethEffect::update()
     y = CubicBezier(y1, my1, my2, y2, p);
 }
 
-// The trail's particles arrive with the particle system; until then the spark
-// is a small magenta star.
 void TAmulethEffect::Generate()
 {
+    // Nine short pieces between the last emission and here; the tenth step
+    // overshoots 0.9 in single precision and is left out.
+    const float dx = LastX - x;
+    const float dy = LastY - y;
+    for (float s = 0; s <= 0.9f; s += 0.1f) {
+        const int ax = static_cast<int>(x + dx * s);
+        const int ay = static_cast<int>(y + dy * s);
+        const int bx = static_cast<int>(x + dx * (s + 0.1f));
+        const int by = static_cast<int>(y + dy * (s + 0.1f));
+        const TRGB &colour = sparkTrailColors[static_cast<std::size_t>(RandomInt(0, 3))];
+        EmitCurveParticle(0, 12, ax, ay, bx, by, (ax + bx) / 2, (ay + by) / 2, colour, 1, 0, 1.5f,
+                          0.5f, 0, 0, BLEND_LIGHT, 0, 250, sparkTrailParticles.get());
+    }
     LastX = x;
     LastY = y;
 }
 
+// The spark has no picture of its own: it is seen through its trail.
 void TAmulethEffect::Draw()
 {
-    if (GameMilliSecs() < StartTime)
-        return;
     if (GameMilliSecs() > partTime) {
         partTime = GameMilliSecs() + 25;
         Generate();
     }
-    SetBlend(BLEND_LIGHT);
-    SetColor(255, 0, 255);
-    SetAlpha(1);
-    SetScale(1.5f, 1.5f);
-    SetRotation(p * 720);
-    DrawImage(starImage, x, y);
-    SetRotation(0);
-    SetScale(1, 1);
-    SetColor(255, 255, 255);
-    SetBlend(BLEND_ALPHA);
 }
 
 void TAmulethEffect::destroy()
@@ -342,9 +399,18 @@ void DrawHintSparks()
 {
     for (auto &spark : hintSparks)
         spark->Draw();
+    if (TAmulethEffect::sparkTrailParticles)
+        TAmulethEffect::sparkTrailParticles->draw();
+    SetBlend(BLEND_ALPHA);
+    SetAlpha(1);
+    SetScale(1, 1);
+    SetRotation(0);
+    SetColor(255, 255, 255);
 }
 
 void ClearHintSparks()
 {
+    if (TAmulethEffect::sparkTrailParticles)
+        TAmulethEffect::sparkTrailParticles->Clear();
     hintSparks.clear();
 }

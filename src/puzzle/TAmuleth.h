@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/TLightning.h"
+#include "gui/ValueRecords.h"
 #include "platform/Platform.h"
 
 #include <array>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class TParticlePackage;
 class TTile;
 
 // The amulet on the HUD: purple liquid rising with the level's charge, a flash
@@ -40,28 +43,26 @@ public:
     static inline int originX = 0, originY = 0;
     static inline float drawAlpha = 0;
     static inline int nextSparkleTime = 0;
+    // The sparkles inside the orb (500 a blend mode).
+    static std::unique_ptr<TParticlePackage> amuletParticles;
 };
 
-// The lightning of one amulet cast: a bolt per target, each revealing its
-// cell when it strikes. For now a bolt is a bright line that strikes after a
-// short flight; the jagged bolts come with the effects.
+// The lightning of one amulet cast: a bolt per target, each arcing from the
+// amulet over the top or under the bottom of the screen and revealing its cell
+// when it strikes.
 class THint {
 public:
-    struct Bolt {
-        TTile *tile = nullptr;
-        float x = 0, y = 0;  // target point
-        int side = 0;        // 1 arcs over the top in yellow, 0 below in red
-        int strikeTime = 0;  // game clock
-        int endTime = 0;
-        bool struck = false;
-    };
-
     // Draws the bolts; finished ones leave the list.
     void draw();
     void AddBolt(TTile *tile, int x, int y);
+    // The path from the amulet to (x, y): eight points on a curve, each with its
+    // curve parameter in w. Flips the side of the next path.
+    static std::list<TDim> CreateDimsList(int x, int y);
+    // Order of two path points by their curve parameter (whole part of b.w - a.w).
+    static int SortDims(const TDim &a, const TDim &b);
 
-    std::list<Bolt> list;
-    static inline int boltSide = 1;
+    std::list<TLightningPtr> list;
+    static inline int boltSide = 1; // 1 arcs over the top in yellow, 0 below in red
 };
 
 // The spark a hint sends from the bird to its cell; on arrival the cell shows
@@ -83,6 +84,10 @@ public:
     int partTime = 0;
     float LastX = 0, LastY = 0;
     bool destroyed = false;
+
+    // The trail of every spark (1000 a blend mode) and its four purples.
+    static std::unique_ptr<TParticlePackage> sparkTrailParticles;
+    static const std::array<TRGB, 4> sparkTrailColors;
 };
 
 extern std::vector<std::unique_ptr<TAmulethEffect>> hintSparks;

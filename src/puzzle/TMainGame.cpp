@@ -6,6 +6,9 @@
 #include "audio/TGlobalSnd.h"
 #include "data/TRCMFile.h"
 #include "effects/TBackground.h"
+#include "effects/ParticlePresets.h"
+#include "effects/TLightning.h"
+#include "effects/TParticle.h"
 #include "effects/TRes.h"
 #include "progress/TProfile.h"
 #include "progress/TTutorial.h"
@@ -23,6 +26,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+std::unique_ptr<TParticlePackage> gameParticles;
 
 namespace {
 
@@ -103,6 +108,12 @@ int TMainGame::setup()
     LoadTileGraphics(dataPath);
     LoadNumberGraphics(dataPath);
     CreateBackgrounds();
+    // Loaded with every setup: pictures belong to the back end that made them,
+    // and a new window (or a test's new back end) needs its own.
+    LoadParticleImages(dataPath + u"gfx/effects/particles/particlesList.txt");
+    LoadLightningImages();
+    if (!gameParticles)
+        gameParticles = NewParticlePackage(1000);
     TRes::SetupRGB();
 
     const String folder = u"gfx/gui/mainGame/";
@@ -241,6 +252,8 @@ void TMainGame::_prepareSelf()
     panel.Reset();
     TRes::ClearAll();
     ClearHintSparks();
+    if (gameParticles)
+        gameParticles->Clear();
     if (currentProfile)
         currentProfile->ActScreen = 2;
     secondTime = ClockMillis() + 1000;
@@ -794,6 +807,12 @@ void TMainGame::UseAmuleth()
         const float cell = static_cast<float>(tileSizes[std::clamp(target->size, 0, 11)]);
         hint->AddBolt(target, TruncInt(target->x + cell / 2), TruncInt(target->y + cell / 2));
     }
+    // A burst of streaks out of the amulet, spread over half a second.
+    const int ax = TAmuleth::GetX();
+    const int ay = TAmuleth::GetY();
+    for (int k = 1; k <= 32; ++k)
+        EmitBurstStreak(ax, ay, 8, k * 100 / 32, 500, RandomInt(200, 255), RandomInt(50, 100), 0,
+                        1.0f, gameParticles.get());
     level->Amuleth = 0;
     globalSnd->playMySound(u"Amulet");
 }
@@ -1162,8 +1181,12 @@ void TMainGame::_drawRes()
     plainState(1);
 }
 
-// Particles of the amulet's cast; they arrive with the particle system.
-void TMainGame::_drawPackage() {}
+void TMainGame::_drawPackage()
+{
+    if (gameParticles)
+        gameParticles->draw();
+    plainState(1);
+}
 
 void TMainGame::_drawTalk()
 {

@@ -12,7 +12,11 @@
 class TBackground;
 class THint;
 class TLevel;
+class TParticlePackage;
 class TTile;
+
+// The particles of the play screen (the amulet's burst), 1000 a blend mode.
+extern std::unique_ptr<TParticlePackage> gameParticles;
 
 // Play screen states.
 constexpr int GAME_BEGIN = 0;         // tiles appear, then clues fade in

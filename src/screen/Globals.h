@@ -30,6 +30,7 @@ class TDeltaTime;
 class TMouse;
 class TGlobalSnd;
 class TProfile;
+class TParticlePackage;
 
 extern const String dataPath; // "Game/"
 extern const String gameName; // "Orrendale"
@@ -49,6 +50,8 @@ extern std::unique_ptr<TMouse> mouse;
 extern std::unique_ptr<TGlobalSnd> globalSnd;
 extern std::shared_ptr<TProfile> currentProfile;
 extern int screenShiftX;
+// The particle package of emitters whose caller names none (1500 a blend mode).
+extern std::unique_ptr<TParticlePackage> globalParticles;
 
 extern TImageFontPtr pausedFont;
 extern String pausedText;
