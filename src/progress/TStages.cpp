@@ -2,7 +2,9 @@
 
 #include "audio/TGlobalSnd.h"
 #include "data/TRCMFile.h"
+#include "effects/ParticlePresets.h"
 #include "effects/TBackground.h"
+#include "effects/TParticle.h"
 #include "gui/TGui.h"
 #include "gui/TMyFont.h"
 #include "progress/TLevelSummary.h"
@@ -21,6 +23,9 @@
 std::array<std::array<TMiniLvl, 20>, 4> miniLevels;
 StageGraphics stageGraphics;
 std::function<void()> TStages::goFromStageScreen;
+
+TStages::TStages() = default;
+TStages::~TStages() = default;
 
 namespace {
 
@@ -243,17 +248,43 @@ int TDrawLevel::draw(float stripX, float stripY)
 
 int TDrawLevel::Generate(float stripX, float stripY)
 {
-    // The current card glows in a slow breath.
+    TParticlePackage *cardSparkles = stages->sparkles.get();
+    if (!cardSparkles)
+        return 0;
+    cardSparkles->PackageAlpha = GetMyAlpha(stripX);
     const float cx = stripX + static_cast<float>(x);
     if (stages->isClosing || cx <= stages->visibleLeft || cx >= stages->visibleRight)
         return 0;
-    const float breath = 0.5f + 0.5f * Sin(static_cast<float>(GameMilliSecs() % 2000) * 0.18f);
-    SetBlend(BLEND_LIGHT);
-    SetColor(120, 230, 255);
-    SetAlpha(GetMyAlpha(stripX) * (0.12f + 0.18f * breath));
-    DrawImage(stageGraphics.cover, cx, stripY + 104);
-    SetBlend(BLEND_ALPHA);
-    SetColor(255, 255, 255);
+    const int now = GameMilliSecs();
+    if (now <= stages->nextSparkle)
+        return 0;
+    stages->nextSparkle = now + 25;
+    // Sparkles run along the edges of the card back.
+    const int w = TruncInt(widthOf(stageGraphics.cover));
+    const int h = TruncInt(heightOf(stageGraphics.cover));
+    for (int k = 0; k < 25; ++k) {
+        int dx = 0, dy = 0;
+        switch (RandomInt(0, 3)) {
+        case 0:
+            dx = RandomInt(0, w);
+            dy = RandomInt(-2, 2);
+            break;
+        case 1:
+            dx = RandomInt(0, w);
+            dy = RandomInt(h - 2, h + 2);
+            break;
+        case 2:
+            dx = RandomInt(0, 4);
+            dy = RandomInt(0, h);
+            break;
+        default:
+            dx = RandomInt(w - 4, w);
+            dy = RandomInt(0, h);
+            break;
+        }
+        EmitCyanSparkle(TruncInt(cx + static_cast<float>(dx - w / 2)),
+                        TruncInt(stripY + 104 + static_cast<float>(dy - h / 2)), cardSparkles);
+    }
     return 0;
 }
 
@@ -278,6 +309,8 @@ TStageRevealer::TStageRevealer(int stage)
     dormant = loadCentred(rune + u"-0.png");
     awake = loadCentred(rune + u"-1.png");
     lifetime = GameMilliSecs() + 5000;
+    if (stages && stages->runePackage)
+        stages->runePackage->Clear();
 }
 
 int TStageRevealer::update()
@@ -313,13 +346,20 @@ int TStageRevealer::draw()
 
 int TStageRevealer::Generate()
 {
-    // While the rune awakens its light swells around it.
-    if (GameMilliSecs() > lifetime && bylo)
+    TParticlePackage *runeGlitter = stages ? stages->runePackage.get() : nullptr;
+    if (!runeGlitter)
         return 0;
-    SetBlend(BLEND_LIGHT);
-    SetAlpha(0.35f * (1 - p) * Alpha);
-    DrawImage(awake, runeX, TheY());
-    SetBlend(BLEND_ALPHA);
+    const int now = GameMilliSecs();
+    if (now <= lifetime && now > nextSparkle) {
+        for (int k = 0; k < 2; ++k) {
+            nextSparkle = now + 50;
+            const float angle = static_cast<float>(RandomInt(0, 359));
+            const float distance = static_cast<float>(RandomInt(0, 64));
+            EmitGreenGlitter(runeX + Cos(angle) * distance, TheY() + Sin(angle) * distance, 2.0f,
+                             RandomInt(0, 50), 4000, runeGlitter);
+        }
+    }
+    runeGlitter->draw();
     return 0;
 }
 
@@ -345,6 +385,10 @@ int TStages::Setup()
     gui = CreateGui(dataPath + u"localized/" + language + u"/gui/stages.gui");
     aSpeed = 0.02f;
     LoadMiniLevels();
+    if (!sparkles)
+        sparkles = NewParticlePackage(1000);
+    if (!runePackage)
+        runePackage = NewParticlePackage(500);
     return 0;
 }
 
@@ -379,6 +423,9 @@ int TStages::_drawLevels()
     const float x0 = stripX();
     for (TDrawLevel &card : Levels)
         card.draw(x0, stripTop);
+    if (sparkles)
+        sparkles->draw();
+    plainState(alpha);
     return 0;
 }
 
@@ -516,6 +563,8 @@ int TStages::_prepareSelf()
     per = dPer = 0;
     if (currentProfile)
         currentProfile->ActScreen = 8;
+    if (sparkles)
+        sparkles->Clear();
     globalSnd->playMyMusic(u"intro");
     return 0;
 }

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class TParticlePackage;
 
 // The solution grid of one campaign level, read once for the cards' miniatures.
 class TMiniLvl {
@@ -87,6 +90,9 @@ public:
 // instance, `stages`.
 class TStages : public TEkran {
 public:
+    TStages();
+    ~TStages() override;
+
     int setup() override { return Setup(); }
     int Setup();
     int _drawBack();
@@ -140,6 +146,11 @@ public:
     float visibleLeft = 128;
     float visibleRight = 896;
     int slotsInView = 4;
+
+    // The current card's sparkles and the awakening rune's glitter.
+    std::unique_ptr<TParticlePackage> sparkles;
+    std::unique_ptr<TParticlePackage> runePackage;
+    int nextSparkle = 0;
 };
 
 // Pictures the cards and the level summary share.
