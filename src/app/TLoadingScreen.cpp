@@ -27,6 +27,17 @@ TImagePtr loadReported(const String &path)
     return image;
 }
 
+// Closing the window or Alt+F4 while loading ends the game at once. Only the
+// settings are saved: the players are not read yet, and saving them now would
+// write an empty list over theirs.
+void endWhenAskedTo()
+{
+    if (CloseRequested() || ((KeyHeld(KEY_LALT) || KeyHeld(KEY_RALT)) && KeyHits(KEY_F4))) {
+        options->SaveSettings();
+        EndProgram();
+    }
+}
+
 } // namespace
 
 std::vector<TLoadingScreen::Item> TLoadingScreen::items()
@@ -128,6 +139,7 @@ int TLoadingScreen::draw()
     FlipFrame(1);
     // Events are read between steps, so the window answers while loading.
     PumpEvents();
+    endWhenAskedTo();
     ++p;
     return 0;
 }
@@ -144,6 +156,7 @@ int TLoadingScreen::FadeMeUp()
         FrameTick();
         _updateFade();
         PumpEvents();
+        endWhenAskedTo();
     } while (fade != 0);
     return 0;
 }
@@ -158,6 +171,7 @@ int TLoadingScreen::FadeMeDown()
         FrameTick();
         _updateFade();
         PumpEvents();
+        endWhenAskedTo();
         draw2(1.0f);
         FlipFrame(0);
         if (fade == 1 && before == 1)

@@ -13,6 +13,9 @@
 #include "screen/TMouse.h"
 #include "story/TLogo.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 // The menu and the options panel over the game's real layouts and pictures,
@@ -195,6 +198,31 @@ TEST_F(FrontDoorTest, LoadingBarAdvancesOneStepPerItem)
     }
     EXPECT_EQ(shown.front(), 0);
     EXPECT_EQ(shown.back(), w);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrontDoorTest, AltF4WhileLoadingEndsAndSavesOnlyTheSettings)
+{
+    // A players list from an earlier run: ending before it is read must not
+    // overwrite it with the empty list the game holds so far.
+    const std::string list = "profiles {\n\ti = 1\n\tp0 = \"ALDA\"\n}\n";
+    writeFile("home/brackenmoor/Orrendale/Profiles/profiles.dat", list);
+    const std::string listPath = (root / "home/brackenmoor/Orrendale/Profiles/profiles.dat").string();
+    const String settings = options->settingsPath();
+    std::filesystem::remove(std::string(settings.begin(), settings.end()));
+    loadingScreen->Setup();
+    when([] { return loadingScreen->p == 3; }, [](platform::Input &in) {
+        in.keyDown(KEY_LALT);
+        in.keyDown(KEY_F4);
+    });
+    EXPECT_THROW(loadingScreen->Mainloop(), ProgramEnded);
+    EXPECT_LT(loadingScreen->p, loadingScreen->maxProgress);
+    EXPECT_NE(PathKind(options->settingsPath()), 0);
+    std::ifstream in(listPath);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), list);
 }
 
 } // namespace
