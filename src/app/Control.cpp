@@ -2,6 +2,9 @@
 
 #include "screen/Globals.h"
 #include "app/StandInScreens.h"
+#include "app/TLoadingScreen.h"
+#include "app/TMainMenu.h"
+#include "app/TSplash.h"
 #include "puzzle/TMainGame.h"
 #include "progress/TProfile.h"
 #include "progress/TStages.h"

@@ -1,6 +1,9 @@
 #include "screen/Globals.h"
 
 #include "app/StandInScreens.h"
+#include "app/TLoadingScreen.h"
+#include "app/TMainMenu.h"
+#include "app/TSplash.h"
 #include "app/StartUp.h"
 #include "progress/TContinueQuest.h"
 #include "progress/TLevelSummary.h"
@@ -21,6 +24,7 @@
 #include "screen/TDeltaTime.h"
 #include "screen/TEkran.h"
 #include "screen/TMouse.h"
+#include "story/TLogo.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -67,6 +71,7 @@ std::unique_ptr<TLevelSummary> levelSummary;
 std::unique_ptr<TLoseScreen> loseScreen;
 std::unique_ptr<TContinueQuest> continueQuest;
 std::unique_ptr<TMainGame> mainGame;
+std::unique_ptr<TLogo> logo;
 
 namespace {
 void (*endHandler)() = nullptr;
@@ -149,10 +154,13 @@ void InitGlobals()
     loseScreen = std::make_unique<TLoseScreen>();
     continueQuest = std::make_unique<TContinueQuest>();
     mainGame = std::make_unique<TMainGame>();
+    logo = std::make_unique<TLogo>();
 }
 
 void FreeGlobals()
 {
+    logo.reset();
+    TLogo::picture.reset();
     mainGame.reset();
     continueQuest.reset();
     loseScreen.reset();

@@ -38,22 +38,6 @@ public:
     int mainloop(TEkran *caller = nullptr);
 };
 
-// The main menu until the real one comes: the greeting and four text
-// buttons. "Play" goes on with the player's game or starts one, "New game"
-// starts over (after a question when there is a game to lose), "Players"
-// opens the profiles panel, "Quit" (or Escape) saves and ends.
-class TMainMenu : public TStandInScreen {
-public:
-    TMainMenu() : TStandInScreen(u"Main menu", 101, u"menu") {}
-    int update() override;
-    int draw() override;
-    int mainLoop() { return run(); }
-    // The button under the mouse, -1 for none.
-    int buttonAt(float x, float y) const;
-
-    int overButton = -1;
-};
-
 // The story scene: at a new campaign it goes on to the stage screen; called
 // from the stage screen after a finished stage it moves the player to the
 // next stage, or to the credits after the last one.
@@ -82,29 +66,3 @@ public:
     int CurrentPrice() const { return -1; }
 };
 class TMoreGames : public TStandInPanel {};
-
-// Up to five branding pictures, each fading in and out through black;
-// a click skips to the next.
-class TSplash : public TEkran {
-public:
-    int setup() override;
-    int update() override;
-    int draw() override;
-    int mainloop();
-
-    std::vector<TImagePtr> images;
-    int actN = 0;
-    int timeFrame = 3000;
-    int nextFrame = 0;
-};
-
-// Sets up every screen and loads the shared resources behind a progress bar.
-class TLoadingScreen : public TEkran {
-public:
-    int Setup();
-    int Mainloop();
-    int draw() override;
-
-    int p = 0;
-    int maxProgress = 40;
-};

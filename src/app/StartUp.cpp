@@ -2,6 +2,9 @@
 
 #include "app/Control.h"
 #include "app/StandInScreens.h"
+#include "app/TLoadingScreen.h"
+#include "app/TMainMenu.h"
+#include "app/TSplash.h"
 #include "progress/TProfileManager.h"
 #include "app/TOptions.h"
 #include "puzzle/TMainGame.h"

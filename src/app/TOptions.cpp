@@ -1,8 +1,15 @@
 #include "app/TOptions.h"
 
+#include "app/StandInScreens.h"
+#include "app/StartUp.h"
+#include "app/TMainMenu.h"
+
 #include "audio/TGlobalSnd.h"
 #include "data/TRCMFile.h"
 #include "data/TTxtFile.h"
+#include "gui/TGui.h"
+#include "gui/TGuiObject.h"
+#include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
 #include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
@@ -10,6 +17,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <numbers>
 
 TOptions::TOptions()
 {
@@ -25,15 +34,304 @@ TOptions::TOptions()
     };
 }
 
+namespace {
+
+TImagePtr loadReported(const String &path)
+{
+    TImagePtr image = LoadImage(path);
+    if (!image)
+        Print(u"Missing picture: " + path);
+    return image;
+}
+
+void showWidget(TGui &gui, const char16_t *id, bool shown)
+{
+    if (TGuiObjectPtr widget = gui.GetObject(id))
+        widget->SetState(shown ? 1 : 0, shown ? 1 : 0);
+}
+
+float easeIn(float t)
+{
+    return std::sin(t * std::numbers::pi_v<float> / 2);
+}
+
+} // namespace
+
 int TOptions::setup()
 {
-    leaveQuestion = GetTxtLine(LoadTxtFile(dataPath + u"localized/#LANG#/txt/options.txt"), 11);
+    const TTxtFile texts = LoadTxtFile(dataPath + u"localized/#LANG#/txt/options.txt");
+    txtMusic = GetTxtLine(texts, 1);
+    txtSound = GetTxtLine(texts, 2);
+    txtWindow = GetTxtLine(texts, 3);
+    txtWidescreen = GetTxtLine(texts, 4);
+    txtCustom = GetTxtLine(texts, 9);
+    txtAreYouSure = GetTxtLine(texts, 11);
+    font1 = GetFont(dataPath + u"gfx/fonts/font.ttf", 36);
+    GetFont(dataPath + u"gfx/fonts/font.ttf", 24);
+    panel = loadReported(dataPath + u"gfx/gui/options/panel.png");
+    pasek = loadReported(dataPath + u"gfx/gui/options/pasek.png");
+    bar = loadReported(dataPath + u"gfx/gui/options/bar.png");
+    if (bar)
+        CenterPivot(bar);
+    if (panel)
+        SetPivot(panel, static_cast<float>(ImageWidth(panel) / 2), 680);
+    gui = CreateGui(dataPath + u"localized/#LANG#/gui/options.gui");
+    return 0;
+}
+
+bool TOptions::isOverMainMenu() const
+{
+    return ekran != nullptr && ekran == mainMenu.get();
+}
+
+int TOptions::prepare()
+{
+    alpha = 0;
+    dAlpha = 1;
+    fade = dFade = 0;
+    showPer = 0;
+    dShowPer = 1;
+    holded = 0;
+    wynik = 0;
+    SaveAll();
+    if (gui) {
+        const bool inPlay = !isOverMainMenu();
+        showWidget(*gui, u"MENU", inPlay);
+        showWidget(*gui, u"Restart", inPlay);
+        showWidget(*gui, u"OK", inPlay);
+        showWidget(*gui, u"OK2", !inPlay);
+    }
+    globalSnd->playMySound(u"show");
     return 0;
 }
 
 int TOptions::mainloop(TEkran *caller)
 {
-    return AskPopUp(caller, leaveQuestion) == 1 ? 1 : 0;
+    ekran = caller;
+    prepare();
+    for (;;) {
+        Cls();
+        update();
+        draw();
+        FlipFrame(0);
+        if (gui) {
+            // OK and Escape in one frame close once; the Escape hit is then left unread.
+            if (gui->clickedItem(u"OK") || gui->clickedItem(u"OK2") || KeyHits(KEY_ESCAPE)) {
+                dShowPer = 0;
+                dAlpha = 0;
+            }
+            if (gui->clickedItem(u"REstart")) {
+                dFade = 1;
+                wynik = 105;
+            }
+            if (gui->clickedItem(u"Kingdom"))
+                GoKingdom();
+            if (gui->clickedItem(u"credits"))
+                goCredits();
+            if (gui->clickedItem(u"MENU"))
+                goMenu();
+            if (gui->clickedItem(u"ratio_off")) {
+                ratio = 1;
+                OpenScreen();
+            } else if (gui->clickedItem(u"ratio_on")) {
+                ratio = 0;
+                OpenScreen();
+            }
+            if (gui->clickedItem(u"custom_off")) {
+                mouse->Custom();
+                mouse->clear();
+            } else if (gui->clickedItem(u"custom_on")) {
+                mouse->Normal();
+                mouse->clear();
+            }
+            if (gui->clickedItem(u"FULLSCREEN_OFF")) {
+                goFullscreen();
+                mouse->clear();
+            } else if (gui->clickedItem(u"FULLSCREEN_ON")) {
+                goWindowed();
+                mouse->clear();
+            }
+        } else if (KeyHits(KEY_ESCAPE)) {
+            dShowPer = 0;
+            dAlpha = 0;
+        }
+        const bool closed = alpha == 0 && dAlpha == 0 && showPer == 0 && dShowPer == 0;
+        if (closed || isFadedOut())
+            break;
+    }
+    SaveAll();
+    return wynik;
+}
+
+int TOptions::update()
+{
+    CommonUpdate();
+    _updateFade();
+    _updateAlpha();
+    _updateGui();
+    _updateShow();
+    _updateSoundsSettings();
+    if (!gui)
+        return 0;
+    gui->VectorMe(0, static_cast<float>(ImageHeight(panel)), easeIn(showPer));
+    const bool full = fullscreen != 0;
+    showWidget(*gui, u"FULLSCREEN_ON", full);
+    showWidget(*gui, u"FULLSCREEN_OFF", !full);
+    const bool custom = mouse->isCustom == 1;
+    showWidget(*gui, u"CUSTOM_ON", custom);
+    showWidget(*gui, u"CUSTOM_OFF", !custom);
+    showWidget(*gui, u"RATIO_ON", full && ratio == 1);
+    showWidget(*gui, u"RATIO_OFF", full && ratio == 0);
+    const bool inPlay = !isOverMainMenu();
+    showWidget(*gui, u"MENU", inPlay);
+    showWidget(*gui, u"Restart", inPlay);
+    showWidget(*gui, u"kingdom", inPlay);
+    showWidget(*gui, u"credits", !inPlay);
+    return 0;
+}
+
+int TOptions::_updateShow()
+{
+    MoveToward(showPer, dShowPer, 0.05f);
+    return 0;
+}
+
+int TOptions::_updateSoundsSettings()
+{
+    if (showPer != 1)
+        return 0;
+    if (holded == 1 || holded == 2) {
+        const float mx = std::clamp(static_cast<float>(mouse->GetX()), SLIDER_LEFT,
+                                    SLIDER_LEFT + SLIDER_LENGTH);
+        odl = SLIDER_LEFT + SLIDER_LENGTH - mx;
+        const float volume = std::clamp((1 - odl / SLIDER_LENGTH) * 9, 0.0f, 9.0f);
+        (holded == 1 ? musicVol : soundVol) = volume;
+        if (!mouse->leftHolded)
+            holded = 0;
+    } else if (mouse->leftHolded) {
+        if (mouse->inRect(SLIDER_LEFT, MUSIC_ROW, SLIDER_LENGTH, 60))
+            holded = 1;
+        if (mouse->inRect(SLIDER_LEFT, SOUND_ROW, SLIDER_LENGTH, 60))
+            holded = 2;
+    }
+    return 0;
+}
+
+float TOptions::CountY() const
+{
+    const float h = static_cast<float>(ImageHeight(panel));
+    return h - h * easeIn(showPer);
+}
+
+int TOptions::draw()
+{
+    _drawBack();
+    _drawPanel();
+    _drawSettings();
+    _drawGui();
+    _drawFade();
+    return 0;
+}
+
+int TOptions::_drawBack()
+{
+    if (ekran)
+        ekran->draw();
+    SetColor(255, 255, 255);
+    SetBlend(BLEND_ALPHA);
+    SetAlpha(alpha);
+    SetRotation(0);
+    SetScale(1, 1);
+    return 0;
+}
+
+int TOptions::_drawMyText(const String &text, float x, float y, int r, int g, int b)
+{
+    SetColor(0, 0, 0);
+    SetAlpha(alpha * 0.5f);
+    DrawText(text, x + 2, y + 2);
+    SetColor(r, g, b);
+    SetAlpha(alpha);
+    DrawText(text, x, y);
+    return 0;
+}
+
+int TOptions::_drawPanel()
+{
+    SetColor(255, 255, 255);
+    SetAlpha(alpha);
+    const float h = static_cast<float>(ImageHeight(panel));
+    DrawImage(panel, 512, 768 + h - h * easeIn(showPer));
+    const float dy = CountY();
+    SetFont(font1);
+    auto centred = [&](const String &text, float y) {
+        _drawMyText(text, static_cast<float>(512 - TextWidth(text) / 2), y + dy, 255, 255, 255);
+    };
+    auto rightAligned = [&](const String &text, float y) {
+        _drawMyText(text, static_cast<float>(520 - TextWidth(text)), y + dy, 255, 255, 255);
+    };
+    centred(txtMusic, 100);
+    centred(txtSound, 185);
+    if (fullscreen)
+        rightAligned(txtWidescreen, 270);
+    rightAligned(txtCustom, 330);
+    rightAligned(txtWindow, 385);
+    return 0;
+}
+
+int TOptions::_drawSettings()
+{
+    SetColor(255, 255, 255);
+    SetAlpha(alpha);
+    SetRotation(0);
+    SetScale(1, 1);
+    SetBlend(BLEND_ALPHA);
+    const float dy = CountY();
+    DrawImage(pasek, 241, 150 + dy);
+    DrawImage(pasek, 241, 230 + dy);
+    DrawImage(bar, SLIDER_LEFT + CountMusicVol() * SLIDER_LENGTH, 162 + dy);
+    DrawImage(bar, SLIDER_LEFT + CountSoundVol() * SLIDER_LENGTH, 242 + dy);
+    return 0;
+}
+
+int TOptions::goMenu()
+{
+    if (AskPopUp(this, txtAreYouSure) == 1) {
+        dFade = 1;
+        wynik = 1;
+    }
+    return 0;
+}
+
+int TOptions::GoKingdom()
+{
+    dFade = 1;
+    while (fade != 1) {
+        Cls();
+        update();
+        draw();
+        FlipFrame(0);
+    }
+    if (kingdom->mainloop() == 1) {
+        // Black already: the panel's loop ends with this frame.
+        wynik = 1;
+        return 0;
+    }
+    globalSnd->playLevelMusic();
+    dFade = 0;
+    while (fade != 0) {
+        Cls();
+        update();
+        draw();
+        FlipFrame(0);
+    }
+    return 0;
+}
+
+int TOptions::goCredits()
+{
+    credits->mainLoop(this);
+    return 0;
 }
 
 String TOptions::settingsPath() const

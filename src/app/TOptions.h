@@ -5,15 +5,35 @@
 
 // The player's settings (full screen or window, wide layout, cursor, volumes),
 // their file in the per-user folder, and the opening of the graphics window in
-// the chosen mode. The options panel itself draws over the screen that opened it.
+// the chosen mode. Also the options panel: a sheet sliding up over the screen
+// that opened it, with the music and sound sliders, the display and cursor
+// toggles, "credits" from the main menu, and from play the in-game menu
+// ("menu", "restart", "kingdom").
 class TOptions : public TEkran {
 public:
     // Gives the sound manager its view of the volumes (see SoundHooks).
     TOptions();
-    // The panel over caller. Until the panel is built it only asks whether to
-    // leave for the main menu: 1 yes, 0 back to the caller.
+    // The panel over caller until it closes: 0 after a plain close, 1 to leave
+    // for the main menu, 105 to restart the level.
     int mainloop(TEkran *caller);
     int setup() override;
+    int Setup() { return setup(); }
+    int draw() override;
+    int update() override;
+    int prepare();
+    int _drawBack();
+    int _drawMyText(const String &text, float x, float y, int r, int g, int b);
+    int _drawPanel();
+    int _drawSettings();
+    int _updateShow();
+    int _updateSoundsSettings();
+    // How far below its open place the panel is drawn while it slides.
+    float CountY() const;
+    int GoKingdom();
+    int goCredits();
+    int goMenu();
+    // Whether the panel was opened from the main menu (no in-game menu then).
+    bool isOverMainMenu() const;
     int LoadSettings();
     int SaveSettings();
     int initScreen();
@@ -32,10 +52,21 @@ public:
     // The settings file: userPath + "/data/settings.txt".
     String settingsPath() const;
 
+    // Slider rows and range (design coordinates, before CountY).
+    static constexpr float SLIDER_LEFT = 279, SLIDER_LENGTH = 464;
+    static constexpr float MUSIC_ROW = 130, SOUND_ROW = 210;
+
     TEkran *ekran = nullptr;
     int fullscreen = 1;
     int ratio = 1;
-    String leaveQuestion; // asked when a level is left for the menu
-    float soundVol = 5.0f;
+    float soundVol = 5.0f; // 0..10; the sliders reach 9, the steps 10
     float musicVol = 5.0f;
+    TImagePtr panel, pasek, bar;
+    TImageFontPtr font1;
+    String txtMusic, txtSound, txtWindow, txtWidescreen, txtCustom;
+    String txtAreYouSure; // asked when a level is left for the menu
+    float showPer = 0;  // how far the panel has slid in, 0..1
+    float dShowPer = 0; // target of showPer
+    int holded = 0;     // slider being dragged: 0 none, 1 music, 2 sound
+    float odl = 0;      // pointer's distance from the right end of the dragged slider
 };

@@ -87,6 +87,10 @@ public:
     // Time.
     virtual int millis() = 0;
     virtual void sleep(int millis) = 0;
+    // The same clock and sleep in microseconds, for pacing frames: a frame's
+    // budget of 16.667 ms is not a whole number of milliseconds.
+    virtual std::int64_t micros() { return static_cast<std::int64_t>(millis()) * 1000; }
+    virtual void sleepMicros(std::int64_t micros) { sleep(static_cast<int>(micros / 1000)); }
 
     // Input: feed pending events into the shared input state.
     virtual void pumpEvents(Input &input) = 0;

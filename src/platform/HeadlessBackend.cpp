@@ -117,6 +117,19 @@ void HeadlessBackend::sleep(int millis)
         clock += millis;
 }
 
+void HeadlessBackend::advanceClockMicros(std::int64_t micros)
+{
+    const std::int64_t total = subMillis + micros;
+    clock += static_cast<int>(total / 1000);
+    subMillis = static_cast<int>(total % 1000);
+}
+
+void HeadlessBackend::sleepMicros(std::int64_t micros)
+{
+    if (sleepAdvancesClock && micros > 0)
+        advanceClockMicros(micros);
+}
+
 void HeadlessBackend::pumpEvents(Input &input)
 {
     // Events an event queues are for the next pump, as with a real window.

@@ -30,8 +30,9 @@ public:
     HeadlessBackend(int desktopW = 1024, int desktopH = 768);
 
     // Test controls.
-    void setClock(int millis) { clock = millis; }
+    void setClock(int millis) { clock = millis; subMillis = 0; }
     void advanceClock(int millis) { clock += millis; }
+    void advanceClockMicros(std::int64_t micros);
     // Events queued here arrive at the next PumpEvents.
     void queue(std::function<void(Input &)> event) { events.push_back(std::move(event)); }
     void pressKey(int code);   // down and up
@@ -73,6 +74,8 @@ public:
     TPixmap grab(int x, int y, int w, int h) override;
     int millis() override { return clock; }
     void sleep(int millis) override;
+    std::int64_t micros() override { return static_cast<std::int64_t>(clock) * 1000 + subMillis; }
+    void sleepMicros(std::int64_t micros) override;
     void pumpEvents(Input &input) override;
     void showPointer(bool visible) override { pointer = visible; }
     bool messageBox(const std::string &title, const std::string &text) override;
@@ -89,6 +92,7 @@ public:
 
 private:
     int clock = 0;
+    int subMillis = 0; // microseconds past `clock`, 0..999
     int desktopW, desktopH;
     int displayW = 0, displayH = 0;
     bool open = false;

@@ -1,4 +1,5 @@
 #include "platform/Draw.h"
+#include "platform/FramePacer.h"
 
 #include "platform/Input.h"
 #include "platform/LayerState.h"
@@ -37,6 +38,7 @@ struct RenderState {
 };
 
 RenderState state;
+platform::FramePacer framePacer;
 
 int clampChannel(int v)
 {
@@ -77,12 +79,6 @@ void updateTransform()
     state.xy = -s * state.scaleY;
     state.yx = s * state.scaleX;
     state.yy = c * state.scaleY;
-}
-
-std::int64_t floorDiv(std::int64_t n, std::int64_t d)
-{
-    const std::int64_t q = n / d;
-    return n % d != 0 && (n < 0) != (d < 0) ? q - 1 : q;
 }
 
 void pushView()
@@ -362,15 +358,17 @@ void Flip(int sync)
 {
     platform::Backend &machine = backend();
     machine.present();
-    // Full screen waits for the vertical blank inside present; a window sleeps
-    // until the next 1/60 s tick of the millisecond clock.
-    if (sync != -1 || platform::layer::isFullScreen())
+    // Vertical sync is asked for in full screen, but drivers may refuse or
+    // ignore it and a virtual display has none: in every mode the frame end
+    // waits out what is left of the frame's budget. Where the display did wait,
+    // nothing is left.
+    if (sync != -1) {
+        framePacer.restart();
         return;
-    const std::int64_t now = machine.millis();
-    const std::int64_t tick = floorDiv(now * 60, 1000) + 1;
-    const std::int64_t next = -floorDiv(-tick * 1000, 60); // the first millisecond at or after it
-    if (next > now)
-        machine.sleep(static_cast<int>(next - now));
+    }
+    const std::int64_t wait = framePacer.waitAt(machine.micros());
+    if (wait > 0)
+        machine.sleepMicros(wait);
 }
 
 // ---- Drawing ------------------------------------------------------------------------

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <dlfcn.h>
+#include <thread>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -326,6 +328,20 @@ void SdlGlBackend::sleep(int millis)
 {
     if (millis > 0)
         SDL_Delay(static_cast<Uint32>(millis));
+}
+
+std::int64_t SdlGlBackend::micros()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SdlGlBackend::sleepMicros(std::int64_t micros)
+{
+    // SDL_Delay counts whole milliseconds; the frame budget needs finer steps.
+    if (micros > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(micros));
 }
 
 void SdlGlBackend::pumpEvents(Input &input)

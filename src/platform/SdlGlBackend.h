@@ -45,6 +45,8 @@ public:
 
     int millis() override;
     void sleep(int millis) override;
+    std::int64_t micros() override;
+    void sleepMicros(std::int64_t micros) override;
 
     void pumpEvents(Input &input) override;
     void showPointer(bool visible) override;

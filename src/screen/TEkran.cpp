@@ -21,6 +21,12 @@ void MoveToward(float &value, float target, float step)
 
 int TEkran::_drawFade()
 {
+    // A clear cover changes no pixel, but on a software renderer blending it
+    // costs as much as drawing a whole backdrop every frame.
+    if (fade <= 0) {
+        SetColor(255, 255, 255);
+        return 0;
+    }
     SetColor(0, 0, 0);
     SetBlend(BLEND_ALPHA);
     SetAlpha(fade);

@@ -26,16 +26,18 @@ protected:
     // Runs one flow step while the player clicks once the screen has faded in.
     int stepWithClick()
     {
-        // The click lands after the fade-in, like a player's would (the frame
-        // timer's priming pumps input 101 times first), on the menu's first
-        // button (stand-in screens take a click anywhere).
-        std::vector<std::function<void(platform::Input &)>> steps(250, [](platform::Input &) {});
-        steps.push_back([](platform::Input &input) { input.mouseMove(512, 345); });
+        // The click lands once the menu's buttons are ready (about two
+        // seconds after it is entered), like a player's would, on "Play"
+        // (stand-in screens take a click anywhere).
+        std::vector<std::function<void(platform::Input &)>> steps(600, [](platform::Input &) {});
+        steps.push_back([](platform::Input &input) { input.mouseMove(512, 400); });
         steps.push_back([](platform::Input &input) { input.mouseDown(1); });
         steps.push_back([](platform::Input &input) { input.mouseUp(1); });
-        // Screens without a place to click (the stage screen's cards) take Enter.
-        steps.push_back([](platform::Input &input) { input.keyDown(KEY_ENTER); });
-        steps.push_back([](platform::Input &input) { input.keyUp(KEY_ENTER); });
+        // The menu here has no layout (no data folder): Enter plays as well.
+        steps.push_back([](platform::Input &input) {
+            input.keyDown(KEY_ENTER);
+            input.keyUp(KEY_ENTER);
+        });
         script(steps);
         Control::step();
         return where;

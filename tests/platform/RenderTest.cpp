@@ -1,5 +1,6 @@
 #include "platform/Draw.h"
 #include "HeadlessFixture.h"
+#include "platform/FramePacer.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
@@ -221,34 +222,53 @@ TEST_F(RenderTest, OvalIsATriangleFanInscribedInItsRectangle)
     }
 }
 
-TEST_F(RenderTest, FlipHoldsSixtyHertzInAWindow)
+TEST_F(RenderTest, FlipWaitsOutTheFrameBudgetInEveryMode)
 {
-    ASSERT_TRUE(OpenDisplay(1024, 768, 0, 60, 0));
+    // Frame length on the fake clock (microseconds) -> what Flip waits; the
+    // first Flip only starts counting.
     struct Case {
-        int clock, after;
+        int frame;
+        std::int64_t wait;
     };
-    const Case cases[] = {{0, 17}, {17, 34}, {16, 17}, {1000, 1017}, {1016, 1017}, {-5, 0}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.clock);
-        headless->setClock(c.clock);
+    const Case cases[] = {{2000, 14667}, {0, 16667}, {16000, 667}, {16667, 0}, {25000, 0},
+                          {5000, 11667}};
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen);
+        ASSERT_TRUE(fullScreen ? OpenDisplay(1280, 1024, 32, 60, 0) : OpenDisplay(1024, 768, 0, 60, 0));
+        headless->setClock(100);
         Flip(-1);
-        EXPECT_EQ(headless->millis(), c.after);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.frame);
+            headless->advanceClockMicros(c.frame);
+            const std::int64_t before = headless->micros();
+            Flip(-1);
+            EXPECT_EQ(headless->micros() - before, c.wait);
+        }
     }
-    headless->setClock(100);
+    // Flip(0) presents without pacing, and the next paced frame starts afresh.
+    headless->advanceClockMicros(1000);
+    std::int64_t before = headless->micros();
     Flip(0);
-    EXPECT_EQ(headless->millis(), 100);
-    headless->sleepAdvancesClock = false;
+    EXPECT_EQ(headless->micros(), before);
+    headless->advanceClockMicros(1000);
+    before = headless->micros();
     Flip(-1);
-    EXPECT_EQ(headless->millis(), 100);
-    EXPECT_EQ(headless->frames(), static_cast<int>(std::size(cases)) + 2);
+    EXPECT_EQ(headless->micros(), before);
 }
 
-TEST_F(RenderTest, FullScreenFlipLeavesTheWaitToVerticalSync)
+TEST_F(RenderTest, PacerTakesOversleepBackAndForgetsSlowFrames)
 {
-    ASSERT_TRUE(OpenDisplay(1280, 1024, 32, 60, 0));
-    headless->setClock(5);
-    Flip(-1);
-    EXPECT_EQ(headless->millis(), 5);
+    platform::FramePacer pacer;
+    EXPECT_EQ(pacer.waitAt(1'000'000), 0);
+    // Frame of 2 ms: waits 14.667 ms, but the sleep overshoots by 1 ms.
+    EXPECT_EQ(pacer.waitAt(1'002'000), 14667);
+    // The next frame began 1 ms late: its wait is 1 ms shorter.
+    EXPECT_EQ(pacer.waitAt(1'017'667 + 2000), 13667);
+    // A slow frame waits nothing and is not made up for by the next one.
+    EXPECT_EQ(pacer.waitAt(1'100'000), 0);
+    EXPECT_EQ(pacer.waitAt(1'102'000), 14667);
+    // A clock that went back starts afresh.
+    EXPECT_EQ(pacer.waitAt(500), 0);
 }
 
 TEST_F(RenderTest, FlipKeepsTheRenderStateAndResetRestoresIt)

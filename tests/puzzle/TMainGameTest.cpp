@@ -1,5 +1,8 @@
 #include "PlayFixture.h"
 
+#include "app/TOptions.h"
+#include "gui/TGui.h"
+#include "gui/TGuiObject.h"
 #include "puzzle/TAmuleth.h"
 #include "puzzle/TGamePanel.h"
 #include "puzzle/TTileFantom.h"
@@ -393,22 +396,50 @@ TEST_F(MainGameTest, EveryCampaignLevelInstallsAndFitsBesideTheHud)
     }
 }
 
-TEST_F(MainGameTest, EscapeAsksBeforeLeavingForTheMenu)
+TEST_F(MainGameTest, EscapeOpensTheMenuPanelWhichAsksBeforeLeaving)
 {
+    // Escape opens the options panel as the in-game menu. Escape there closes
+    // it and play goes on; its "Menu" button asks first, and only yes leaves.
+    options->setup();
     ASSERT_TRUE(install(open8));
-    for (const auto &[key, leaves] : {std::pair{KEY_ESCAPE, false}, std::pair{KEY_ENTER, true}}) {
+    struct Case {
+        bool viaMenuButton;
+        int answerKey;
+        bool leaves;
+    };
+    const Case cases[] = {{false, 0, false}, {true, KEY_ESCAPE, false}, {true, KEY_ENTER, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.viaMenuButton << " " << c.answerKey);
         startPlay();
         mainGame->wynik = 0;
-        when([] { return popUp->showPer == 1.0f; }, [key](platform::Input &in) {
-            in.keyDown(key);
-            in.keyUp(key);
-        });
+        popUp->showPer = 0;
+        if (c.viaMenuButton) {
+            when([] { return options->showPer == 1.0f; }, [this](platform::Input &in) {
+                const TGuiObjectPtr menu = options->gui->GetObject(u"MENU");
+                clickAt(in, menu->dim.cx, menu->dim.cy);
+            });
+            when([] { return popUp->showPer == 1.0f; }, [key = c.answerKey](platform::Input &in) {
+                in.keyDown(key);
+                in.keyUp(key);
+            });
+            if (!c.leaves) // back in the panel after the "no": close it
+                when([] { return popUp->showPer == 0.0f && options->showPer == 1.0f; },
+                     [](platform::Input &in) {
+                         in.keyDown(KEY_ESCAPE);
+                         in.keyUp(KEY_ESCAPE);
+                     });
+        } else {
+            when([] { return options->showPer == 1.0f; }, [](platform::Input &in) {
+                in.keyDown(KEY_ESCAPE);
+                in.keyUp(KEY_ESCAPE);
+            });
+        }
         frame([](platform::Input &in) {
             in.keyDown(KEY_ESCAPE);
             in.keyUp(KEY_ESCAPE);
         });
-        EXPECT_EQ(mainGame->isFadedOut(), leaves);
-        EXPECT_EQ(mainGame->wynik, leaves ? 1 : 0);
+        EXPECT_EQ(mainGame->isFadedOut(), c.leaves);
+        EXPECT_EQ(mainGame->wynik, c.leaves ? 1 : 0);
         EXPECT_EQ(mainGame->state, GAME_NORMAL);
     }
 }
