@@ -88,6 +88,19 @@ TEST_F(FrontDoorTest, EarlyClicksAndKeysAreDropped)
     EXPECT_EQ(popUp->showPer, 0.0f); // the exit question never opened
 }
 
+TEST_F(FrontDoorTest, TheExitQuestionStaysOnNoAndSavesAndEndsOnYes)
+{
+    currentProfile = std::make_shared<TProfile>();
+    const std::string settings = ToUtf8(userPath) + "/Data/settings.txt";
+    std::filesystem::remove(settings);
+    keyWhen([] { return popUp->showPer == 1.0f; }, KEY_ESCAPE);
+    EXPECT_EQ(mainMenu->goExit(), 0); // no: the menu stays
+    EXPECT_FALSE(std::filesystem::exists(settings));
+    keyWhen([] { return popUp->showPer == 1.0f; }, KEY_ENTER);
+    EXPECT_THROW(mainMenu->goExit(), ProgramEnded);
+    EXPECT_TRUE(std::filesystem::exists(settings)); // saved on the way out
+}
+
 TEST_F(FrontDoorTest, GreetingShrinksToFitItsPlate)
 {
     struct Case {
