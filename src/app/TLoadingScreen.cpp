@@ -13,6 +13,7 @@
 #include "progress/TLoseScreen.h"
 #include "progress/TProfileManager.h"
 #include "progress/TStages.h"
+#include "progress/TTutorial.h"
 #include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
@@ -70,6 +71,7 @@ std::vector<TLoadingScreen::Item> TLoadingScreen::items()
         {u"question", 4, [] { popUp->setup(); }},
         {u"continue panel", 5, [] { continueQuest->setup(); }},
         {u"stages", 2, [] { stages->setup(); }},
+        {u"tutorial", 1, [] { LoadTutorial(); }},
         {u"more games", 1, [] { moreGames->setup(); }},
         {u"credits", 1, [] { credits->setup(); }},
         {u"story", 2, [] { intro->setup(); }},

@@ -1,0 +1,115 @@
+#include "../puzzle/PlayFixture.h"
+
+#include "progress/TTutorial.h"
+#include "screen/TDeltaTime.h"
+
+namespace {
+
+// The tips over the play screen with the game's real texts and pictures, on
+// the fake clock.
+class TTutorialTest : public PlayFixture {
+protected:
+    void SetUp() override
+    {
+        PlayFixture::SetUp();
+        testing::internal::CaptureStdout();
+        LoadTutorial();
+        testing::internal::GetCapturedStdout();
+        currentProfile->CurrLevel = 1;
+    }
+
+    std::shared_ptr<TTutorialTip> tip() const { return currentProfile->CurrTip; }
+    int tipNumber() const { return tip() ? tip()->number() : 0; }
+
+    // Frames until the condition holds (at most `limit`); true when it did.
+    bool framesUntil(std::function<bool()> done, int limit = 3000)
+    {
+        for (int k = 0; k < limit; ++k) {
+            if (done())
+                return true;
+            tick(16);
+            frame();
+        }
+        return done();
+    }
+
+    void click()
+    {
+        frame([](platform::Input &in) {
+            in.mouseMove(2, 2);
+            in.mouseDown(1);
+        });
+        frame([](platform::Input &in) { in.mouseUp(1); });
+    }
+};
+
+TEST_F(TTutorialTest, FirstTipsComeInTurnAndGoWithAClickOnceShown)
+{
+    ASSERT_TRUE(install({"AAAAAAAAAA", "A........A", "AAAAAAAAAA"}));
+    startPlay();
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() == 1; }));
+    EXPECT_EQ(currentProfile->WasTip[0], 1);
+    // A click while it fades in does not dismiss it; once shown, one does.
+    ASSERT_LT(tip()->alpha, 1.0f);
+    click();
+    EXPECT_EQ(tip()->dAlpha, 1.0f);
+    ASSERT_TRUE(framesUntil([this] { return tip()->alpha == 1.0f; }));
+    click();
+    EXPECT_EQ(tip()->dAlpha, 0.0f);
+    // Tip 2 waits for tip 1 to have faded out completely.
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() != 1; }));
+    EXPECT_EQ(tipNumber(), 0);
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() == 2; }, 10));
+    // Tip 9 follows tip 2 after three seconds, on the first level.
+    ASSERT_TRUE(framesUntil([this] { return tip()->alpha == 1.0f; }));
+    const int beforeDismissal = GameMilliSecs();
+    click();
+    EXPECT_GE(tip2Time, beforeDismissal); // counted from the dismissal
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() == 9; }));
+    EXPECT_GT(GameMilliSecs() - tip2Time, 3000);
+    EXPECT_LT(GameMilliSecs() - tip2Time, 3100);
+    EXPECT_EQ(tip()->arrows.size(), 1u);
+    EXPECT_EQ(tip()->arrows[0].isSpecial, 1);
+}
+
+TEST_F(TTutorialTest, AnUnclickedTipHidesAfterTenSecondsAndNeverComesBack)
+{
+    ASSERT_TRUE(install({"AA", "A."}));
+    startPlay();
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() == 1; }));
+    const int shown = GameMilliSecs();
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() != 1; }));
+    EXPECT_GE(GameMilliSecs() - shown, 10000);
+    EXPECT_LT(GameMilliSecs() - shown, 12000);
+    // Shown once per profile: the flag stays, the tip does not return.
+    currentProfile->CurrTip.reset();
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() == 2; }, 10));
+}
+
+TEST_F(TTutorialTest, WithoutTheTutorialNothingIsTestedShownOrDrawn)
+{
+    currentProfile->isTutorial = 0;
+    ASSERT_TRUE(install({"AA", "A."}));
+    startPlay();
+    framesUntil([] { return false; }, 200);
+    EXPECT_EQ(tip(), nullptr);
+    for (const int shown : currentProfile->WasTip)
+        EXPECT_EQ(shown, 0);
+}
+
+TEST_F(TTutorialTest, TipsWaitForTheirLevelsAndHighlightTheirCells)
+{
+    // Level 2 with tips 1 and 2 behind: the two-numbers tip and its four cells.
+    currentProfile->CurrLevel = 2;
+    currentProfile->WasTip[0] = currentProfile->WasTip[1] = 1;
+    ASSERT_TRUE(install({"A.", "A.", "A.", "A.", "A.", "AA", "A.", "..", "AA", "A."}));
+    startPlay();
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() != 0; }));
+    EXPECT_EQ(tipNumber(), 8);
+    ASSERT_NE(tip()->Combination, nullptr);
+    ASSERT_EQ(tip()->Combination->Solutions.size(), 1u);
+    EXPECT_EQ(tip()->Combination->Solutions[0].Tile.size(), 4u);
+    EXPECT_EQ(currentProfile->WasTip[8], 0); // tip 9 belongs to level 1 only
+}
+
+} // namespace
