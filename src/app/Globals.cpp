@@ -1,6 +1,7 @@
 #include "screen/Globals.h"
 
 #include "app/StandInScreens.h"
+#include "progress/TKingdom.h"
 #include "app/TLoadingScreen.h"
 #include "app/TMainMenu.h"
 #include "app/TSplash.h"

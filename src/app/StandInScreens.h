@@ -56,13 +56,4 @@ public:
     int mainLoop(TEkran *) { return run(); }
 };
 
-// The kingdom: entered from the play screen, it returns 1 for the main menu
-// and anything else to go back. Nothing can be bought yet.
-class TKingdom : public TStandInScreen {
-public:
-    TKingdom() : TStandInScreen(u"The kingdom", 0, u"Kingdom") {}
-    int mainloop() { return run(); }
-    // The price of the next upgrade, -1 when there is none.
-    int CurrentPrice() const { return -1; }
-};
 class TMoreGames : public TStandInPanel {};

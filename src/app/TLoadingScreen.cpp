@@ -1,6 +1,7 @@
 #include "app/TLoadingScreen.h"
 
 #include "app/StandInScreens.h"
+#include "progress/TKingdom.h"
 #include "app/TMainMenu.h"
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"

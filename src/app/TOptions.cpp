@@ -1,6 +1,7 @@
 #include "app/TOptions.h"
 
 #include "app/StandInScreens.h"
+#include "progress/TKingdom.h"
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
 

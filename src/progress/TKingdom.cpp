@@ -1,0 +1,510 @@
+#include "progress/TKingdom.h"
+
+#include "data/TRCMFile.h"
+#include "data/TTxtFile.h"
+#include "effects/TParticle.h"
+#include "effects/TRes.h"
+#include "gui/TGui.h"
+#include "gui/TGuiObject.h"
+#include "gui/TMyFont.h"
+#include "gui/TPopUp.h"
+#include "progress/TProfile.h"
+#include "progress/TTutorial.h"
+#include "puzzle/PlayScreenHooks.h"
+#include "puzzle/TGamePanel.h"
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
+
+#include <algorithm>
+
+std::vector<TKingdomObject> TKingdom::objects;
+
+namespace {
+
+// Where the coin counter stands on the kingdom screen, and where coins fly from.
+constexpr float COUNTER_X = 420, COUNTER_Y = 710;
+constexpr int FIREWORK_MS = 3000;
+
+void plainState(float alpha)
+{
+    SetColor(255, 255, 255);
+    SetBlend(BLEND_ALPHA);
+    SetRotation(0);
+    SetScale(1, 1);
+    SetAlpha(alpha);
+}
+
+TImagePtr loadLayer(const String &path, float handleX, float handleY)
+{
+    TImagePtr image = LoadImage(path);
+    if (image)
+        SetPivot(image, handleX, handleY);
+    return image;
+}
+
+bool isWide()
+{
+    return playScreenHooks.isWideLayout && playScreenHooks.isWideLayout();
+}
+
+String numbered(const String &key, int n)
+{
+    return key + IntToString(n);
+}
+
+} // namespace
+
+// ---- Objects -------------------------------------------------------------------------------
+
+int TKingdomObject::Reset()
+{
+    alpha = 0;
+    return 0;
+}
+
+int TKingdomObject::draw()
+{
+    // Each drawn frame brings a new object nearer to full view.
+    alpha = std::min(alpha + 0.005f, 1.0f);
+    plainState(alpha);
+    for (const TKingdomImg &image : images)
+        DrawImage(image.img, static_cast<float>(image.x), static_cast<float>(image.y));
+    return 0;
+}
+
+TKingdomObject *TKingdom::GetKingdomObjectById(int id)
+{
+    for (TKingdomObject &object : objects)
+        if (object.id == id)
+            return &object;
+    return nullptr;
+}
+
+// ---- Fireworks -----------------------------------------------------------------------------
+
+int TKingdomFireWork::Update()
+{
+    p += speed * delta;
+    if (p > 1) {
+        p = 1;
+        isDead = 1;
+    }
+    if (p > 0.5f)
+        alpha = 1 - (p - 0.5f) / 0.5f;
+    scale += 0.01f * delta;
+    ay += 0.05f * delta;
+    x += ax * delta;
+    y += ay * delta;
+    return Generate();
+}
+
+int TKingdomFireWork::Generate()
+{
+    if (p < 0.1f || GameMilliSecs() <= nextPart || !kingdom || !kingdom->fireworkParticles)
+        return 0;
+    nextPart = GameMilliSecs() + 100;
+    const int x1 = TruncInt(x), y1 = TruncInt(y);
+    const int x2 = TruncInt(x + static_cast<float>(RandomInt(-5, 5)));
+    const int y2 = TruncInt(y + static_cast<float>(RandomInt(256, 512) + RandomInt(-5, 5)));
+    EmitParticle(0, 0, x1, y1, x2, y2, x1, y1, x1, y1, r, g, b, 255, 255, 255, 1, 0, 0.5f, 0.5f, 0.5f,
+                 0.5f, 0, 0, BLEND_LIGHT, 0, 1500, kingdom->fireworkParticles.get(), 0, nullptr, 0, 0, 0,
+                 0, 0, 0);
+    return 0;
+}
+
+int TKingdomFireWork::Draw()
+{
+    Update();
+    SetBlend(BLEND_LIGHT);
+    SetColor(r, g, b);
+    SetAlpha(alpha);
+    SetScale(scale, scale);
+    SetRotation(rot);
+    DrawImage(kingdom ? kingdom->sparkImage : nullptr, x, y);
+    return 0;
+}
+
+// ---- Set-up --------------------------------------------------------------------------------
+
+TKingdom::TKingdom() = default;
+TKingdom::~TKingdom() = default;
+
+int TKingdom::_SetupFireFlys()
+{
+    // The fireflies and the waterfalls come with the ambient creatures.
+    return 0;
+}
+
+int TKingdom::_SetupBack()
+{
+    const TTxtFile texts = LoadTxtFile(dataPath + u"localized/#LANG#/txt/Kingdom.txt");
+    txtCantAfford = GetTxtLine(texts, 4);
+    txtPrice = GetTxtLine(texts, 5);
+    txtFully = GetTxtLine(texts, 6);
+    txtAreYouSure = GetTxtLine(LoadTxtFile(dataPath + u"localized/#LANG#/txt/options.txt"), 11);
+    const String gfx = dataPath + u"gfx/gui/kingdom/";
+    sky = loadLayer(gfx + u"sky.png", 171, 0);
+    mountains = loadLayer(gfx + u"mountains.png", 171, 0);
+    back = loadLayer(gfx + u"back.png", 171, 0);
+    panel = LoadImage(gfx + u"panel.png");
+    CenterPivot(panel);
+    tree1 = loadLayer(gfx + u"trees-0.png", 8, 8);
+    tree2 = LoadImage(gfx + u"trees-1.png");
+    if (tree2)
+        SetPivot(tree2, static_cast<float>(tree2->width - 9), 8);
+    font = GetFont(dataPath + u"gfx/fonts/font.ttf", 32);
+    font2 = GetFont(dataPath + u"gfx/fonts/font.ttf", 24);
+    for (TPulsar &pulsar : TreePulsar)
+        pulsar = CreatePulsar(0.005f);
+    return 0;
+}
+
+int TKingdom::_SetupObjects()
+{
+    objects.clear();
+    const auto file = LoadRCMFile(dataPath + u"data/KingdomObjects.txt");
+    const int last = TruncInt(file->getFloat(u"Kingdom::i"));
+    for (int k = 0; k <= last && k < 100; ++k) {
+        const String obj = numbered(u"Kingdom::obj", k);
+        if (file->getString(obj + u"::id").empty())
+            break; // the count names more objects than the file holds
+        TKingdomObject &object = objects.emplace_back();
+        object.id = TruncInt(file->getFloat(obj + u"::id"));
+        object.price = std::max(0, TruncInt(file->getFloat(obj + u"::price")));
+        const int count = TruncInt(file->getFloat(obj + u"::images"));
+        for (int j = 1; j <= count && j < 50; ++j) {
+            TKingdomImg &image = object.images.emplace_back();
+            image.img = loadLayer(dataPath + u"gfx/gui/kingdom/objects/" + file->getString(numbered(obj + u"::img", j)),
+                                  171, 0);
+            image.x = TruncInt(file->getFloat(numbered(obj + u"::dim", j), 0));
+            image.y = TruncInt(file->getFloat(numbered(obj + u"::dim", j), 1));
+        }
+        const int points = TruncInt(file->getFloat(obj + u"::dims::i"));
+        for (int t = 1; t <= points && t < 50; ++t) {
+            const String key = numbered(obj + u"::dims::d", t - 1);
+            object.points.emplace_back(file->getFloat(key, 0), file->getFloat(key, 1));
+        }
+    }
+    return 0;
+}
+
+int TKingdom::Setup()
+{
+    _SetupBack();
+    _SetupObjects();
+    _SetupFireFlys();
+    sparkImage = LoadImage(dataPath + u"gfx/effects/ff.png");
+    CenterPivot(sparkImage);
+    if (!fireworkParticles)
+        fireworkParticles = NewParticlePackage(1500);
+    gui = CreateGui(dataPath + u"localized/" + language + u"/gui/kingdom.gui");
+    return 0;
+}
+
+// ---- Purchases ------------------------------------------------------------------------------
+
+int TKingdom::FullyUpgraded() const
+{
+    return currentProfile && currentProfile->UpgradeStep == KINGDOM_OBJECTS ? 1 : 0;
+}
+
+int TKingdom::CurrentPrice() const
+{
+    if (!currentProfile)
+        return -1;
+    const int step = currentProfile->UpgradeStep;
+    if (step < 0 || step >= static_cast<int>(objects.size()))
+        return -1;
+    return objects[step].price;
+}
+
+int TKingdom::KingdomUpgrade()
+{
+    // Nothing is bought past the last object, nor one the file lacks.
+    if (!currentProfile || FullyUpgraded())
+        return 0;
+    TKingdomObject *object = GetKingdomObjectById(currentProfile->UpgradeStep);
+    if (!object || currentProfile->Cash < object->price)
+        return 0;
+    globalSnd->playMySound(u"upgrade");
+    ++currentProfile->UpgradeStep;
+    ObjectsToDraw.push_back(object);
+    currentProfile->Cash -= object->price;
+    if (!object->points.empty()) {
+        for (const auto &[px, py] : object->points)
+            TRes::CreateFlyer(TruncInt(COUNTER_X), TruncInt(COUNTER_Y), TruncInt(px), TruncInt(py), 0, 0, 1);
+    } else {
+        for (const TKingdomImg &image : object->images) {
+            const float w = image.img ? static_cast<float>(image.img->width) : 0;
+            const float h = image.img ? static_cast<float>(image.img->height) : 0;
+            TRes::CreateFlyer(TruncInt(COUNTER_X), TruncInt(COUNTER_Y),
+                              TruncInt(static_cast<float>(image.x) + w * 0.5f - 171),
+                              TruncInt(static_cast<float>(image.y) + h * 0.5f), 0, 0, 1);
+        }
+    }
+    object->Reset();
+    return 0;
+}
+
+int TKingdom::FireWork()
+{
+    const float cx = static_cast<float>(RandomInt(-512, 512) + 512);
+    const float cy = static_cast<float>(RandomInt(-128, 64) + 128);
+    const int kind = RandomInt(0, 4);
+    static constexpr int colours[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 255, 255}, {255, 0, 255}, {255, 255, 0}};
+    for (int k = 0; k < 64; ++k) {
+        const float a = static_cast<float>(RandomInt(0, 360));
+        const float s = RandomFloat(1, 3);
+        TKingdomFireWork &spark = sparks.emplace_back();
+        spark.x = cx;
+        spark.y = cy;
+        spark.ax = Cos(a) * s;
+        spark.ay = Sin(a) * s;
+        spark.r = colours[kind][0];
+        spark.g = colours[kind][1];
+        spark.b = colours[kind][2];
+        spark.alpha = 1;
+        spark.scale = 0.5f;
+        spark.speed = RandomFloat(0.0025f, 0.005f);
+    }
+    globalSnd->playMySound(u"FireWorks");
+    return 0;
+}
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+int TKingdom::_drawClouds()
+{
+    // The drifting clouds come with the ambient creatures.
+    return 0;
+}
+
+int TKingdom::_drawBack()
+{
+    plainState(1);
+    const float skyWidth = sky ? static_cast<float>(sky->width) : 0;
+    backPer -= 0.1f * delta;
+    if (skyWidth > 0 && backPer < -skyWidth)
+        backPer += skyWidth;
+    DrawImage(sky, backPer, 0);
+    DrawImage(sky, backPer + skyWidth, 0);
+    DrawImage(mountains, 0, 97);
+    _drawClouds();
+    plainState(1);
+    DrawImage(back, 0, 0);
+    return 0;
+}
+
+int TKingdom::_drawUpgrades()
+{
+    for (TKingdomObject *object : ObjectsToDraw)
+        object->draw();
+    plainState(1);
+    return 0;
+}
+
+int TKingdom::_drawTrees()
+{
+    plainState(1);
+    const bool wide = isWide();
+    SetRotation(2 * Cos(180 * TreePulsar[0].Update()));
+    DrawImage(tree1, wide ? -171.0f : 0.0f, 0);
+    SetRotation(2 * Cos(180 * TreePulsar[1].Update()));
+    DrawImage(tree2, wide ? 1195.0f : 1024.0f, 0);
+    SetRotation(0);
+    return 0;
+}
+
+int TKingdom::_drawPanel()
+{
+    if (shopAlpha <= 0)
+        return 0;
+    plainState(shopAlpha);
+    DrawImage(panel, 512, 38);
+    if (CurrentPrice() < 0)
+        return 0;
+    const String text = txtPrice + u" " + IntToString(CurrentPrice());
+    SetFont(font2);
+    const float left = static_cast<float>(512 - TextWidth(text) / 2);
+    SetColor(59, 42, 38);
+    DrawText(text, left, 24);
+    if (wrongA > 0) {
+        SetColor(255, 0, 0);
+        SetAlpha(wrongA * shopAlpha);
+        DrawText(text, left, 24);
+        wrongA = std::max(0.0f, wrongA - 0.02f * delta);
+    }
+    plainState(1);
+    return 0;
+}
+
+int TKingdom::_drawInfo()
+{
+    plainState(1);
+    SetColor(225, 218, 178);
+    SetFont(font);
+    TCashPanel::Draw(COUNTER_X, COUNTER_Y, 1.0f);
+    TCashPanel::Update();
+    _drawPanel();
+    return 0;
+}
+
+int TKingdom::_drawFireWorks()
+{
+    if (!FullyUpgraded())
+        return 0;
+    for (TKingdomFireWork &spark : sparks)
+        spark.Draw();
+    std::erase_if(sparks, [](const TKingdomFireWork &s) { return s.isDead != 0; });
+    if (fireworkParticles)
+        fireworkParticles->draw();
+    if (GameMilliSecs() > nextFirework) {
+        nextFirework = GameMilliSecs() + FIREWORK_MS;
+        FireWork();
+    }
+    plainState(1);
+    return 0;
+}
+
+int TKingdom::_drawRes()
+{
+    TRes::DrawAll();
+    plainState(1);
+    return 0;
+}
+
+int TKingdom::draw()
+{
+    _drawBack();
+    _drawUpgrades();
+    _drawFireWorks();
+    plainState(1);
+    _drawGui();
+    _drawInfo();
+    _drawRes();
+    _drawTrees();
+    DrawTutorialTip(*this);
+    _drawFade();
+    return 0;
+}
+
+// ---- Frames --------------------------------------------------------------------------------
+
+int TKingdom::_updateUpgrading()
+{
+    TGuiObjectPtr button = gui ? gui->GetObject(u"upgrade") : nullptr;
+    if (!button)
+        return 0;
+    if (FullyUpgraded()) {
+        MoveToward(shopAlpha, 0, aSpeed);
+        button->SetState(shopAlpha > 0 ? 1 : 0, 0);
+    } else {
+        shopAlpha = 1;
+        button->SetState(1, 1);
+    }
+    button->alpha = shopAlpha;
+    return 0;
+}
+
+int TKingdom::update()
+{
+    CommonUpdate();
+    _updateFade();
+    _updateAlpha();
+    UpdateTutorialTip(*this);
+    _updateGui();
+    _updateUpgrading();
+    TCashPanel::Update();
+    return 0;
+}
+
+int TKingdom::_prepareSelf()
+{
+    fade = 1;
+    dFade = 0;
+    alpha = dAlpha = 1;
+    wynik = 0;
+    _SetupFireFlys();
+    TCashPanel::shown = currentProfile ? currentProfile->Cash : 0;
+    sparks.clear();
+    if (fireworkParticles)
+        fireworkParticles->Clear();
+    if (TGuiObjectPtr button = gui ? gui->GetObject(u"upgrade") : nullptr) {
+        const int open = FullyUpgraded() ? 0 : 1;
+        button->SetState(open, open);
+    }
+    shopAlpha = FullyUpgraded() ? 0 : 1;
+    RemMusic = globalSnd->newMusicData;
+    globalSnd->playMyMusic(u"Kingdom");
+    return 0;
+}
+
+int TKingdom::_prepareObjects()
+{
+    ObjectsToDraw.clear();
+    const int step = currentProfile ? currentProfile->UpgradeStep : 0;
+    for (int id = 0; id < step; ++id)
+        if (TKingdomObject *object = GetKingdomObjectById(id))
+            ObjectsToDraw.push_back(object);
+    return 0;
+}
+
+int TKingdom::_prepareDraw()
+{
+    draw();
+    return 0;
+}
+
+int TKingdom::prepare()
+{
+    _prepareSelf();
+    _prepareObjects();
+    _prepareDraw();
+    _prepareDelta();
+    return 0;
+}
+
+int TKingdom::mainloop()
+{
+    prepare();
+    do {
+        Cls();
+        update();
+        draw();
+        FlipFrame(0);
+        const bool escape = KeyHits(KEY_ESCAPE) != 0;
+        if (dFade != 0 || !gui)
+            continue;
+        if (gui->clickedItem(u"upgrade")) {
+            if (currentProfile && currentProfile->Cash < CurrentPrice())
+                wrongA = 1.0f;
+            else
+                KingdomUpgrade();
+        } else if (gui->clickedItem(u"Continue") || escape) {
+            GoBack();
+        } else if (gui->clickedItem(u"Menu")) {
+            GoMenu();
+        }
+    } while (!isFadedOut());
+    ClearKeys();
+    ClearMouse();
+    if (RemMusic)
+        globalSnd->playMyMusic(RemMusic);
+    return wynik;
+}
+
+int TKingdom::GoBack()
+{
+    dFade = 1;
+    wynik = 0;
+    return 0;
+}
+
+int TKingdom::GoMenu()
+{
+    if (AskPopUp(this, txtAreYouSure) == 1) {
+        dFade = 1;
+        wynik = 1;
+    }
+    return 0;
+}
