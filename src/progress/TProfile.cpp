@@ -151,23 +151,28 @@ int TProfile::QUEST_StartNew()
 
 int TProfile::QUEST_LoadActLevel()
 {
+    loadCampaignLevel();
+    if (questLevel && questLevel->isToBeInitialized && hints == 0)
+        hints = 1;
+    return 0;
+}
+
+void TProfile::loadCampaignLevel()
+{
     const String path = LevelFilePath(CurrStage, CurrLevel);
     questLevel.reset();
     if (PathKind(path) != 1) {
         Print(u"Missing level file: " + path);
-        return 0;
+        return;
     }
     std::shared_ptr<TLevel> level = LoadLevel(path);
     if (level->isRefused) {
         Print(u"Level cannot be played: " + path);
-        return 0;
+        return;
     }
-    if (level->isToBeInitialized && hints == 0)
-        hints = 1;
     level->campaignStage = CurrStage;
     level->campaignLevel = CurrLevel;
     questLevel = level;
-    return 0;
 }
 
 bool TProfile::hasLevelInProgress() const
@@ -483,6 +488,10 @@ bool TProfile::_load(const String &id)
     _loadTips(file);
     _loadLevelDatas(file);
     _loadLevel(id);
+    // A game going on whose level copy is lost is still a game to go on with:
+    // without a level "play" would start the campaign over and wipe it.
+    if (!questLevel && ActScreen != 0 && CurrStage < CAMPAIGN_STAGES)
+        loadCampaignLevel();
     return true;
 }
 

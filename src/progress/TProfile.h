@@ -116,6 +116,8 @@ private:
     // Hands questLevel to the play screen (2), or goes to the main menu (1)
     // when there is none.
     int playQuestLevel() const;
+    // questLevel = the level file of (CurrStage, CurrLevel), or null.
+    void loadCampaignLevel();
 };
 
 // The folder name of a profile: the character codes of the upper-cased name,

@@ -191,6 +191,19 @@ TEST_F(TProfileTest, StoredValuesAreBroughtIntoRange)
     EXPECT_EQ(zero->CurrStage, 0);
 }
 
+TEST_F(TProfileTest, AGameWhoseLevelCopyIsLostCanStillGoOn)
+{
+    writeLevel(0, 7, false);
+    writeProfileFile(u"MIRA", "profile {\n\tdata {\n\t\tname = \"MIRA\"\n\t\tlevel = 7\n\t\tstage = 0\n"
+                              "\t\tactScreen = 8\n\t}\n\tlevels {\n\t\ti = 1\n\t\tlevel1 = \"0|6|0|0|0|0|1\"\n\t}\n}\n");
+    const auto profile = LoadProfile(ProfileFolderId(u"MIRA"));
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(profile->questLevel, nullptr);
+    EXPECT_EQ(profile->questLevel->campaignLevel, 7);
+    EXPECT_EQ(profile->CanContinue(), 1); // "play" goes on instead of starting over
+    EXPECT_EQ(profile->hints, 0);         // and reading the profile credits nothing
+}
+
 TEST_F(TProfileTest, AFileWithoutAProfileIsNoProfile)
 {
     const std::pair<const char *, std::string> cases[] = {
