@@ -1,0 +1,327 @@
+#include "effects/TCreatures.h"
+
+#include "puzzle/PuzzleImages.h"
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+TImagePtr loadCentred(const String &path, int flags = IMAGE_DEFAULT_FLAGS)
+{
+    TImagePtr image = LoadPuzzleImage(dataPath + path, flags);
+    if (image)
+        CenterPivot(image);
+    return image;
+}
+
+// An entry of a list drawn with RandomInt; a fallback for an empty list, which
+// the game's data never has but a hand-made one might.
+template <typename T> T pick(const std::vector<T> &items, T fallback)
+{
+    if (items.empty())
+        return fallback;
+    return items[static_cast<std::size_t>(RandomInt(0, static_cast<int>(items.size()) - 1))];
+}
+
+void drawPicture(const TImagePtr &image, float x, float y, float alpha, float scale, float rotation,
+                 int blend)
+{
+    if (!image)
+        return;
+    SetColor(255, 255, 255);
+    SetAlpha(alpha);
+    SetBlend(blend);
+    SetScale(scale, scale);
+    SetRotation(rotation);
+    DrawImage(image, x, y);
+}
+
+} // namespace
+
+// ---- Bubbles ----
+
+TBubbleKind TBubble;
+
+void TBubbleKind::Setup()
+{
+    if (loaded)
+        return;
+    loaded = 1;
+    image = loadCentred(u"gfx/effects/particles/bouble.png", IMAGE_FILTERED | IMAGE_MIPMAPPED);
+}
+
+void TBubbleKind::CreateNew(int x, int y, int wait)
+{
+    TBubbleOne bubble;
+    bubble.x = static_cast<float>(x);
+    bubble.y = static_cast<float>(y);
+    bubble.waitTime = GameMilliSecs() + wait;
+    bubble.ax = RandomFloat(-2, 2);
+    bubble.ay = -2;
+    bubble.StartX = bubble.x;
+    bubble.MaxX = RandomFloat(6, 16);
+    bubble.scale = RandomFloat(0.25f, 0.75f);
+    bubble.alpha = RandomFloat(0.25f, 0.5f);
+    list.push_back(bubble);
+}
+
+int TBubbleOne::Update()
+{
+    x += ax * delta;
+    // A bubble darts sideways from its vent, then drifts on slowly.
+    if (!dontAdX && std::fabs(x - StartX) > MaxX) {
+        dontAdX = 1;
+        ax = static_cast<float>(Sign(ax)) * RandomFloat(0.05f, 0.1f);
+    }
+    y += ay * delta;
+    return y < -64 ? 1 : 0;
+}
+
+void TBubbleKind::DrawAll()
+{
+    const int now = GameMilliSecs();
+    for (auto it = list.begin(); it != list.end();) {
+        if (now < it->waitTime) {
+            ++it;
+            continue;
+        }
+        if (it->Update()) {
+            it = list.erase(it);
+            continue;
+        }
+        drawPicture(image, it->x, it->y, it->alpha, it->scale, 0, BLEND_ALPHA);
+        ++it;
+    }
+}
+
+// ---- Leaves ----
+
+TLiscKind TLisc(0), TLisc2(0), TLisc3(1);
+std::array<TImagePtr, 11> TLiscKind::images;
+int TLiscKind::loaded = 0;
+
+void TLiscKind::setup()
+{
+    if (loaded)
+        return;
+    loaded = 1;
+    for (int k = 0; k < 11; ++k)
+        images[static_cast<std::size_t>(k)] =
+            loadCentred(u"gfx/effects/leaves/leave-" + FromUtf8(std::to_string(k + 1)) + u".png");
+}
+
+void TLiscKind::createNew()
+{
+    TLeaf leaf;
+    if (windy) {
+        leaf.x = 1366;
+        leaf.y = static_cast<float>(RandomInt(-128, 512));
+    } else {
+        leaf.x = static_cast<float>(RandomInt(xMin, xMax));
+        leaf.y = static_cast<float>(RandomInt(yMin, yMax));
+    }
+    leaf.rS = RandomFloat(spinMin, spinMax);
+    leaf.ax = RandomFloat(axMin, axMax);
+    leaf.ay = RandomFloat(ayMin, ayMax);
+    leaf.a = windy ? 1.0f : startAlpha;
+    leaf.n = pick(pictures, 0);
+    leaf.as = RandomFloat(asMin, asMax);
+    leaf.s = RandomFloat(scaleMin, scaleMax);
+    if (windy)
+        leaf.Timex = GameMilliSecs() + 8000;
+    list.push_back(leaf);
+}
+
+void TLeaf::UpdateWind()
+{
+    // Gusts die away quickly and recover from a lull slowly.
+    auto toward = [](float &value, float target) {
+        if (value > target)
+            value = std::max(target, value - 0.05f * delta);
+        else if (value < target)
+            value = std::min(target, value + 0.01f * delta);
+    };
+    toward(Wx, dwx);
+    toward(Wy, dwy);
+    toward(Ws, dws);
+}
+
+int TLiscKind::update(TLeaf &leaf) const
+{
+    if (windy) {
+        leaf.x += (leaf.ax + leaf.Wx) * delta * 0.5f;
+        leaf.y += (leaf.ay + leaf.Wy) * delta * 0.5f;
+        leaf.r += (leaf.rS + leaf.Ws) * delta * 0.5f;
+        leaf.UpdateWind();
+        if (GameMilliSecs() > leaf.Timex)
+            leaf.a -= leaf.as * delta;
+        if (leaf.a > 1)
+            leaf.a = 1;
+        return leaf.a < 0 ? 1 : 0;
+    }
+    leaf.x += leaf.ax * delta;
+    leaf.y += leaf.ay * delta;
+    leaf.r += leaf.rS * delta;
+    leaf.a += leaf.as * delta;
+    if (leaf.a > 1) {
+        // Fades out at half its fade-in speed.
+        leaf.a = 1;
+        leaf.as = -leaf.as / 2;
+    }
+    return leaf.a < 0 ? 1 : 0;
+}
+
+void TLiscKind::WindBlow()
+{
+    // Every leaf is blown away from the bottom-right corner, the farther ones harder.
+    const float k = RandomFloat(5, 8);
+    for (TLeaf &leaf : list) {
+        const float dx = 1366 - leaf.x;
+        const float dy = 768 - leaf.y;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        const float angle = (std::atan2(dy, dx) / kDegToRad + 180) * kDegToRad;
+        const float f = d / 2000;
+        leaf.Wx += std::cos(angle) * f * k;
+        leaf.Wy += std::sin(angle) * f * k;
+        leaf.Ws += static_cast<float>(Sign(leaf.rS)) * f;
+    }
+}
+
+void TLiscKind::updateAll()
+{
+    for (auto it = list.begin(); it != list.end();)
+        it = update(*it) ? list.erase(it) : std::next(it);
+    if (ClockMillis() > nextLeaf) {
+        nextLeaf = ClockMillis() + interval;
+        createNew();
+    }
+    if (windy && GameMilliSecs() > nextGust) {
+        nextGust = GameMilliSecs() + 7000;
+        WindBlow();
+    }
+}
+
+void TLiscKind::drawAll()
+{
+    for (const TLeaf &leaf : list) {
+        if (leaf.n >= 0 && leaf.n < 11)
+            drawPicture(images[static_cast<std::size_t>(leaf.n)], leaf.x, leaf.y, leaf.a, leaf.s,
+                        leaf.r, BLEND_ALPHA);
+    }
+}
+
+// ---- Clouds ----
+
+std::array<TImagePtr, 5> TChmuraKind::images;
+int TChmuraKind::loaded = 0;
+
+TChmuraKind TChmura(0, 30, {{255, 255, 255, 1}});
+TChmuraKind TChmuraDark(1, 100,
+                        {{100, 100, 100, 1}, {200, 200, 200, 1}, {230, 180, 150, 1}, {50, 50, 50, 1}});
+
+TChmuraKind::TChmuraKind(int dark, int most, std::vector<TRGB> colours)
+    : colours(std::move(colours)), dark(dark), most(most)
+{
+}
+
+void TChmuraKind::setup()
+{
+    if (loaded)
+        return;
+    loaded = 1;
+    for (int k = 0; k < 5; ++k)
+        images[static_cast<std::size_t>(k)] =
+            loadCentred(u"gfx/effects/clouds/chmura" + FromUtf8(std::to_string(k + 1)) + u".png",
+                        IMAGE_FILTERED | IMAGE_MIPMAPPED);
+}
+
+void TChmuraKind::reset(TCloud &cloud)
+{
+    cloud.n = RandomInt(pictureMin, pictureMax);
+    cloud.sc = RandomFloat(scaleMin, scaleMax);
+    cloud.a = dark ? RandomFloat(0.7f, 1) : RandomFloat(alphaMin, alphaMax);
+    cloud.ax = RandomFloat(0.3f, 0.6f) * static_cast<float>(Sign(direction));
+    cloud.rgb = pick(colours, TRGB{255, 255, 255, 1});
+    const TImagePtr image = cloud.n >= 0 && cloud.n < 5 ? images[static_cast<std::size_t>(cloud.n)] : nullptr;
+    const int w = static_cast<int>(static_cast<float>(ImageWidth(image)) * cloud.sc);
+    cloud.x = direction < 0 ? static_cast<float>(1524 + w / 2) : static_cast<float>(-200 - w / 2);
+}
+
+void TChmuraKind::updateAll()
+{
+    if (direction == 0)
+        direction = -1;
+    for (TCloud &cloud : list) {
+        cloud.x += cloud.ax * delta;
+        if (dark) {
+            // Turned per frame, as the clouds were tuned.
+            cloud.r += cloud.rSpeed;
+            if (cloud.r < -360)
+                cloud.r += 360;
+            if (cloud.r > 360)
+                cloud.r -= 360;
+        }
+        const TImagePtr image =
+            cloud.n >= 0 && cloud.n < 5 ? images[static_cast<std::size_t>(cloud.n)] : nullptr;
+        const float w = static_cast<float>(ImageWidth(image)) * cloud.sc;
+        if ((cloud.ax < 0 && cloud.x + w / 2 < -250) || (cloud.ax > 0 && cloud.x - w / 2 > 1600))
+            reset(cloud);
+    }
+    // The sky is filled at once and stays full.
+    while (static_cast<int>(list.size()) < most) {
+        TCloud cloud;
+        reset(cloud);
+        cloud.x = static_cast<float>(RandomInt(-200, 1500));
+        cloud.y = static_cast<float>(RandomInt(yMin, yMax));
+        list.push_back(cloud);
+        if (dark)
+            list.back().rSpeed = RandomFloat(-1, 1);
+    }
+}
+
+void TChmuraKind::drawAll()
+{
+    for (const TCloud &cloud : list) {
+        if (cloud.n < 0 || cloud.n >= 5 || !images[static_cast<std::size_t>(cloud.n)])
+            continue;
+        SetColor(static_cast<int>(cloud.rgb.r), static_cast<int>(cloud.rgb.g),
+                 static_cast<int>(cloud.rgb.b));
+        SetAlpha(dark ? cloud.a * 0.25f : cloud.a);
+        SetScale(2 * cloud.sc, 2 * cloud.sc);
+        SetRotation(dark ? cloud.r : 0);
+        SetBlend(BLEND_ALPHA);
+        DrawImage(images[static_cast<std::size_t>(cloud.n)], cloud.x, cloud.y);
+    }
+}
+
+// ---- Islands ----
+
+void TIsland::draw()
+{
+    if (img)
+        DrawImage(img, static_cast<float>(x),
+                  y + std::sin(180 * kDegToRad * pulsar.Update()) * 16);
+}
+
+void ResetCreatures()
+{
+    TBubble.Clear();
+    TBubble.image = nullptr;
+    TBubble.loaded = 0;
+    for (TLiscKind *kind : {&TLisc, &TLisc2, &TLisc3})
+        kind->Clear();
+    TLiscKind::images = {};
+    TLiscKind::loaded = 0;
+    TChmura.Clear();
+    TChmuraDark.Clear();
+    TChmuraKind::images = {};
+    TChmuraKind::loaded = 0;
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "effects/TPulsar.h"
+#include "gui/ValueRecords.h"
+#include "platform/Platform.h"
+
+#include <array>
+#include <list>
+#include <vector>
+
+// The small self-animating creatures of the stage scenes, the menu and the
+// kingdom. Each kind keeps its living members in one list shared by every
+// screen that draws them; a screen that wants its own set empties it first.
+// Members move while they are drawn; there is no separate update pass.
+
+// ---- Rising bubbles ----
+
+struct TBubbleOne {
+    float x = 0, y = 0, ay = 0, ax = 0, StartX = 0, MaxX = 0;
+    int waitTime = 0; // game clock from which it shows
+    int dontAdX = 0;
+    float scale = 0, alpha = 0;
+
+    // Moves; 1 once it has risen out of sight.
+    int Update();
+};
+
+class TBubbleKind {
+public:
+    void Setup();
+    void Clear() { list.clear(); }
+    void CreateNew(int x, int y, int wait);
+    void DrawAll();
+
+    std::list<TBubbleOne> list;
+    TImagePtr image;
+    int loaded = 0;
+};
+extern TBubbleKind TBubble;
+
+// ---- Falling and wind-blown leaves ----
+
+struct TLeaf {
+    float x = 0, y = 0, ax = 0, ay = 0, rS = 0, r = 0;
+    int n = 0;
+    float a = 0, as = 0, s = 1;
+    // Wind-blown leaves only: when they start to fade, and the gust offsets.
+    int Timex = 0;
+    float Wx = 0, Wy = 0, Ws = 0;
+    float dwx = 0, dwy = 0, dws = 0;
+
+    void UpdateWind();
+};
+
+// A leaf spawner with its own list and settings, set by its users before each
+// updateAll(). The windy one (TLisc3) starts its leaves at the right edge and
+// blows them about with a gust every 7 s.
+class TLiscKind {
+public:
+    explicit TLiscKind(int windy) : windy(windy) {}
+    // Loads the eleven leaf pictures shared by every spawner (once).
+    static void setup();
+    void Clear() { list.clear(); }
+    void updateAll();
+    void drawAll();
+    void createNew();
+    void WindBlow();
+
+    int xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    float spinMin = 0, spinMax = 0, axMin = 0, axMax = 0, ayMin = 0, ayMax = 0;
+    float startAlpha = 0;
+    std::vector<int> pictures;
+    float asMin = 0, asMax = 0, scaleMin = 1, scaleMax = 1;
+    int interval = 1000; // real clock
+    int nextLeaf = 0;
+    int nextGust = 0;
+    std::list<TLeaf> list;
+    const int windy;
+
+    static std::array<TImagePtr, 11> images;
+    static int loaded;
+
+private:
+    // Moves one leaf; 1 when it has faded out.
+    int update(TLeaf &leaf) const;
+};
+extern TLiscKind TLisc, TLisc2, TLisc3;
+
+// ---- Drifting clouds ----
+
+struct TCloud {
+    int n = 0;
+    float x = 0, y = 0, a = 0, da = 0, sc = 0, ax = 0;
+    float r = 0, rSpeed = 0; // dark clouds turn
+    TRGB rgb;
+};
+
+// A cloud sky: always full, clouds drifting left and re-entering at the other
+// side at their old height. The dark kind turns its clouds and draws them faint.
+class TChmuraKind {
+public:
+    TChmuraKind(int dark, int most, std::vector<TRGB> colours);
+    // Loads the five cloud pictures shared by both kinds (once).
+    static void setup();
+    void Clear() { list.clear(); }
+    void updateAll();
+    void drawAll();
+    void reset(TCloud &cloud);
+
+    std::vector<TRGB> colours;
+    int pictureMin = 0, pictureMax = 4;
+    int yMin = 0, yMax = 350;
+    float scaleMin = 0.7f, scaleMax = 1;
+    float alphaMin = 0.7f, alphaMax = 1;
+    float direction = 0;
+    std::list<TCloud> list;
+    const int dark;
+    const int most;
+
+    static std::array<TImagePtr, 5> images;
+    static int loaded;
+};
+extern TChmuraKind TChmura, TChmuraDark;
+
+// Empties every creature list and forgets the shared pictures, so the next
+// setup loads them again (a new window needs its own pictures).
+void ResetCreatures();
+
+// ---- Floating islands ----
+
+class TIsland {
+public:
+    // Bobs up to 16 pixels down and back.
+    void draw();
+
+    TImagePtr img;
+    int x = 0;
+    float y = 0;
+    TPulsar pulsar = CreatePulsar(0.001f);
+};

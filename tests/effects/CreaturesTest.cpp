@@ -1,0 +1,165 @@
+#include "EffectsFixture.h"
+
+#include "effects/StageScenes.h"
+#include "effects/TCreatures.h"
+#include "screen/Globals.h"
+
+#include <cmath>
+
+namespace {
+
+// The creatures one nominal frame (16 ms of game clock) at a time, without
+// their pictures: motion does not depend on them.
+class CreaturesTest : public EffectsFixture {
+protected:
+    void SetUp() override
+    {
+        EffectsFixture::SetUp();
+        initGlobals();
+        ResetCreatures();
+        delta = 1;
+        at(0);
+    }
+
+    void TearDown() override
+    {
+        ResetCreatures();
+        EffectsFixture::TearDown();
+    }
+};
+
+TEST_F(CreaturesTest, BubbleDartsSidewaysThenDriftsAndEndsAboveTheTop)
+{
+    TBubble.CreateNew(100, 40, 0);
+    TBubbleOne &bubble = TBubble.list.back();
+    bubble.ax = 1.5f;
+    bubble.MaxX = 10;
+    float lastX = bubble.x;
+    int frames = 0;
+    while (!TBubble.list.empty() && frames < 200) {
+        TBubble.DrawAll();
+        if (TBubble.list.empty())
+            break;
+        const float step = TBubble.list.back().x - lastX;
+        lastX = TBubble.list.back().x;
+        if (lastX <= 110) {
+            EXPECT_FLOAT_EQ(step, 1.5f);
+        } else if (frames > 8) {
+            EXPECT_TRUE(step >= 0.049f && step <= 0.101f) << step;
+        }
+        ++frames;
+    }
+    // From y 40 at 2 pixels a frame, gone once above -64: 53 frames.
+    EXPECT_TRUE(TBubble.list.empty());
+    EXPECT_EQ(frames, 52);
+}
+
+TEST_F(CreaturesTest, BubbleWaitsForItsTime)
+{
+    TBubble.CreateNew(0, 300, 500);
+    TBubble.DrawAll();
+    EXPECT_FLOAT_EQ(TBubble.list.back().y, 300);
+    at(500);
+    TBubble.DrawAll();
+    EXPECT_FLOAT_EQ(TBubble.list.back().y, 298);
+}
+
+TEST_F(CreaturesTest, LeafFadesInThenOutAtHalfSpeedAndEnds)
+{
+    TLisc.interval = 1000000; // no new leaves besides the one made here
+    TLisc.nextLeaf = ClockMillis() + 1000000;
+    TLisc.pictures = {0};
+    TLisc.asMin = TLisc.asMax = 0.01f;
+    TLisc.createNew();
+    int frames = 0;
+    float top = 0;
+    while (!TLisc.list.empty() && frames < 1000) {
+        TLisc.updateAll();
+        if (!TLisc.list.empty())
+            top = std::max(top, TLisc.list.back().a);
+        ++frames;
+    }
+    EXPECT_FLOAT_EQ(top, 1);
+    // About 100 frames in, 200 out.
+    EXPECT_NEAR(frames, 300, 3);
+}
+
+TEST_F(CreaturesTest, LeafSpawnerWithNoPicturesStillDraws)
+{
+    TLisc.pictures.clear();
+    TLisc.createNew();
+    EXPECT_EQ(TLisc.list.back().n, 0);
+    TLisc.drawAll();
+}
+
+TEST_F(CreaturesTest, GustBlowsLeavesAwayFromTheBottomRightAndDiesDown)
+{
+    TLisc3.createNew();
+    TLeaf &leaf = TLisc3.list.back();
+    leaf.x = 400;
+    leaf.y = 200;
+    leaf.ax = leaf.ay = leaf.rS = 0;
+    TLisc3.WindBlow();
+    EXPECT_LT(leaf.Wx, 0);
+    EXPECT_LT(leaf.Wy, 0);
+    for (int k = 0; k < 400; ++k)
+        leaf.UpdateWind();
+    EXPECT_EQ(leaf.Wx, 0);
+    EXPECT_EQ(leaf.Wy, 0);
+}
+
+TEST_F(CreaturesTest, SkyFillsAtOnceAndCloudsReenterAtTheOtherSide)
+{
+    TChmura.updateAll();
+    ASSERT_EQ(TChmura.list.size(), 30u);
+    for (const TCloud &cloud : TChmura.list) {
+        EXPECT_TRUE(cloud.x >= -200 && cloud.x <= 1500 + 1) << cloud.x;
+        EXPECT_LT(cloud.ax, 0);
+    }
+    TCloud &first = TChmura.list.front();
+    first.x = -251; // no picture: width 0
+    first.y = 123;
+    TChmura.updateAll();
+    EXPECT_FLOAT_EQ(first.x, 1524);
+    EXPECT_FLOAT_EQ(first.y, 123);
+    EXPECT_EQ(TChmura.list.size(), 30u);
+}
+
+TEST_F(CreaturesTest, CloudsWithoutColoursAreWhite)
+{
+    const std::vector<TRGB> saved = TChmuraDark.colours;
+    TChmuraDark.colours.clear();
+    TChmuraDark.updateAll();
+    EXPECT_EQ(TChmuraDark.list.size(), 100u);
+    EXPECT_EQ(TChmuraDark.list.front().rgb.r, 255);
+    TChmuraDark.colours = saved;
+}
+
+TEST_F(CreaturesTest, BubbleColumnsComeOnlyFromListedVents)
+{
+    struct Case {
+        std::vector<TDim> vents;
+        bool bubbles;
+    };
+    const Case cases[] = {{{}, false}, {{CreateDim(-50, 700)}, true}};
+    for (const Case &c : cases) {
+        TBubble.Clear();
+        TWater2Background scene;
+        scene.bubbleDim = c.vents;
+        scene.GenerateBubbles();
+        if (!c.bubbles) {
+            EXPECT_TRUE(TBubble.list.empty());
+            continue;
+        }
+        EXPECT_GE(TBubble.list.size(), 8u);
+        EXPECT_LE(TBubble.list.size(), 16u);
+        int wait = 0;
+        for (const TBubbleOne &bubble : TBubble.list) {
+            EXPECT_FLOAT_EQ(bubble.StartX, -50);
+            wait += 100;
+            EXPECT_EQ(bubble.waitTime, GameMilliSecs() + wait); // 100 ms apart
+        }
+    }
+}
+
+} // namespace
