@@ -550,6 +550,7 @@ void TWaterBackground::loadShafts()
 void TWaterBackground::RestartVisit()
 {
     TBubble.Clear();
+    TFish.Clear();
     for (TPulsar &one : lPuls) {
         one.p = RandomFloat(0, 1);
         one.speed = RandomFloat(0.0001f, 0.0005f);
@@ -607,6 +608,7 @@ void TWater1Background::Load()
         return;
     isLoaded = 1;
     TBubble.Setup();
+    TFish.Setup();
     loadShafts();
     for (int k = 0; k < 3; ++k)
         Cau[static_cast<std::size_t>(k)] = load(u"gfx/effects/cau/c-" + number(k) + u".png");
@@ -643,12 +645,34 @@ void TWater1Background::DrawLight()
         DrawImage(light, 593, 226);
 }
 
+void TWater1Background::DrawFish2()
+{
+    const int now = GameMilliSecs();
+    if (now > nextLargeFish) {
+        TFish.AddSecondFish();
+        nextLargeFish = now + RandomInt(5000, 10000);
+    }
+    TFish.DrawAll2();
+    drawPlain(cover, -171, 200);
+}
+
+void TWater1Background::DrawFishes()
+{
+    TFish.DrawAll();
+    const int now = GameMilliSecs();
+    if (now >= nextShoal) {
+        nextShoal = now + RandomInt(6000, 8000);
+        TFish.GenerateLawica();
+    }
+}
+
 void TWater1Background::draw()
 {
     DrawBackground();
     DrawCaus();
     DrawLight();
-    drawPlain(cover, -171, 200);
+    DrawFish2();
+    DrawFishes();
     DrawHighLights(0);
     DrawBubbles();
 }
@@ -663,16 +687,28 @@ void TWater2Background::Load()
         return;
     isLoaded = 1;
     TBubble.Setup();
+    TFish.Setup();
     Back = loadLayer(u"gfx/backgrounds/background-8/back.jpg");
     FirstPlan = loadLayer(u"gfx/backgrounds/background-8/first.png");
     loadShafts();
     bubbleDim = LoadDimsXY(dataPath + u"data/effects/bubles-2.txt");
 }
 
+void TWater2Background::DrawFishes()
+{
+    TFish.DrawAll();
+    const int now = GameMilliSecs();
+    if (now >= nextShoal) {
+        nextShoal = now + RandomInt(8000, 10000);
+        TFish.GenerateLawica2(2); // ten fish, lower down
+    }
+}
+
 void TWater2Background::draw()
 {
     DrawBackground();
     DrawBubbles();
+    DrawFishes();
     DrawHighLights(-10);
     DrawFirstPlan();
 }

@@ -146,6 +146,9 @@ public:
     void Load() override;
     void DrawLight();
     void DrawCaus();
+    void DrawFishes();
+    // The large fish, swimming behind the near reef.
+    void DrawFish2();
 
     TImagePtr light, cover;
     TPulsar LightPul;
@@ -153,6 +156,7 @@ public:
     std::array<TDim, 3> CauDim;
     int currC = 0, LastC = 0;
     float CauA = 0;
+    int nextLargeFish = 0;
 };
 
 class TWater2Background : public TWaterBackground {
@@ -160,4 +164,5 @@ public:
     TWater2Background();
     void draw() override;
     void Load() override;
+    void DrawFishes();
 };

@@ -162,4 +162,53 @@ TEST_F(CreaturesTest, BubbleColumnsComeOnlyFromListedVents)
     }
 }
 
+TEST_F(CreaturesTest, ShoalSwimsTogetherAcrossAndEnds)
+{
+    for (int shoal = 0; shoal < 6; ++shoal) {
+        TFish.Clear();
+        TFish.GenerateLawica();
+        ASSERT_EQ(TFish.list.size(), 10u);
+        const TFishOne &first = TFish.list.front();
+        for (const TFishOne &fish : TFish.list) {
+            EXPECT_EQ(fish.MoveSgn, first.MoveSgn);
+            EXPECT_EQ(fish.FuncType, first.FuncType);
+            if (fish.MoveSgn > 0)
+                EXPECT_TRUE(fish.x >= -500 && fish.x <= -268) << fish.x;
+            else
+                EXPECT_TRUE(fish.x >= 1334 && fish.x <= 1566) << fish.x;
+        }
+        // With a progress of 1/250 a frame (0.3 of the fish's speed) the swim takes
+        // 250 frames and covers 1760 pixels.
+        for (TFishOne &fish : TFish.list)
+            fish.speed = 1.0f / 75;
+        for (int k = 0; k < 240; ++k)
+            TFish.DrawAll();
+        ASSERT_EQ(TFish.list.size(), 10u);
+        for (const TFishOne &fish : TFish.list)
+            EXPECT_NEAR(fish.x, fish.startX + 1760 * first.MoveSgn * fish.p, 0.01f);
+        for (int k = 0; k < 12; ++k)
+            TFish.DrawAll();
+        EXPECT_TRUE(TFish.list.empty());
+    }
+}
+
+TEST_F(CreaturesTest, LargeFishWavesOnceAcrossAndRises)
+{
+    TFish.AddSecondFish();
+    TFishOne &fish = TFish.list.back();
+    fish.speed = 0.01f;
+    const float startY = fish.startY;
+    TFish.DrawAll(); // the shoals' pass leaves it alone
+    EXPECT_EQ(fish.p, 0);
+    for (int k = 0; k < 25; ++k)
+        TFish.DrawAll2();
+    // A quarter through: the top of its one wave, and already a little higher.
+    EXPECT_NEAR(fish.y, fish.startY + fish.H, 0.5f);
+    EXPECT_LT(fish.startY, startY);
+    EXPECT_LT(fish.x, fish.startX);
+    for (int k = 0; k < 100 && !TFish.list.empty(); ++k)
+        TFish.DrawAll2();
+    EXPECT_TRUE(TFish.list.empty());
+}
+
 } // namespace
