@@ -116,6 +116,20 @@ void runLeaves(TLiscKind &kind, const LeafSettings &s)
     kind.drawAll();
 }
 
+// The point file of a stream, "data/effects/" + name.
+std::vector<TDim> flowPoints(const String &name)
+{
+    return LoadDimsXY(dataPath + u"data/effects/" + name);
+}
+
+String twoDigits(int k)
+{
+    String text = number(k);
+    if (text.size() < 2)
+        text.insert(text.begin(), u'0');
+    return text;
+}
+
 } // namespace
 
 // ---- Air 1: a scrolling sky over cliffs, blossoms falling and leaves blown by ----
@@ -134,6 +148,27 @@ void TAir1Background::Load()
     FirstPlan = loadLayer(u"gfx/backgrounds/background-1/First.png");
     mask = load(u"gfx/backgrounds/background-1/mask.png");
     isLoaded = 1;
+    TWaterFall::Setup();
+    WaterFlow.clear();
+    for (int k = 1; k <= 15; ++k)
+        WaterFlow.push_back(CreateWaterFlow(flowPoints(u"waterflow-" + number(k) + u".txt"), {13},
+                                            1500, 50, 2000, waterPackage.get(), 0));
+    static constexpr int falls[9][2] = {{471, 572}, {492, 608}, {521, 585}, {538, 645}, {563, 657},
+                                        {588, 611}, {609, 616}, {632, 623}, {654, 623}};
+    WaterFall.clear();
+    for (const auto &at : falls)
+        WaterFall.push_back(CreateWaterFall(at[0], at[1], 16, 200, 4, 0.005f, -0.001f, 100, 3, 0.5f, 1));
+}
+
+std::unique_ptr<TParticlePackage> TAir1Background::waterPackage = NewParticlePackage(1000);
+
+void TAir1Background::DrawWater()
+{
+    for (TWaterFlow &flow : WaterFlow)
+        flow.Draw();
+    for (const auto &fall : WaterFall)
+        fall->Draw();
+    waterPackage->draw();
 }
 
 void TAir1Background::DrawScrollingSky()
@@ -166,6 +201,7 @@ void TAir1Background::draw()
     DrawScrollingSky();
     DrawClouds();
     DrawFirstPlan();
+    DrawWater();
     DrawMask();
     DrawLeaves();
 }
@@ -344,6 +380,7 @@ void TEarth2Background::Reset()
         one = CreatePulsar(RandomFloat(0.005f, 0.01f));
     RaysDim = {CreateDim(384, 0), CreateDim(472, 47), CreateDim(575, 0)};
     BigPulsar = CreatePulsar(RandomFloat(0.0025f, 0.005f));
+    waterPackage->Clear();
 }
 
 void TEarth2Background::Load()
@@ -359,7 +396,22 @@ void TEarth2Background::Load()
         RayImg[static_cast<std::size_t>(k)] =
             load(u"gfx/backgrounds/background-4/ray-" + number(k) + u".png");
     BigRay = load(u"gfx/backgrounds/background-4/layer-0.png");
+    WaterFlow.clear();
+    for (int k = 1; k <= 11; ++k)
+        WaterFlow.push_back(CreateWaterFlow(flowPoints(u"wf-" + number(k) + u".txt"), {12}, 200, 30,
+                                            600, waterPackage.get(), 1));
+    // Drips from the roof.
+    for (int k = 1; k <= 5; ++k)
+        WaterFlow.push_back(CreateWaterFlow(flowPoints(u"drops-" + number(k) + u".txt"), {12}, 4000,
+                                            1, 1500, waterPackage.get(), 3));
     Lights = LoadDimsXY(dataPath + u"data/effects/rays.txt");
+}
+
+void TEarth2Background::DrawWater()
+{
+    for (TWaterFlow &flow : WaterFlow)
+        flow.Draw();
+    waterPackage->draw();
 }
 
 void TEarth2Background::DrawBigRay()
@@ -414,6 +466,7 @@ void TEarth2Background::draw()
     DrawBackground();
     DrawBigRay();
     DrawMask();
+    DrawWater();
     DrawRays();
     DrawFirst();
     DrawLights();
@@ -433,6 +486,10 @@ void TFire1Background::Load()
     if (Flower)
         CenterPivot(Flower);
     SmokeSpots = {CreateDim(260, 400), CreateDim(590, 380), CreateDim(850, 516)};
+    FireFlow.clear();
+    for (int k = 1; k <= 15; ++k)
+        FireFlow.push_back(CreateWaterFlow(flowPoints(u"FFA-" + twoDigits(k) + u".txt"), {12}, 1000,
+                                           k == 8 ? 3 : 35, 1500, FireFlowPackage.get(), 2));
     FlowerSpots = LoadDimsXY(dataPath + u"data/effects/Flowers-1.txt");
     FlowerPulsar.clear();
     for (std::size_t k = 0; k < FlowerSpots.size(); ++k)
@@ -442,6 +499,13 @@ void TFire1Background::Load()
 void TFire1Background::DrawMountain()
 {
     drawPlain(mountain, 603, 84);
+}
+
+void TFire1Background::DrawFireFlows()
+{
+    for (TWaterFlow &flow : FireFlow)
+        flow.Draw();
+    FireFlowPackage->draw();
 }
 
 void TFire1Background::DrawFlowers()
@@ -472,6 +536,7 @@ void TFire1Background::draw()
     DrawMountain();
     SmokePackage[2]->draw();
     DrawFirstPlan();
+    DrawFireFlows();
     DrawFlowers();
 }
 
@@ -716,6 +781,7 @@ void TWater2Background::draw()
 void CreateBackgrounds()
 {
     ResetCreatures();
+    TAir1Background::waterPackage->Clear();
     backgrounds[1] = std::make_unique<TAir1Background>();
     backgrounds[2] = std::make_unique<TAir2Background>();
     backgrounds[3] = std::make_unique<TEarth1Background>();

@@ -22,11 +22,16 @@ public:
     void DrawLeaves();
     void DrawClouds();
     void DrawMask();
+    void DrawWater();
     // The sky scrolls left and repeats.
     void DrawScrollingSky();
 
     TImagePtr mask;
+    std::vector<TWaterFlow> WaterFlow;
+    std::vector<std::unique_ptr<TWaterFall>> WaterFall;
     float backPer = 0;
+    // Shared by both air scenes' visits: the streams' particles.
+    static std::unique_ptr<TParticlePackage> waterPackage;
 };
 
 class TAir2Background : public TBackground {
@@ -69,6 +74,7 @@ public:
     void Load() override;
     void Reset();
     void DrawMask();
+    void DrawWater();
     void DrawFirst();
     void DrawRays();
     void DrawBigRay();
@@ -79,8 +85,10 @@ public:
     std::array<TPulsar, 3> Pulsar;
     TPulsar BigPulsar;
     std::array<TDim, 3> RaysDim;
+    std::vector<TWaterFlow> WaterFlow;
     std::vector<TDim> Lights;
     int NextLight = 0;
+    std::unique_ptr<TParticlePackage> waterPackage = NewParticlePackage(1500);
     std::unique_ptr<TParticlePackage> lightPackage = NewParticlePackage(64);
 };
 
@@ -89,9 +97,12 @@ public:
     void draw() override;
     void Load() override;
     void DrawMountain();
+    void DrawFireFlows();
     void DrawFlowers();
 
     std::array<int, 3> SmokeTime{};
+    std::unique_ptr<TParticlePackage> FireFlowPackage = NewParticlePackage(1500);
+    std::vector<TWaterFlow> FireFlow;
     std::array<std::unique_ptr<TParticlePackage>, 3> SmokePackage{
         NewParticlePackage(150), NewParticlePackage(150), NewParticlePackage(150)};
     std::array<TDim, 3> SmokeSpots;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <list>
+#include <memory>
 #include <vector>
 
 // The small self-animating creatures of the stage scenes, the menu and the
@@ -174,6 +175,74 @@ extern TChmuraKind TChmura, TChmuraDark;
 // Empties every creature list and forgets the shared pictures, so the next
 // setup loads them again (a new window needs its own pictures).
 void ResetCreatures();
+
+// ---- Water flows and water falls ----
+
+class TParticlePackage;
+
+// A stream of particles running along a polyline: every TimeStep ms a burst of
+// ParticlesPerStep particles, spread over the next TimeStep ms, each from one
+// point of the line to the next. The owner draws the package.
+class TWaterFlow {
+public:
+    void Free() {}
+    void Draw() { Update(); }
+    void Update();
+    void Generate();
+    // One particle of the emission variant GenerateType, after delay ms.
+    void CreateNew(int variant, int delay);
+
+    TParticlePackage *Package = nullptr;
+    float LifeTime = 100;
+    int TimeStep = 25;
+    int CurrTime = 0;
+    int ParticlesPerStep = 2;
+    std::vector<TDim> Dims;
+    std::vector<int> Parts;
+    float Differ = 0;
+    int GenerateType = 0;
+
+    // The jitter factor the last emission of any flow used; variant 1 scales its
+    // offsets by it.
+    static float lastFactor;
+};
+
+TWaterFlow CreateWaterFlow(const std::vector<TDim> &points, const std::vector<int> &pictures,
+                           int timeStep, int particlesPerStep, float lifeTime,
+                           TParticlePackage *package, int generateType);
+
+struct TWaterPart {
+    float x = 0, y = 0, ax = 0, ay = 0, s = 0, a = 0, aa = 0, as = 0;
+    int isUsed = 0;
+
+    void draw();
+};
+
+// Drops falling from a horizontal strip, from a fixed pool of 32.
+class TWaterFall {
+public:
+    // Loads the drop picture shared by every fall (once).
+    static void Setup();
+    void Free() {}
+    void Draw();
+    void Update();
+    void Generate();
+    // The lowest slot without a falling drop, or null when all 32 fall.
+    TWaterPart *GetFreePart();
+
+    std::array<std::unique_ptr<TWaterPart>, 32> Parts;
+    int x = 0, y = 0, w = 0, h = 0;
+    float Speed = 0, ScaleSpeed = 0, alphaSpeed = 0;
+    float MinScale = 0.5f, MaxScale = 1;
+    int CurrTime = 0, TimeStep = 0, PartsPerTime = 0;
+
+    static TImagePtr dropImage;
+    static int loaded;
+};
+
+std::unique_ptr<TWaterFall> CreateWaterFall(int x, int y, int w, int h, float speed,
+                                            float scaleSpeed, float alphaSpeed, int timeStep,
+                                            int partsPerTime, float minScale, float maxScale);
 
 // ---- Floating islands ----
 

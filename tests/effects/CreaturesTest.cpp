@@ -211,4 +211,88 @@ TEST_F(CreaturesTest, LargeFishWavesOnceAcrossAndRises)
     EXPECT_TRUE(TFish.list.empty());
 }
 
+TEST_F(CreaturesTest, WaterFlowBurstsSpreadAlongItsLine)
+{
+    auto package = NewParticlePackage(1500);
+    std::vector<TDim> line;
+    for (int k = 0; k < 15; ++k)
+        line.push_back(CreateDim(static_cast<float>(1000 * k), 100));
+    TWaterFlow flow = CreateWaterFlow(line, {13}, 1500, 50, 2000, package.get(), 0);
+    at(10);
+    flow.Draw();
+    EXPECT_EQ(package->countInUse(), 50);
+    at(1000);
+    flow.Draw(); // within the step: no burst
+    EXPECT_EQ(package->countInUse(), 50);
+    at(1511);
+    flow.Draw();
+    EXPECT_EQ(package->countInUse(), 100);
+    for (const TParticlePtr &p : package->lightBlend_particles) {
+        if (!p || !p->isOnUse)
+            continue;
+        // Segment k: scale 0.7 f and offsets of at most 10 f, f = 0.5 + 0.5 k / 14.
+        const int k = static_cast<int>(std::lround(p->x1 / 1000));
+        const float f = 0.5f + 0.5f * static_cast<float>(k) / 14;
+        EXPECT_NEAR(p->sx1, 0.7f * f, 1e-5f);
+        EXPECT_LE(std::fabs(p->x1 - 1000.0f * static_cast<float>(k)), 10 * f);
+        EXPECT_LE(std::fabs(p->x2 - 1000.0f * static_cast<float>(k + 1)), 10 * f);
+        EXPECT_EQ(p->n, 13);
+        EXPECT_EQ(p->isAlphaBack, 1);
+    }
+}
+
+TEST_F(CreaturesTest, ShortOrPicturelessFlowsEmitNothing)
+{
+    struct Case {
+        int points;
+        std::vector<int> pictures;
+        int emitted;
+    };
+    const Case cases[] = {{0, {12}, 0}, {1, {12}, 0}, {2, {}, 0}, {2, {12}, 30}};
+    for (int variant = 0; variant <= 4; ++variant) {
+        for (const Case &c : cases) {
+            auto package = NewParticlePackage(100);
+            std::vector<TDim> line;
+            for (int k = 0; k < c.points; ++k)
+                line.push_back(CreateDim(static_cast<float>(10 * k), 0));
+            TWaterFlow flow = CreateWaterFlow(line, c.pictures, 200, 30, 600, package.get(), variant);
+            flow.CurrTime = -1;
+            flow.Draw();
+            EXPECT_EQ(package->countInUse(), c.emitted) << variant << " " << c.points;
+        }
+    }
+}
+
+TEST_F(CreaturesTest, WaterFallDropsComeInBurstsFromAPoolOf32)
+{
+    auto fall = CreateWaterFall(100, 700, 16, 200, 4, 0.005f, -0.001f, 100, 3, 0.5f, 1);
+    auto used = [&] {
+        int n = 0;
+        for (const auto &part : fall->Parts)
+            n += part && part->isUsed;
+        return n;
+    };
+    at(1);
+    fall->Draw();
+    EXPECT_EQ(used(), 3);
+    at(50);
+    fall->Draw();
+    EXPECT_EQ(used(), 3);
+    // A drop leaves below y 800, freed in the frame it passes and drawn in it.
+    TWaterPart &first = *fall->Parts[0];
+    first.y = 799;
+    first.ay = 2;
+    headless->clearDraws();
+    first.draw();
+    EXPECT_EQ(first.isUsed, 0);
+    EXPECT_EQ(headless->draws().size(), TWaterFall::dropImage ? 1u : 0u);
+    // Bursts keep coming until all 32 fall.
+    for (int t = 200; t < 5000; t += 101) {
+        at(t);
+        fall->Generate();
+    }
+    EXPECT_EQ(used(), 32);
+    EXPECT_EQ(fall->GetFreePart(), nullptr);
+}
+
 } // namespace
