@@ -130,6 +130,15 @@ String twoDigits(int k)
     return text;
 }
 
+// One firefly per route file, "data/effects/ff/" + prefix + k + ".txt".
+void addFireFlies(const String &prefix, int count)
+{
+    for (int k = 1; k <= count; ++k) {
+        std::vector<TDim> route = LoadDims(dataPath + u"data/effects/ff/" + prefix + number(k) + u".txt");
+        TFireFly.AddFireFly(route, 0.001f, 0.75f, 255, 0, 0);
+    }
+}
+
 } // namespace
 
 // ---- Air 1: a scrolling sky over cliffs, blossoms falling and leaves blown by ----
@@ -144,6 +153,11 @@ void TAir1Background::Load()
     TChmuraKind::setup();
     TLisc3.Clear();
     TLiscKind::setup();
+    // The fireflies are filled here only: a later visit shows whatever fireflies
+    // the last screen to fill the shared list left there.
+    TFireFly.Clear();
+    TFireFly.Setup();
+    addFireFlies(u"ff-", 8);
     Back = loadLayer(u"gfx/backgrounds/background-1/back.jpg");
     FirstPlan = loadLayer(u"gfx/backgrounds/background-1/First.png");
     mask = load(u"gfx/backgrounds/background-1/mask.png");
@@ -204,6 +218,12 @@ void TAir1Background::draw()
     DrawWater();
     DrawMask();
     DrawLeaves();
+    DrawFireFlys();
+}
+
+void TAir1Background::DrawFireFlys()
+{
+    TFireFly.DrawAll();
 }
 
 // ---- Air 2: floating islands in a scrolling sky, a breathing sun ray ----
@@ -214,6 +234,9 @@ void TAir2Background::Load()
     TLisc2.Clear();
     if (isLoaded)
         return;
+    TFireFly.Clear();
+    TFireFly.Setup();
+    addFireFlies(u"fff2-", 9);
     TLiscKind::setup();
     TChmura.Clear();
     TChmuraKind::setup();
@@ -265,7 +288,13 @@ void TAir2Background::draw()
     DrawClouds();
     DrawRays();
     DrawFirstPlan();
+    DrawFireFlys();
     DrawLeaves();
+}
+
+void TAir2Background::DrawFireFlys()
+{
+    TFireFly.DrawAll();
 }
 
 // ---- Earth 1: a forest hollow with two fires, rising spots and fog ----

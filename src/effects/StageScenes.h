@@ -23,6 +23,7 @@ public:
     void DrawClouds();
     void DrawMask();
     void DrawWater();
+    void DrawFireFlys();
     // The sky scrolls left and repeats.
     void DrawScrollingSky();
 
@@ -41,6 +42,7 @@ public:
     void DrawLeaves();
     void DrawRays();
     void DrawClouds();
+    void DrawFireFlys();
 
     TImagePtr ray;
     std::array<TIsland, 2> island;

@@ -176,6 +176,38 @@ extern TChmuraKind TChmura, TChmuraDark;
 // setup loads them again (a new window needs its own pictures).
 void ResetCreatures();
 
+// ---- Fireflies ----
+
+// A glowing dot looping for ever along a closed route of quadratic curves. A
+// route point's (x, y) is the point, (w, h) the control point of the curve that
+// arrives at it, and position its place along the route (0 .. 1).
+struct TFireFlyOne {
+    int r = 250, g = 200, b = 50;
+    float x = 0, y = 0;
+    std::vector<TDim> route;
+    float p = 0, speed = 0, scale = 0, alpha = 0;
+
+    void update();
+    void Draw();
+};
+
+class TFireFlyKind {
+public:
+    // Loads the picture (on every call) and restores the shared alpha.
+    void Setup();
+    void Clear();
+    void DrawAll();
+    // Gives the route's points their positions (in the points handed in, which
+    // several fireflies may share) and adds a firefly on it. A route of fewer
+    // than two points has no curve to follow and adds nothing.
+    void AddFireFly(std::vector<TDim> &route, float speed, float scale, int r, int g, int b);
+
+    std::list<TFireFlyOne> list;
+    TImagePtr image;
+    float sharedAlpha = 1;
+};
+extern TFireFlyKind TFireFly;
+
 // ---- Water flows and water falls ----
 
 class TParticlePackage;

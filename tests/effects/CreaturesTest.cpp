@@ -295,4 +295,45 @@ TEST_F(CreaturesTest, WaterFallDropsComeInBurstsFromAPoolOf32)
     EXPECT_EQ(fall->GetFreePart(), nullptr);
 }
 
+TEST_F(CreaturesTest, FireflyFollowsItsCurvesAndClosesItsLoop)
+{
+    // A closed route of four curves; each point's (w, h) is the control of the
+    // curve arriving at it.
+    std::vector<TDim> route = {CreateDim4(0, 0, 0, 0), CreateDim4(100, 0, 50, -40),
+                               CreateDim4(100, 100, 140, 50), CreateDim4(0, 100, 50, 140),
+                               CreateDim4(0, 0, -40, 50)};
+    TFireFly.AddFireFly(route, 0.01f, 1, 255, 0, 0);
+    TFireFly.AddFireFly(route, 0.02f, 1, 255, 0, 0);
+    ASSERT_EQ(TFireFly.list.size(), 2u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(route[static_cast<std::size_t>(i)].position, 0.25f * static_cast<float>(i));
+    TFireFlyOne &fly = TFireFly.list.front();
+    // p 0.6: on the curve from point 2 to point 3 with t = 0.4.
+    fly.p = 0.59f;
+    fly.update();
+    const float t = 0.4f;
+    const float bx = (1 - t) * (1 - t) * 100 + 2 * t * (1 - t) * 50 + t * t * 0;
+    const float by = (1 - t) * (1 - t) * 100 + 2 * t * (1 - t) * 140 + t * t * 100;
+    EXPECT_NEAR(fly.x, bx, 1e-3f);
+    EXPECT_NEAR(fly.y, by, 1e-3f);
+    // A whole lap brings it back to where it started.
+    fly.p = 0;
+    fly.update();
+    const float x0 = fly.x, y0 = fly.y;
+    for (int k = 0; k < 100; ++k)
+        fly.update();
+    EXPECT_NEAR(fly.x, x0, 0.5f);
+    EXPECT_NEAR(fly.y, y0, 0.5f);
+}
+
+TEST_F(CreaturesTest, RoutesOfFewerThanTwoPointsAddNoFirefly)
+{
+    for (std::size_t n : {0u, 1u}) {
+        std::vector<TDim> route(n, CreateDim(5, 5));
+        TFireFly.AddFireFly(route, 0.001f, 0.75f, 255, 0, 0);
+        EXPECT_TRUE(TFireFly.list.empty()) << n;
+    }
+    TFireFly.DrawAll();
+}
+
 } // namespace

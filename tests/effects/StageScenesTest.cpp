@@ -144,6 +144,20 @@ TEST_F(StageScenesTest, MissingEmptyAndOnePointFilesNeverStopAScene)
     }
 }
 
+TEST_F(StageScenesTest, FireflyRoutesMissingOrShortAddNoFirefly)
+{
+    // Route 1 missing, 2 empty, 3 a single point; the other five are the game's.
+    std::filesystem::remove(root / "Game/data/effects/ff/ff-1.txt");
+    writePoints("ff/ff-2.txt", "");
+    writePoints("ff/ff-3.txt", "dims {\n\ti = 1\n\td0 = 10, 10, 10, 10\n}\n");
+    testing::internal::CaptureStdout();
+    TAir1Background scene;
+    scene.Load();
+    run(scene, 30);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(TFireFly.list.size(), 5u);
+}
+
 TEST_F(StageScenesTest, EveryFlowerGetsItsOwnPulsar)
 {
     std::string file = "dims {\n\ti = 9\n";
