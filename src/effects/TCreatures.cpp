@@ -798,8 +798,10 @@ void ResetCreatures()
     TWaterFall::loaded = 0;
     TFireFly.Clear();
     TFireFly.image = nullptr;
-    for (TLiscKind *kind : {&TLisc, &TLisc2, &TLisc3})
+    for (TLiscKind *kind : {&TLisc, &TLisc2, &TLisc3}) {
         kind->Clear();
+        kind->nextLeaf = kind->nextGust = 0; // a new window's clock may start anywhere
+    }
     TLiscKind::images = {};
     TLiscKind::loaded = 0;
     TChmura.Clear();

@@ -172,8 +172,9 @@ public:
 };
 extern TChmuraKind TChmura, TChmuraDark;
 
-// Empties every creature list and forgets the shared pictures, so the next
-// setup loads them again (a new window needs its own pictures).
+// Empties every creature list, forgets the shared pictures so the next setup
+// loads them again (a new window needs its own pictures) and restarts the
+// leaf timers.
 void ResetCreatures();
 
 // ---- Fireflies ----
