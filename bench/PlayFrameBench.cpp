@@ -392,6 +392,91 @@ void BM_PlayFrameGl(benchmark::State &state)
 // Twenty seconds of CPU time: about two levels of play, from few crossed tiles to many.
 BENCHMARK(BM_PlayFrameGl)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(20);
 
+// The same frames over each of the eight stage scenes (the argument, 1 .. 8):
+// the 25 x 25 level is played as a level of that scene's element and parity.
+void useScene(int scene)
+{
+    static constexpr int stages[9] = {0, 1, 1, 3, 3, 2, 2, 0, 0};
+    currentProfile->CurrStage = stages[scene];
+    currentProfile->CurrLevel = scene % 2 == 1 ? 19 : 20;
+}
+
+void BM_SceneFrameHeadless(benchmark::State &state)
+{
+    auto owner = std::make_unique<platform::HeadlessBackend>(1024, 768);
+    platform::HeadlessBackend *headless = owner.get();
+    headless->recordDraws = false;
+    headless->setClock(100000);
+    PlayScene scene(std::move(owner), [headless](MouseEvent e, int button, float x, float y) {
+        headless->queue([=](platform::Input &in) {
+            in.mouseMove(x, y);
+            if (e == MouseEvent::Down)
+                in.mouseDown(button);
+            else if (e == MouseEvent::Up)
+                in.mouseUp(button);
+        });
+    });
+    useScene(static_cast<int>(state.range(0)));
+    if (!scene.ok || !scene.start()) {
+        state.SkipWithError("the play screen could not start the level");
+        return;
+    }
+    // Ten seconds of the scene first, so its creatures and particles are all out.
+    for (int k = 0; k < 600; ++k)
+        scene.playFrame(state, false);
+    headless->drawCount = 0;
+    for (auto _ : state)
+        scene.playFrame(state);
+    if (!scene.ok) {
+        state.SkipWithError("play ended or could not start again");
+        return;
+    }
+    state.counters["quads"] = benchmark::Counter(double(headless->drawCount) / double(state.iterations()));
+}
+BENCHMARK(BM_SceneFrameHeadless)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(1);
+
+void BM_SceneFrameGl(benchmark::State &state)
+{
+    auto owner = platform::createSdlGlBackend();
+    if (!owner) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    auto *gl = static_cast<platform::SdlGlBackend *>(owner.get());
+    PlayScene scene(std::move(owner), [](MouseEvent e, int button, float x, float y) {
+        SDL_Event event{};
+        if (e == MouseEvent::Move) {
+            event.type = SDL_MOUSEMOTION;
+            event.motion.x = int(x);
+            event.motion.y = int(y);
+        } else {
+            event.type = e == MouseEvent::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.button = Uint8(button == 1 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT);
+            event.button.x = int(x);
+            event.button.y = int(y);
+        }
+        SDL_PushEvent(&event);
+    });
+    useScene(static_cast<int>(state.range(0)));
+    if (!scene.ok || !scene.start()) {
+        state.SkipWithError("no display or no level: run under xvfb-run");
+        return;
+    }
+    gl->renderer().resetStats();
+    const double start = threadSeconds();
+    for (auto _ : state)
+        scene.playFrame(state);
+    if (!scene.ok) {
+        state.SkipWithError("play ended or could not start again");
+        return;
+    }
+    const double mainThread = threadSeconds() - start - scene.pausedThread;
+    state.counters["main_ms"] = benchmark::Counter(mainThread * 1000 / double(state.iterations()));
+    state.counters["draws"] =
+        benchmark::Counter(double(gl->renderer().drawCalls()) / double(state.iterations()));
+}
+BENCHMARK(BM_SceneFrameGl)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3);
+
 } // namespace
 
 int main(int argc, char **argv)

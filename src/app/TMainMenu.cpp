@@ -5,6 +5,7 @@
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"
 #include "data/TTxtFile.h"
+#include "effects/TCreatures.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "gui/TMyFont.h"
@@ -59,6 +60,8 @@ int TMainMenu::setup()
     const int sizes[] = {22, 18, 16};
     for (int i = 0; i < 3; ++i)
         profileFont[i] = GetFont(dataPath + u"gfx/fonts/font.ttf", sizes[i]);
+    TLiscKind::setup();
+    TLisc.Clear();
     return 0;
 }
 
@@ -78,6 +81,18 @@ int TMainMenu::_prepareSelf()
 
 int TMainMenu::_prepareEffects()
 {
+    // Other screens fill these lists too.
+    TLisc.Clear();
+    TLisc2.Clear();
+    TLisc3.Clear();
+    TLiscKind::setup(); // again after the scenes' set-up, which starts their pictures over
+    TFireFly.Clear();
+    TFireFly.Setup();
+    for (int k = 1; k <= 6; ++k) {
+        std::vector<TDim> route =
+            LoadDims(dataPath + u"data/effects/ff/mm-ff-" + IntToString(k) + u".txt");
+        TFireFly.AddFireFly(route, 0.001f, 0.75f, 255, 0, 0);
+    }
     return 0;
 }
 
@@ -184,11 +199,48 @@ int TMainMenu::_drawBack()
 
 int TMainMenu::_drawLeaves()
 {
+    // Leaves fall from the trees on the left and on the right, a new one on each
+    // side every half second.
+    struct Side {
+        TLiscKind &kind;
+        int xMin, xMax, yMin, yMax;
+        float axMin, axMax, asMin, asMax;
+        std::vector<int> pictures;
+    };
+    const Side sides[] = {{TLisc, -171, 374, 100, 200, -0.6f, 0.3f, 0.002f, 0.01f, {5, 6, 7}},
+                          {TLisc2, 700, 1024, 150, 250, -0.3f, 0.6f, 0.001f, 0.005f, {8, 9, 10}}};
+    for (const Side &side : sides) {
+        TLiscKind &kind = side.kind;
+        kind.xMin = side.xMin;
+        kind.xMax = side.xMax;
+        kind.yMin = side.yMin;
+        kind.yMax = side.yMax;
+        kind.spinMin = -0.5f;
+        kind.spinMax = 0.5f;
+        kind.axMin = side.axMin;
+        kind.axMax = side.axMax;
+        kind.ayMin = 0.8f;
+        kind.ayMax = 1.5f;
+        kind.startAlpha = 0;
+        kind.asMin = side.asMin;
+        kind.asMax = side.asMax;
+        kind.scaleMin = kind.scaleMax = 1;
+        kind.pictures = side.pictures;
+        kind.interval = 500;
+        kind.updateAll();
+        kind.drawAll();
+    }
+    SetRotation(0);
+    SetAlpha(1);
+    SetScale(1, 1);
+    SetColor(255, 255, 255);
+    SetBlend(BLEND_ALPHA);
     return 0;
 }
 
 int TMainMenu::_drawFireFlys()
 {
+    TFireFly.DrawAll();
     return 0;
 }
 

@@ -1,64 +1,34 @@
 #include "effects/TBackground.h"
 
-#include "puzzle/PuzzleImages.h"
-#include "screen/Globals.h"
-
 #include <algorithm>
+
+namespace {
+
+// Drawn plainly: the layer before may have left additive blending behind.
+void drawPlain(const TImagePtr &image)
+{
+    if (!image)
+        return;
+    SetColor(255, 255, 255);
+    SetScale(1, 1);
+    SetRotation(0);
+    SetBlend(BLEND_ALPHA);
+    SetAlpha(1);
+    DrawImage(image, 0, 0);
+}
+
+} // namespace
 
 std::array<std::unique_ptr<TBackground>, 9> backgrounds;
 
 void TBackground::DrawBackground() const
 {
-    if (Back)
-        DrawImage(Back, 0, 0);
+    drawPlain(Back);
 }
 
 void TBackground::DrawFirstPlan() const
 {
-    if (FirstPlan)
-        DrawImage(FirstPlan, 0, 0);
-}
-
-void TBackground::draw()
-{
-    if (!Back) {
-        // A missing picture leaves a calm night colour rather than black.
-        SetColor(20, 28, 46);
-        DrawRect(-171, 0, 1366, 768);
-        SetColor(255, 255, 255);
-        return;
-    }
-    DrawBackground();
-    DrawFirstPlan();
-}
-
-void TBackground::Load()
-{
-    if (isLoaded)
-        return;
-    isLoaded = 1;
-    Back = LoadPuzzleImage(dataPath + backPath);
-    if (Back)
-        SetPivot(Back, 171, 0);
-}
-
-void CreateBackgrounds()
-{
-    static const char16_t *const backs[9] = {
-        u"",
-        u"gfx/backgrounds/background-1/back.jpg",
-        u"gfx/backgrounds/background-2/background.jpg",
-        u"gfx/backgrounds/background-3/back.jpg",
-        u"gfx/backgrounds/background-4/back.jpg",
-        u"gfx/backgrounds/background-5/back.jpg",
-        u"gfx/backgrounds/background-6/back.jpg",
-        u"gfx/backgrounds/background-7/back.jpg",
-        u"gfx/backgrounds/background-8/back.jpg",
-    };
-    for (int k = 1; k <= 8; ++k) {
-        backgrounds[k] = std::make_unique<TBackground>();
-        backgrounds[k]->backPath = backs[k];
-    }
+    drawPlain(FirstPlan);
 }
 
 int StageScene(int stage, int level)

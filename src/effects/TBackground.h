@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-// The scene behind the play screen, one per stage element and level parity.
-// For now each scene is its still back picture; the animated layers come later.
+// The scene behind the play screen, one per stage element and level parity:
+// the common base of the eight animated scenes (effects/StageScenes.h).
 class TBackground {
 public:
     virtual ~TBackground() = default;
@@ -14,12 +14,11 @@ public:
     // The back picture plainly at (0, 0) (its handle puts its left edge at -171).
     void DrawBackground() const;
     void DrawFirstPlan() const;
-    virtual void draw();
+    virtual void draw() {}
     // Called whenever a level starts on this scene; loads the pictures once.
-    virtual void Load();
+    virtual void Load() {}
     virtual void Free() {}
 
-    String backPath; // under the data folder
     TImagePtr Back;
     TImagePtr FirstPlan;
     int isLoaded = 0;
@@ -34,4 +33,5 @@ int StageScene(int stage, int level);
 // The stage element of a scene, as tile covers count them: 0 air, 1 earth,
 // 2 fire, 3 water.
 int SceneElement(int scene);
+// Creates the eight scenes (at start-up; they live for the whole run).
 void CreateBackgrounds();

@@ -402,7 +402,10 @@ int TStages::_drawBack()
     const int stage = currentProfile ? std::clamp(currentProfile->CurrStage, 0, 3) : 0;
     plainState(1);
     if (TBackground *scene = backgrounds[StageScene(stage, 1)].get()) {
-        scene->Load();
+        // Loaded once here: a level's Load() also restarts the scene's visit,
+        // which would start it over at every frame of this screen.
+        if (!scene->isLoaded)
+            scene->Load();
         scene->draw();
     }
     plainState(alpha);

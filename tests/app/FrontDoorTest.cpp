@@ -5,6 +5,7 @@
 #include "app/TMainMenu.h"
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"
+#include "effects/TCreatures.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "gui/TPopUp.h"
@@ -25,7 +26,14 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
+        // The leaves and fireflies behind the menu.
+        const std::filesystem::path game = std::filesystem::path(TEST_GAME_DIR) / "Game";
+        for (const char *part : {"gfx/effects", "data/effects"})
+            std::filesystem::copy(game / part, root / "Game" / part,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
         InitUserFolders();
+        ResetCreatures(); // another test's leaves, fireflies and pictures
         testing::internal::CaptureStdout();
         mainMenu->setup();
         options->setup();
@@ -74,6 +82,22 @@ TEST_F(FrontDoorTest, PlayGivesTheFlowCodeTheProfileAllows)
     // Clicks before the buttons are ready do nothing: "play" was clicked only
     // once it was (per reaches 1 about two seconds after entering).
     EXPECT_EQ(mainMenu->per, 1.0f);
+}
+
+TEST_F(FrontDoorTest, LeavesFallAndFirefliesLoopBehindTheMenu)
+{
+    currentProfile = std::make_shared<TProfile>();
+    std::vector<TDim> otherScreens(2, CreateDim(0, 0));
+    TFireFly.AddFireFly(otherScreens, 0.1f, 1, 0, 0, 0);
+    clickWhen([] { return mainMenu->per == 1.0f; }, *mainMenu, u"play");
+    EXPECT_EQ(mainMenu->mainLoop(), 101);
+    // The menu's own six fireflies replace whatever another screen left.
+    EXPECT_EQ(TFireFly.list.size(), 6u);
+    EXPECT_NE(TFireFly.image, nullptr);
+    EXPECT_FALSE(TLisc.list.empty());
+    EXPECT_FALSE(TLisc2.list.empty());
+    for (const TLeaf &leaf : TLisc2.list)
+        EXPECT_TRUE(leaf.n >= 8 && leaf.n <= 10) << leaf.n;
 }
 
 TEST_F(FrontDoorTest, EarlyClicksAndKeysAreDropped)
