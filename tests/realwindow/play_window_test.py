@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The real program plays its first level under a virtual display.
 
-Started with a fresh per-user folder whose settings ask for a 1024 x 768
-window, the game is taken through the screens before play with Enter, reports
+Started with a per-user folder whose settings ask for a 1024 x 768 window and
+a player at the start of the campaign with the tutorial off, the game is taken
+through the screens before play with Enter (menu, continue panel, stages), reports
 where its grid lies, and is then solved with the mouse as a player would: for
 each colour its orb is clicked, and every horizontal run of that colour's cells
 is revealed with one left drag. Screenshots at the start of play, midway and at
@@ -37,6 +38,8 @@ WIDTH, HEIGHT = 1024, 768
 PANEL = (830, 90)
 ORBS = [(9, 435), (67, 421), (126, 435)]
 ORB_MIDDLE = 22
+# The player's folder: the character codes of "PLAYER".
+PLAYER_FOLDER = "80-76-65-89-69-82-"
 # Where a click in the screens before play touches nothing of the play screen.
 IDLE_SPOT = (20, 400)
 # The level summary: the colour of its "Level n/20" line and where that line
@@ -181,6 +184,17 @@ class Game:
             with open(os.path.join(data, "settings.txt"), "w") as f:
                 f.write("settings {\n\tfullscreen = 0\n\tcustomMouse = 1\n\tratio = 0\n"
                         "\tsoundVolume = 0\n\tmusicVolume = 0\n}\n")
+            # A player at the start of the campaign who has turned the tutorial
+            # off: its tip bars and blinking cells would cover the grid the
+            # screenshots check (the tips have tests of their own).
+            folder = os.path.join(self.user_folder(), "Profiles", PLAYER_FOLDER)
+            os.makedirs(folder)
+            with open(os.path.join(self.user_folder(), "Profiles", "profiles.dat"), "w") as f:
+                f.write(f'profiles {{\n\tprofile1 = "{PLAYER_FOLDER}"\n\tactProfile = 1\n\ti = 1\n}}\n')
+            with open(os.path.join(folder, "profile.dat"), "w") as f:
+                f.write('profile {\n\tdata {\n\t\tname = "PLAYER"\n\t\tlevel = 1\n\t\tstage = 0\n'
+                        '\t\tactScreen = 8\n\t\thighestLevel = 1\n\t\tisTutorial = 0\n'
+                        '\t\tmusicNumber = 1\n\t}\n}\n')
         self.wid = None
         with open(self.out_path, "wb") as out:
             self.proc = subprocess.Popen([self.program], cwd=self.work, env=env, stdout=out,
