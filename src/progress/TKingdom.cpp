@@ -2,12 +2,14 @@
 
 #include "data/TRCMFile.h"
 #include "data/TTxtFile.h"
+#include "effects/TCreatures.h"
 #include "effects/TParticle.h"
 #include "effects/TRes.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
+#include "gui/ValueRecords.h"
 #include "progress/TProfile.h"
 #include "progress/TTutorial.h"
 #include "puzzle/PlayScreenHooks.h"
@@ -69,6 +71,22 @@ int TKingdomObject::draw()
     plainState(alpha);
     for (const TKingdomImg &image : images)
         DrawImage(image.img, static_cast<float>(image.x), static_cast<float>(image.y));
+    // The objects that bring water and light.
+    TParticlePackage *water = kingdom ? kingdom->waterfallParticles.get() : nullptr;
+    const int step = currentProfile ? currentProfile->UpgradeStep : 0;
+    if (water && id == 1 && step < 14) {
+        water->PackageAlpha = alpha;
+        for (TWaterFlow &flow : kingdom->waterfall1)
+            flow.Update();
+        water->draw();
+    } else if (water && id == 13) {
+        water->PackageAlpha = 1;
+        for (TWaterFlow &flow : kingdom->waterfall2)
+            flow.Update();
+        water->draw();
+    } else if (id == 2) {
+        TFireFly.sharedAlpha = alpha;
+    }
     return 0;
 }
 
@@ -131,9 +149,28 @@ TKingdom::~TKingdom() = default;
 
 int TKingdom::_SetupFireFlys()
 {
-    // The fireflies and the waterfalls come with the ambient creatures.
+    TFireFly.Clear();
+    TFireFly.Setup();
+    for (int k = 1; k <= 8; ++k) {
+        std::vector<TDim> route = LoadDims(dataPath + u"data/effects/Kingdom-FF/Dim-" + IntToString(k) + u".txt");
+        TFireFly.AddFireFly(route, 0.001f, 0.75f, 255, 0, 0);
+    }
     return 0;
 }
+
+namespace {
+
+std::vector<TWaterFlow> loadWaterfall(int n, int flows, TParticlePackage *package)
+{
+    std::vector<TWaterFlow> set;
+    for (int k = 1; k <= flows; ++k)
+        set.push_back(CreateWaterFlow(LoadDimsXY(dataPath + u"data/effects/Kingdom-Waterfall-" + IntToString(n) +
+                                                 u"/Water-" + IntToString(k) + u".txt"),
+                                      {13}, 500, 50, 1000, package, 4));
+    return set;
+}
+
+} // namespace
 
 int TKingdom::_SetupBack()
 {
@@ -192,7 +229,11 @@ int TKingdom::Setup()
 {
     _SetupBack();
     _SetupObjects();
-    _SetupFireFlys();
+    TChmuraKind::setup();
+    if (!waterfallParticles)
+        waterfallParticles = NewParticlePackage(1500);
+    waterfall1 = loadWaterfall(1, 5, waterfallParticles.get());
+    waterfall2 = loadWaterfall(2, 6, waterfallParticles.get());
     sparkImage = LoadImage(dataPath + u"gfx/effects/ff.png");
     CenterPivot(sparkImage);
     if (!fireworkParticles)
@@ -275,7 +316,17 @@ int TKingdom::FireWork()
 
 int TKingdom::_drawClouds()
 {
-    // The drifting clouds come with the ambient creatures.
+    // Soft dusk clouds drifting above the mountains.
+    TChmura.colours = {{235, 220, 255, 1}, {210, 200, 240, 1}, {255, 225, 235, 1}};
+    TChmura.yMin = 0;
+    TChmura.yMax = 220;
+    TChmura.pictureMin = 0;
+    TChmura.pictureMax = 4;
+    TChmura.scaleMin = 0.8f;
+    TChmura.scaleMax = 1.4f;
+    TChmura.updateAll();
+    TChmura.drawAll();
+    plainState(1);
     return 0;
 }
 
@@ -377,6 +428,8 @@ int TKingdom::draw()
 {
     _drawBack();
     _drawUpgrades();
+    if (currentProfile && currentProfile->UpgradeStep > 2)
+        TFireFly.DrawAll();
     _drawFireWorks();
     plainState(1);
     _drawGui();
@@ -424,6 +477,11 @@ int TKingdom::_prepareSelf()
     dFade = 0;
     alpha = dAlpha = 1;
     wynik = 0;
+    TChmura.Clear();
+    // The fireflies are one list for every screen: the kingdom's own for its
+    // visit, then the ones of the screen below again.
+    otherFireFlies = std::move(TFireFly.list);
+    TFireFly.list.clear();
     _SetupFireFlys();
     TCashPanel::shown = currentProfile ? currentProfile->Cash : 0;
     sparks.clear();
@@ -488,6 +546,9 @@ int TKingdom::mainloop()
     } while (!isFadedOut());
     ClearKeys();
     ClearMouse();
+    TFireFly.list = std::move(otherFireFlies);
+    TFireFly.sharedAlpha = 1;
+    TChmura.Clear();
     if (RemMusic)
         globalSnd->playMyMusic(RemMusic);
     return wynik;

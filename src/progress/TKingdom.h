@@ -6,10 +6,13 @@
 #include "screen/TEkran.h"
 
 #include <array>
+#include <list>
 #include <memory>
 #include <vector>
 
 class TParticlePackage;
+class TWaterFlow;
+struct TFireFlyOne;
 
 // One picture of a kingdom object, drawn with its handle at (171, 0).
 struct TKingdomImg {
@@ -106,6 +109,11 @@ public:
     TImagePtr sparkImage;
     std::unique_ptr<TParticlePackage> fireworkParticles;
     int nextFirework = 0;
+    // The watermill's fall (object 1) and the keep's cascade (object 13).
+    std::unique_ptr<TParticlePackage> waterfallParticles;
+    std::vector<TWaterFlow> waterfall1, waterfall2;
+    // The fireflies of the screen the kingdom opened over, given back on leaving.
+    std::list<TFireFlyOne> otherFireFlies;
 };
 
 // Every object bought: the design's fifteen.
