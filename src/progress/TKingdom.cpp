@@ -200,8 +200,10 @@ int TKingdom::_SetupObjects()
 {
     objects.clear();
     const auto file = LoadRCMFile(dataPath + u"data/KingdomObjects.txt");
-    const int last = TruncInt(file->getFloat(u"Kingdom::i"));
-    for (int k = 0; k <= last && k < 100; ++k) {
+    // "Kingdom::i" counts the objects, obj0 .. obj(i - 1), as every list of the
+    // configuration files does.
+    const int count = TruncInt(file->getFloat(u"Kingdom::i"));
+    for (int k = 0; k < count && k < 100; ++k) {
         const String obj = numbered(u"Kingdom::obj", k);
         if (file->getString(obj + u"::id").empty())
             break; // the count names more objects than the file holds
@@ -246,7 +248,8 @@ int TKingdom::Setup()
 
 int TKingdom::FullyUpgraded() const
 {
-    return currentProfile && currentProfile->UpgradeStep == KINGDOM_OBJECTS ? 1 : 0;
+    // Everything the objects file holds is bought (a short file is finished sooner).
+    return currentProfile && currentProfile->UpgradeStep >= static_cast<int>(objects.size()) ? 1 : 0;
 }
 
 int TKingdom::CurrentPrice() const

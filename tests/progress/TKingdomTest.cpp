@@ -5,6 +5,7 @@
 #include "progress/TTutorial.h"
 #include "effects/TRes.h"
 #include "puzzle/TGamePanel.h"
+#include "progress/TLevelSummary.h"
 
 #include <sstream>
 
@@ -18,7 +19,7 @@ protected:
     void writeObjects(int n)
     {
         std::ostringstream file;
-        file << "Kingdom {\n\ti = " << n - 1 << "\n";
+        file << "Kingdom {\n\ti = " << n << "\n";
         for (int k = 0; k < n; ++k) {
             file << "\tobj" << k << " {\n\t\tid = " << k << "\n\t\tprice = " << 10 * (k + 1)
                  << "\n\t\timages = 1\n\t\timg1 = \"none-" << k << ".png\"\n\t\tdim1 = " << 300 + k << ", 400\n"
@@ -125,17 +126,68 @@ TEST_F(TKingdomTest, EverythingBoughtHidesTheShopAndStartsFireworks)
     EXPECT_EQ(kingdom->alpha, 1.0f);
 }
 
-TEST_F(TKingdomTest, AShortObjectsFileOffersNothingPastItsEnd)
+TEST_F(TKingdomTest, AShortObjectsFileIsFinishedAtItsEnd)
 {
     ASSERT_NO_FATAL_FAILURE(writeObjects(3));
+    EXPECT_EQ(TKingdom::objects.size(), 3u); // "i = 3" holds obj0 .. obj2
     currentProfile->UpgradeStep = 3;
     currentProfile->Cash = 1000;
     EXPECT_EQ(kingdom->CurrentPrice(), -1);
-    EXPECT_EQ(kingdom->FullyUpgraded(), 0);
+    EXPECT_EQ(kingdom->FullyUpgraded(), 1); // no button, no price
     kingdom->KingdomUpgrade(); // nothing to buy, nothing broken
     EXPECT_EQ(currentProfile->UpgradeStep, 3);
     EXPECT_EQ(currentProfile->Cash, 1000);
     EXPECT_FALSE(mainGame->isKingdomUpgradeAvailable());
+}
+
+TEST_F(TKingdomTest, TheShippedObjectsFileHoldsFifteenAffordableObjects)
+{
+    // The game's own file, as the loading screen reads it.
+    std::filesystem::copy_file(std::filesystem::path(TEST_GAME_DIR) / "Game/data/KingdomObjects.txt",
+                               root / "Game/data/KingdomObjects.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+    testing::internal::CaptureStdout();
+    kingdom->setup();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(TKingdom::objects.size(), static_cast<std::size_t>(KINGDOM_OBJECTS));
+    int total = 0, last = 0;
+    for (int k = 0; k < KINGDOM_OBJECTS; ++k) {
+        EXPECT_EQ(TKingdom::objects[k].id, k);
+        EXPECT_GE(TKingdom::objects[k].price, last); // prices rise
+        EXPECT_FALSE(TKingdom::objects[k].images.empty());
+        for (const TKingdomImg &image : TKingdom::objects[k].images)
+            EXPECT_NE(image.img, nullptr);
+        last = TKingdom::objects[k].price;
+        total += last;
+    }
+    EXPECT_LE(total, 450); // what the campaign's coins can pay for
+}
+
+TEST_F(TKingdomTest, TheSummaryVisitsTheKingdomWhenSomethingCanBeBoughtAndGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(writeObjects(KINGDOM_OBJECTS));
+    testing::internal::CaptureStdout();
+    levelSummary->setup();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(install({"AA", "A."}));
+    currentProfile->Cash = 10;
+    currentProfile->isTutorial = 0;
+    bool visited = false;
+    const TGuiObjectPtr back = kingdom->gui->FindObject(u"Continue");
+    kingdom->fade = 0; // as any screen left last time
+    when([] { return levelSummary->state == 2 && levelSummary->alpha == 1; }, [&](platform::Input &in) {
+        in.keyDown(KEY_ENTER);
+        in.keyUp(KEY_ENTER);
+        // The kingdom opens from black (fade 1), then is shown (fade 0).
+        when([] { return kingdom->fade == 1 && kingdom->dFade == 0; }, [&](platform::Input &) {
+            when([] { return kingdom->fade == 0; }, [&](platform::Input &in3) {
+                visited = true;
+                clickAt(in3, back->dim.cx, back->dim.cy);
+            }, 20000);
+        }, 20000);
+    }, 20000);
+    EXPECT_EQ(levelSummary->mainloop(mainGame.get()), 102); // on to the next level
+    EXPECT_TRUE(visited);
 }
 
 TEST_F(TKingdomTest, TheKingdomTipShowsWhenSomethingCanBeBought)

@@ -1,6 +1,9 @@
 #include "../puzzle/PlayFixture.h"
 
+#include "progress/TKingdom.h"
 #include "progress/TTutorial.h"
+#include "puzzle/TAmuleth.h"
+#include "puzzle/TGamePanel.h"
 #include "screen/TDeltaTime.h"
 
 namespace {
@@ -110,6 +113,52 @@ TEST_F(TTutorialTest, TipsWaitForTheirLevelsAndHighlightTheirCells)
     ASSERT_EQ(tip()->Combination->Solutions.size(), 1u);
     EXPECT_EQ(tip()->Combination->Solutions[0].Tile.size(), 4u);
     EXPECT_EQ(currentProfile->WasTip[8], 0); // tip 9 belongs to level 1 only
+}
+
+TEST_F(TTutorialTest, EachTipWaitsForItsMoment)
+{
+    testing::internal::CaptureStdout();
+    kingdom->setup(); // the kingdom's prices, for the kingdom tip
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(install({"AAA", "A.A", "AAA"}));
+    currentProfile->CurrLevel = 3;
+    startPlay();
+    struct Case {
+        const char *what;
+        int tip; // index
+        std::function<void(bool)> set; // the situation on (true) or off
+    };
+    const Case cases[] = {
+        {"3: twenty seconds without a move after tip 2", 2,
+         [](bool on) {
+             currentProfile->WasTip[1] = 1;
+             mainGame->NoMoveTime = on ? 20 : 19;
+         }},
+        {"4: a coin counted", 3, [](bool on) { TCashPanel::shown = on ? 1 : 0; }},
+        {"5: the amulet charged after the first level", 4,
+         [](bool on) { TAmuleth::isActivated = on ? 1 : 0; }},
+        {"6: a kingdom object affordable", 5, [](bool on) { currentProfile->Cash = on ? 1000 : 0; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(false);
+        EXPECT_EQ(tutorialTips[c.tip]->Check(*mainGame), 0);
+        c.set(true);
+        EXPECT_EQ(tutorialTips[c.tip]->Check(*mainGame), 1);
+        c.set(false);
+    }
+}
+
+TEST_F(TTutorialTest, HighlightsOutsideASmallGridAreSkipped)
+{
+    currentProfile->WasTip[0] = 1; // tip 2 next: it lights row 7
+    ASSERT_TRUE(install({"AA", "A."}));
+    startPlay();
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() == 2; }));
+    ASSERT_TRUE(framesUntil([this] { return tip()->alpha == 1.0f; }));
+    headless->clearDraws();
+    DrawTutorialTip(*mainGame); // nothing drawn for cells the grid lacks, nothing broken
+    EXPECT_FALSE(headless->draws().empty()); // the bar and its text still are
 }
 
 } // namespace
