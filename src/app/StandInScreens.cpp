@@ -20,14 +20,6 @@
 
 namespace {
 
-void resetDrawState()
-{
-    SetColor(255, 255, 255);
-    SetAlpha(1);
-    SetBlend(BLEND_ALPHA);
-    SetRotation(0);
-    SetScale(1, 1);
-}
 
 void drawCentred(const String &text, float y)
 {
@@ -65,7 +57,7 @@ int TStandInScreen::update()
 
 int TStandInScreen::draw()
 {
-    resetDrawState();
+    SetPlainState();
     SetColor(18, 24, 44);
     DrawRect(-200, 0, 1600, 768);
     SetColor(255, 255, 255);

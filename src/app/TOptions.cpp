@@ -306,26 +306,14 @@ int TOptions::goMenu()
 
 int TOptions::GoKingdom()
 {
-    dFade = 1;
-    while (fade != 1) {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-    }
+    fadeTo(1);
     if (kingdom->mainloop() == 1) {
         // Black already: the panel's loop ends with this frame.
         wynik = 1;
         return 0;
     }
     globalSnd->playLevelMusic();
-    dFade = 0;
-    while (fade != 0) {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-    }
+    fadeTo(0);
     return 0;
 }
 

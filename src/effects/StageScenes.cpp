@@ -41,20 +41,12 @@ void lightState(float alpha)
     SetAlpha(alpha);
 }
 
-void plainState()
-{
-    SetColor(255, 255, 255);
-    SetScale(1, 1);
-    SetRotation(0);
-    SetBlend(BLEND_ALPHA);
-    SetAlpha(1);
-}
 
 void drawPlain(const TImagePtr &image, float x, float y)
 {
     if (!image)
         return;
-    plainState();
+    SetPlainState();
     DrawImage(image, x, y);
 }
 
@@ -393,7 +385,7 @@ void TEarth1Background::draw()
         // The count of fire particles drawn this frame, for tuning the fires.
         const String text = number(firePackage->Counter);
         SetFont(nullptr);
-        plainState();
+        SetPlainState();
         SetColor(0, 0, 0);
         DrawRect(8, 8, static_cast<float>(TextWidth(text) + 4), static_cast<float>(TextHeight(text) + 4));
         SetColor(255, 255, 255);
@@ -733,7 +725,7 @@ void TWater1Background::DrawCaus()
 
 void TWater1Background::DrawLight()
 {
-    plainState();
+    SetPlainState();
     SetAlpha(0.5f + 0.5f * std::sin(90 * kDegToRad * LightPul.Update()));
     if (light)
         DrawImage(light, 593, 226);

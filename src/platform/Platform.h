@@ -150,6 +150,9 @@ int GetBlend();
 void SetRotation(float degrees);
 float GetRotation();
 void SetScale(float sx, float sy);
+// White, alpha blending, no rotation, scale 1 and the given alpha: the state most
+// drawing starts from.
+void SetPlainState(float alpha = 1);
 void GetScale(float &sx, float &sy);
 void SetOrigin(float x, float y);
 void GetOrigin(float &x, float &y);

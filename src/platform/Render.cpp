@@ -245,6 +245,15 @@ float GetRotation()
     return state.rotation;
 }
 
+void SetPlainState(float alpha)
+{
+    SetColor(255, 255, 255);
+    SetBlend(BLEND_ALPHA);
+    SetRotation(0);
+    SetScale(1, 1);
+    SetAlpha(alpha);
+}
+
 void SetScale(float sx, float sy)
 {
     state.scaleX = sx;

@@ -27,14 +27,6 @@ namespace {
 constexpr float COUNTER_X = 420, COUNTER_Y = 710;
 constexpr int FIREWORK_MS = 3000;
 
-void plainState(float alpha)
-{
-    SetColor(255, 255, 255);
-    SetBlend(BLEND_ALPHA);
-    SetRotation(0);
-    SetScale(1, 1);
-    SetAlpha(alpha);
-}
 
 TImagePtr loadLayer(const String &path, float handleX, float handleY)
 {
@@ -68,7 +60,7 @@ int TKingdomObject::draw()
 {
     // Each drawn frame brings a new object nearer to full view.
     alpha = std::min(alpha + 0.005f, 1.0f);
-    plainState(alpha);
+    SetPlainState(alpha);
     for (const TKingdomImg &image : images)
         DrawImage(image.img, static_cast<float>(image.x), static_cast<float>(image.y));
     // The objects that bring water and light.
@@ -329,13 +321,13 @@ int TKingdom::_drawClouds()
     TChmura.scaleMax = 1.4f;
     TChmura.updateAll();
     TChmura.drawAll();
-    plainState(1);
+    SetPlainState(1);
     return 0;
 }
 
 int TKingdom::_drawBack()
 {
-    plainState(1);
+    SetPlainState(1);
     const float skyWidth = sky ? static_cast<float>(sky->width) : 0;
     backPer -= 0.1f * delta;
     if (skyWidth > 0 && backPer < -skyWidth)
@@ -344,7 +336,7 @@ int TKingdom::_drawBack()
     DrawImage(sky, backPer + skyWidth, 0);
     DrawImage(mountains, 0, 97);
     _drawClouds();
-    plainState(1);
+    SetPlainState(1);
     DrawImage(back, 0, 0);
     return 0;
 }
@@ -353,13 +345,13 @@ int TKingdom::_drawUpgrades()
 {
     for (TKingdomObject *object : ObjectsToDraw)
         object->draw();
-    plainState(1);
+    SetPlainState(1);
     return 0;
 }
 
 int TKingdom::_drawTrees()
 {
-    plainState(1);
+    SetPlainState(1);
     const bool wide = isWide();
     SetRotation(2 * Cos(180 * TreePulsar[0].Update()));
     DrawImage(tree1, wide ? -171.0f : 0.0f, 0);
@@ -373,7 +365,7 @@ int TKingdom::_drawPanel()
 {
     if (shopAlpha <= 0)
         return 0;
-    plainState(shopAlpha);
+    SetPlainState(shopAlpha);
     DrawImage(panel, 512, 38);
     if (CurrentPrice() < 0)
         return 0;
@@ -388,13 +380,13 @@ int TKingdom::_drawPanel()
         DrawText(text, left, 24);
         wrongA = std::max(0.0f, wrongA - 0.02f * delta);
     }
-    plainState(1);
+    SetPlainState(1);
     return 0;
 }
 
 int TKingdom::_drawInfo()
 {
-    plainState(1);
+    SetPlainState(1);
     SetColor(225, 218, 178);
     SetFont(font);
     TCashPanel::Draw(COUNTER_X, COUNTER_Y, 1.0f);
@@ -416,14 +408,14 @@ int TKingdom::_drawFireWorks()
         nextFirework = GameMilliSecs() + FIREWORK_MS;
         FireWork();
     }
-    plainState(1);
+    SetPlainState(1);
     return 0;
 }
 
 int TKingdom::_drawRes()
 {
     TRes::DrawAll();
-    plainState(1);
+    SetPlainState(1);
     return 0;
 }
 
@@ -434,7 +426,7 @@ int TKingdom::draw()
     if (currentProfile && currentProfile->UpgradeStep > 2)
         TFireFly.DrawAll();
     _drawFireWorks();
-    plainState(1);
+    SetPlainState(1);
     _drawGui();
     _drawInfo();
     _drawRes();

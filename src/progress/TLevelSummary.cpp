@@ -26,14 +26,6 @@ constexpr int PANEL_WAIT_MS = 2000;
 // The picture's longer side once the panel is open.
 constexpr float PICTURE_SIZE = 260;
 
-void plainState(float alpha)
-{
-    SetColor(255, 255, 255);
-    SetBlend(BLEND_ALPHA);
-    SetRotation(0);
-    SetScale(1, 1);
-    SetAlpha(alpha);
-}
 
 } // namespace
 
@@ -84,7 +76,7 @@ int TLevelMini::SetPosition(float newX, float newY)
 
 int TLevelMini::draw(int element, float alphaNow)
 {
-    plainState(alphaNow);
+    SetPlainState(alphaNow);
     const float s = scale * tileScale;
     SetScale(s, s);
     for (const TMT &cell : tiles) {
@@ -95,7 +87,7 @@ int TLevelMini::draw(int element, float alphaNow)
         DrawTileBody(cell.tile, _x, _y);
         DrawTileCover(element, _x, _y);
     }
-    plainState(1);
+    SetPlainState(1);
     return 0;
 }
 
@@ -125,10 +117,10 @@ int TLevelSummary::_drawPanel()
     if (panelPer == 0)
         return 0;
     const float s = Sin(90 * panelPer);
-    plainState(panelPer * (state == 3 ? alpha : 1));
+    SetPlainState(panelPer * (state == 3 ? alpha : 1));
     SetScale(s, s);
     DrawImage(panel, 512, 384);
-    plainState(1);
+    SetPlainState(1);
     return 0;
 }
 
@@ -136,7 +128,7 @@ int TLevelSummary::_drawData()
 {
     if (alpha == 0 || !currentProfile)
         return 0;
-    plainState(alpha);
+    SetPlainState(alpha);
     SetFont(dataFont);
     const String text = txtLevel + u" " + IntToString(currentProfile->CurrLevel) + u"/20";
     const float left = static_cast<float>(512 - TextWidth(text) / 2);
@@ -154,7 +146,7 @@ int TLevelSummary::_drawData()
 
 int TLevelSummary::_drawLevel()
 {
-    plainState(1);
+    SetPlainState(1);
     if (currentProfile && mainGame) {
         const int stage = currentProfile->CurrStage;
         const int number = currentProfile->CurrLevel;
@@ -188,13 +180,13 @@ int TLevelSummary::draw()
     _drawPanel();
     _drawData();
     _drawLevel();
-    plainState(alpha);
+    SetPlainState(alpha);
     _drawGui();
     _drawTalk();
     _drawFade();
     if (Revealer)
         Revealer->draw();
-    plainState(1);
+    SetPlainState(1);
     return 0;
 }
 
@@ -354,13 +346,7 @@ int TLevelSummary::goNext()
 
 int TLevelSummary::goKingdom()
 {
-    dFade = 1;
-    while (fade != 1) {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-    }
+    fadeTo(1);
     const int result = playScreenHooks.kingdom ? playScreenHooks.kingdom() : 0;
     wynik = result == 1 ? 1 : 102;
     return 0;

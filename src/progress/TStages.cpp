@@ -53,14 +53,6 @@ float heightOf(const TImagePtr &image)
     return image ? static_cast<float>(image->height) : 0.0f;
 }
 
-void plainState(float alpha)
-{
-    SetColor(255, 255, 255);
-    SetBlend(BLEND_ALPHA);
-    SetRotation(0);
-    SetScale(1, 1);
-    SetAlpha(alpha);
-}
 
 } // namespace
 
@@ -231,18 +223,18 @@ int TDrawLevel::draw(float stripX, float stripY)
     const float a = GetMyAlpha(stripX);
     if (a <= 0)
         return 0;
-    plainState(a);
+    SetPlainState(a);
     DrawStatsBack(stripX, stripY);
     if (isRevealed) {
         DrawName(stripX, stripY);
-        plainState(a);
+        SetPlainState(a);
         DrawMini(stripX, stripY);
     }
-    plainState(a);
+    SetPlainState(a);
     DrawStatsIco(stripX, stripY);
     if (isCurrent)
         Generate(stripX, stripY);
-    plainState(stages->alpha);
+    SetPlainState(stages->alpha);
     return 0;
 }
 
@@ -336,7 +328,7 @@ float TStageRevealer::TheY() const
 
 int TStageRevealer::draw()
 {
-    plainState((1 - p) * Alpha);
+    SetPlainState((1 - p) * Alpha);
     DrawImage(awake, runeX, TheY());
     SetAlpha(p * Alpha);
     DrawImage(dormant, runeX, TheY());
@@ -400,7 +392,7 @@ float TStages::stripX() const
 int TStages::_drawBack()
 {
     const int stage = currentProfile ? std::clamp(currentProfile->CurrStage, 0, 3) : 0;
-    plainState(1);
+    SetPlainState(1);
     if (TBackground *scene = backgrounds[StageScene(stage, 1)].get()) {
         // Loaded once here: a level's Load() also restarts the scene's visit,
         // which would start it over at every frame of this screen.
@@ -408,7 +400,7 @@ int TStages::_drawBack()
             scene->Load();
         scene->draw();
     }
-    plainState(alpha);
+    SetPlainState(alpha);
     SetFont(Font);
     const String progress = IntToString(currentProfile ? currentProfile->CurrLevel : 1) + u"/20";
     const float w = static_cast<float>(TextWidth(progress) / 2);
@@ -428,7 +420,7 @@ int TStages::_drawLevels()
         card.draw(x0, stripTop);
     if (sparkles)
         sparkles->draw();
-    plainState(alpha);
+    SetPlainState(alpha);
     return 0;
 }
 
@@ -443,14 +435,14 @@ int TStages::draw()
     _drawBack();
     if (!isClosing) {
         _drawLevels();
-        plainState(alpha);
+        SetPlainState(alpha);
         _drawGui();
     }
     _drawStoryTalks();
     _drawFade();
     if (levelSummary && levelSummary->Revealer)
         levelSummary->Revealer->draw();
-    plainState(1);
+    SetPlainState(1);
     return 0;
 }
 
@@ -703,13 +695,7 @@ int TStages::GoMenu()
 
 int TStages::GoKingdom()
 {
-    dFade = 1;
-    while (fade != 1) {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-    }
+    fadeTo(1);
     const int result = playScreenHooks.kingdom ? playScreenHooks.kingdom() : 0;
     if (result == 1) {
         wynik = 1;
@@ -717,13 +703,7 @@ int TStages::GoKingdom()
         return 0;
     }
     globalSnd->playMyMusic(u"intro");
-    dFade = 0;
-    while (fade != 0) {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-    }
+    fadeTo(0);
     return 0;
 }
 

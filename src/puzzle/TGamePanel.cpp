@@ -41,14 +41,6 @@ TImageFontPtr loadFont(int size)
     return font;
 }
 
-void plainState(float alpha)
-{
-    SetBlend(BLEND_ALPHA);
-    SetAlpha(alpha);
-    SetScale(1, 1);
-    SetRotation(0);
-    SetColor(255, 255, 255);
-}
 
 bool mouseOver(const TImagePtr &image, float x, float y)
 {
@@ -130,7 +122,7 @@ void TColorsPanel::Draw(float x, float y, float alpha)
 
 void TColorsPanel::DrawColorChange()
 {
-    plainState(drawAlpha);
+    SetPlainState(drawAlpha);
     mainGame->SetCurrentTileRGB();
     DrawImage(orbImage, originX + 45, originY + 490);
     DrawImage(orbGlassImage, originX + 45, originY + 490);
@@ -139,7 +131,7 @@ void TColorsPanel::DrawColorChange()
         SetAlpha(drawAlpha * orbGlow * 0.4f);
         DrawImage(orbImage, originX + 45, originY + 490);
     }
-    plainState(drawAlpha);
+    SetPlainState(drawAlpha);
     DrawImage(orbFrameImage, originX + 31, originY + 476);
 }
 
@@ -149,7 +141,7 @@ void TColorsPanel::DrawColors()
     for (int i = 0; i < count; ++i) {
         const float px = originX + static_cast<float>(orbPositions[i][0]);
         const float py = originY + static_cast<float>(orbPositions[i][1]);
-        plainState(drawAlpha);
+        SetPlainState(drawAlpha);
         DrawImage(endImage, px, py);
         mainGame->SetTileRGB(i);
         DrawImage(colorImage, px + 6, py + 5);
@@ -158,13 +150,13 @@ void TColorsPanel::DrawColors()
             SetAlpha(drawAlpha * glow[i]);
             DrawImage(colorImage, px + 6, py + 5);
         }
-        plainState(drawAlpha);
+        SetPlainState(drawAlpha);
         if (mainGame->isColorFinished(i))
             DrawImage(tickImage, px + 12, py + 8);
         if (i == mainGame->CurrentColor)
             DrawImage(selectionImage, px + 4, py + 4);
     }
-    plainState(1);
+    SetPlainState(1);
 }
 
 void TColorsPanel::Update()
@@ -236,7 +228,7 @@ void TCashPanel::Draw(float atX, float atY, float atAlpha)
 {
     const float dx = atX == 0 ? x : atX;
     const float dy = atY == 0 ? y : atY;
-    plainState(atAlpha == 0 ? alpha : atAlpha);
+    SetPlainState(atAlpha == 0 ? alpha : atAlpha);
     DrawImage(image, dx, dy);
     SetColor(225, 218, 178);
     SetFont(font);
@@ -285,7 +277,7 @@ void TBird::DrawBird(float x, float y, float alpha)
     const float hx = fx + headDist * Cos(a);
     const float hy = fy + headDist * Sin(a);
 
-    plainState(alpha);
+    SetPlainState(alpha);
     SetScale(sx, 1);
     DrawImage(body, fx, fy);
     SetRotation(headRot);
@@ -300,7 +292,7 @@ void TBird::DrawBird(float x, float y, float alpha)
         SetRotation(0);
         SetBlend(BLEND_ALPHA);
     }
-    plainState(alpha);
+    SetPlainState(alpha);
     SetColor(225, 218, 178);
     SetFont(font);
     const String count = IntToString(currentProfile ? currentProfile->hints : 0);
@@ -368,13 +360,13 @@ void TGamePanel::SetMistakes(int n)
 
 void TGamePanel::DrawPanel()
 {
-    plainState(alpha);
+    SetPlainState(alpha);
     DrawImage(panelImage, panelX, panelY);
 }
 
 void TGamePanel::DrawTime()
 {
-    plainState(alpha);
+    SetPlainState(alpha);
     DrawImage(timePanelImage, panelX + 21, panelY + 280);
     const String text = mainGame->GetTimeString();
     const float length = static_cast<float>(text.size());
@@ -401,7 +393,7 @@ void TGamePanel::DrawGUI()
 
 void TGamePanel::DrawMistakes()
 {
-    plainState(alpha);
+    SetPlainState(alpha);
     const int count = mainGame->level ? std::min(mainGame->level->mistakes, HUD_MISTAKES) : 0;
     for (int k = 1; k <= count; ++k) {
         std::unique_ptr<TMistake> &mark = mistakeMarks[k - 1];
@@ -412,7 +404,7 @@ void TGamePanel::DrawMistakes()
         mark->Draw(panelX + 68 + 50 * static_cast<float>(column),
                    panelY + 184 + 40 * static_cast<float>(row));
     }
-    plainState(1);
+    SetPlainState(1);
 }
 
 void TGamePanel::DrawColors()
@@ -445,7 +437,7 @@ void TGamePanel::Draw()
     DrawAmuleth();
     DrawCash();
     DrawBird();
-    plainState(1);
+    SetPlainState(1);
 }
 
 void TGamePanel::UpdateGui()

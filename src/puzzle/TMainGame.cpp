@@ -841,17 +841,13 @@ void TMainGame::GoKingdom()
     NoMoveTime = 0;
     const int saved = state;
     state = GAME_IN_KINGDOM;
-    dFade = 1;
-    while (fade != 1)
-        runFrame();
+    fadeTo(1);
     if (playScreenHooks.kingdom() == 1) {
         wynik = 1;
         return;
     }
     globalSnd->playLevelMusic();
-    dFade = 0;
-    while (fade != 0)
-        runFrame();
+    fadeTo(0);
     state = saved;
 }
 
@@ -990,14 +986,6 @@ int TMainGame::isKingdomUpgradeAvailable() const
 
 namespace {
 
-void plainState(float alpha)
-{
-    SetAlpha(alpha);
-    SetScale(1, 1);
-    SetRotation(0);
-    SetBlend(BLEND_ALPHA);
-    SetColor(255, 255, 255);
-}
 
 } // namespace
 
@@ -1023,7 +1011,7 @@ int TMainGame::draw()
 
 void TMainGame::_drawBack()
 {
-    plainState(1);
+    SetPlainState(1);
     if (BackGround)
         BackGround->draw();
 }
@@ -1035,7 +1023,7 @@ void TMainGame::_drawPanel(float /*f*/)
 
 void TMainGame::_drawTiles()
 {
-    plainState(1);
+    SetPlainState(1);
     // Cells a ghost is drawing stay empty here.
     std::vector<std::pair<int, int>> &cells = drawnCells;
     cells.clear();
@@ -1067,11 +1055,11 @@ void TMainGame::_drawTiles()
     _drawTilesStepLines();
     _drawHolded();
     DrawGhosts();
-    plainState(1);
+    SetPlainState(1);
     if (cheats && KeyHeld(keyOf('D'))) {
         for (const TTile &tile : level->tile)
             tile.DrawCheat();
-        plainState(1);
+        SetPlainState(1);
         const String text = IntToString(level->difficulty);
         SetColor(0, 0, 0);
         DrawText(text, 11, 33);
@@ -1082,7 +1070,7 @@ void TMainGame::_drawTiles()
 
 void TMainGame::_drawTilesStepLines()
 {
-    plainState(0.75f * level->numbersAlpha);
+    SetPlainState(0.75f * level->numbersAlpha);
     SetColor(0, 0, 0);
     const float w = level->GetTileWidth();
     const float h = level->GetTileHeight();
@@ -1097,11 +1085,11 @@ void TMainGame::_drawTilesStepLines()
 
 void TMainGame::_drawHolded()
 {
-    plainState(1);
+    SetPlainState(1);
     int n = 1;
     for (const TTile *tile : holdedTiles)
         tile->DrawHolded(holded, n++);
-    plainState(1);
+    SetPlainState(1);
 }
 
 void TMainGame::_drawNumbersBack()
@@ -1110,7 +1098,7 @@ void TMainGame::_drawNumbersBack()
     // A missing backing picture has no height to scale by: the backing is skipped.
     if (backH <= 0)
         return;
-    plainState(numbersBackA);
+    SetPlainState(numbersBackA);
     const float cell = level->GetTileWidth();
     const float W = cell * static_cast<float>(level->cols);
     const float H = level->GetTileHeight() * static_cast<float>(level->rows);
@@ -1132,22 +1120,22 @@ void TMainGame::_drawNumbersBack()
         for (int r = 1; r <= level->rows; ++r)
             DrawImage(numberDiv, x0, y0 + level->GetTileHeight() * static_cast<float>(r));
     }
-    plainState(1);
+    SetPlainState(1);
 }
 
 void TMainGame::_drawNumbers()
 {
-    plainState(1);
+    SetPlainState(1);
     for (const TNumberLine &line : level->rowNumbers[CurrentColor])
         line.draw();
     for (const TNumberLine &line : level->colNumbers[CurrentColor])
         line.draw();
-    plainState(1);
+    SetPlainState(1);
 }
 
 void TMainGame::_drawFrame()
 {
-    plainState(numbersBackA);
+    SetPlainState(numbersBackA);
     const float W = level->GetTileWidth() * static_cast<float>(level->cols);
     const float H = level->GetTileHeight() * static_cast<float>(level->rows);
     const float left = level->x, top = level->y, right = left + W, bottom = top + H;
@@ -1163,7 +1151,7 @@ void TMainGame::_drawFrame()
     piece(5, left, bottom, W, 1);
     piece(3, right, top, 1, H);
     piece(7, left, top, 1, H);
-    plainState(1);
+    SetPlainState(1);
 }
 
 void TMainGame::_drawHint()
@@ -1178,14 +1166,14 @@ void TMainGame::_drawHint()
 void TMainGame::_drawRes()
 {
     TRes::DrawAll();
-    plainState(1);
+    SetPlainState(1);
 }
 
 void TMainGame::_drawPackage()
 {
     if (gameParticles)
         gameParticles->draw();
-    plainState(1);
+    SetPlainState(1);
 }
 
 void TMainGame::_drawTalk()

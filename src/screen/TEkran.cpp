@@ -74,6 +74,17 @@ void TEkran::runUntilFadedOut()
     } while (!isFadedOut());
 }
 
+void TEkran::fadeTo(float target)
+{
+    dFade = target;
+    while (fade != target) {
+        Cls();
+        update();
+        draw();
+        FlipFrame(0);
+    }
+}
+
 int TEkran::_prepareDelta()
 {
     for (int i = 0; i < 101; ++i)

@@ -30,6 +30,9 @@ public:
     bool isFadedOut() const { return fade == 1.0f && dFade == 1.0f; }
     // Frames (clear, update, draw, present with the cursor) until faded out.
     void runUntilFadedOut();
+    // Sets the fade's target and runs such frames until the fade reaches it
+    // (to black before another screen takes over, and back).
+    void fadeTo(float target);
 
     std::shared_ptr<TGui> gui;
     float alpha = 1.0f;
