@@ -1,7 +1,8 @@
 #include "app/Control.h"
 
 #include "screen/Globals.h"
-#include "app/StandInScreens.h"
+#include "story/TCredits.h"
+#include "story/TIntro.h"
 #include "app/TLoadingScreen.h"
 #include "app/TMainMenu.h"
 #include "app/TSplash.h"

@@ -1,6 +1,11 @@
 #include "screen/Globals.h"
 
-#include "app/StandInScreens.h"
+#include "story/TCredits.h"
+#include "story/TIntro.h"
+#include "story/TMoreGames.h"
+#include "story/IntroScene.h"
+#include "story/StoryTalk.h"
+#include "story/TRune.h"
 #include "progress/TKingdom.h"
 #include "app/TLoadingScreen.h"
 #include "app/TMainMenu.h"
@@ -90,6 +95,7 @@ void installHooks()
     screenHooks.pauseSound = [] { globalSnd->Pause(); };
     screenHooks.resumeSound = [] { globalSnd->UnPause(); };
     screenHooks.switchScreen = [] { options->SwitchScreen(); };
+    screenHooks.isFullScreen = [] { return options && options->fullscreen == 1; };
     screenHooks.saveAll = [] { SaveAll(); };
 
     guiSounds.click = [] {
@@ -110,7 +116,6 @@ void installHooks()
         return names;
     };
 
-    TStages::goFromStageScreen = [] { intro->GoFromStageScreen(); };
     soundHooks.musicNumber = [](TProfile &profile) -> int & { return profile.musicNumber; };
 
     playScreenHooks.isWideLayout = [] { return options && options->ratio == 1; };
@@ -173,6 +178,10 @@ void FreeGlobals()
     kingdom.reset();
     stages.reset();
     intro.reset();
+    FreeTalks();
+    FreeIntroScene();
+    for (auto &rune : runes)
+        rune.reset();
     splash.reset();
     mainMenu.reset();
     profileManager.reset();

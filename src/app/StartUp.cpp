@@ -1,7 +1,6 @@
 #include "app/StartUp.h"
 
 #include "app/Control.h"
-#include "app/StandInScreens.h"
 #include "app/TLoadingScreen.h"
 #include "app/TMainMenu.h"
 #include "app/TSplash.h"

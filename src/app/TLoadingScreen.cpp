@@ -1,6 +1,10 @@
 #include "app/TLoadingScreen.h"
 
-#include "app/StandInScreens.h"
+#include "story/TCredits.h"
+#include "story/TIntro.h"
+#include "story/TMoreGames.h"
+#include "story/StoryTalk.h"
+#include "story/TRune.h"
 #include "progress/TKingdom.h"
 #include "app/TMainMenu.h"
 #include "app/TOptions.h"
@@ -75,6 +79,8 @@ std::vector<TLoadingScreen::Item> TLoadingScreen::items()
         {u"tutorial", 1, [] { LoadTutorial(); }},
         {u"more games", 1, [] { moreGames->setup(); }},
         {u"credits", 1, [] { credits->setup(); }},
+        {u"talks", 1, [] { LoadTalks(); }},
+        {u"runes", 1, [] { LoadRunes(); }},
         {u"story", 2, [] { intro->setup(); }},
         {u"profiles", 1, [] { profileManager->loadProfiles(); }},
     };

@@ -1,6 +1,6 @@
 #include "app/TMainMenu.h"
 
-#include "app/StandInScreens.h"
+#include "story/TMoreGames.h"
 #include "app/StartUp.h"
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"

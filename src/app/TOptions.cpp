@@ -1,6 +1,6 @@
 #include "app/TOptions.h"
 
-#include "app/StandInScreens.h"
+#include "story/TCredits.h"
 #include "progress/TKingdom.h"
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"

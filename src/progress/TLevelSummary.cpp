@@ -14,6 +14,7 @@
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 #include "story/StoryTalk.h"
+#include "story/TIntro.h"
 
 #include <algorithm>
 #include <cmath>
@@ -340,6 +341,8 @@ int TLevelSummary::goNext()
     if (currentProfile && currentProfile->CurrLevel == 20) {
         StoryTalk::Activate(currentProfile->CurrStage + 8, 1000);
         Revealer = std::make_shared<TStageRevealer>(currentProfile->CurrStage);
+        if (intro)
+            intro->isRuneHiding = 1;
     }
     return 0;
 }

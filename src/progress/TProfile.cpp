@@ -6,6 +6,7 @@
 #include "screen/Globals.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
+#include "story/TIntro.h"
 
 #include <algorithm>
 
@@ -143,6 +144,11 @@ int TProfile::QUEST_StartNew()
     musicNumber = 1;
     if (stages)
         stages->Curr = 0;
+    if (intro) {
+        intro->isShowedAtStart = 0;
+        intro->isContinueing = 0;
+        intro->isRuneHiding = 0;
+    }
     QUEST_LoadActLevel();
     WasTip.fill(0);
     levels.clear();

@@ -15,14 +15,15 @@
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
+#include "story/IntroScene.h"
 #include "story/StoryTalk.h"
+#include "story/TIntro.h"
 
 #include <algorithm>
 #include <cmath>
 
 std::array<std::array<TMiniLvl, 20>, 4> miniLevels;
 StageGraphics stageGraphics;
-std::function<void()> TStages::goFromStageScreen;
 
 TStages::TStages() = default;
 TStages::~TStages() = default;
@@ -392,14 +393,11 @@ float TStages::stripX() const
 int TStages::_drawBack()
 {
     const int stage = currentProfile ? std::clamp(currentProfile->CurrStage, 0, 3) : 0;
+    (void)stage;
     SetPlainState(1);
-    if (TBackground *scene = backgrounds[StageScene(stage, 1)].get()) {
-        // Loaded once here: a level's Load() also restarts the scene's visit,
-        // which would start it over at every frame of this screen.
-        if (!scene->isLoaded)
-            scene->Load();
-        scene->draw();
-    }
+    // The story's clearing, with the stage's rune resting above the cards.
+    if (intro)
+        intro->Draw();
     SetPlainState(alpha);
     SetFont(Font);
     const String progress = IntToString(currentProfile ? currentProfile->CurrLevel : 1) + u"/20";
@@ -556,8 +554,15 @@ int TStages::_prepareSelf()
     _exit = 0;
     wynik = 0;
     per = dPer = 0;
-    if (currentProfile)
+    if (intro) {
+        intro->setup();
+        intro->InitNormal();
+    }
+    if (currentProfile) {
         currentProfile->ActScreen = 8;
+        const int stage = std::clamp(currentProfile->CurrStage, 0, 3);
+        IntroRunes::SetStartRune(stage, currentProfile->GetStagePassed(stage, 0));
+    }
     if (sparkles)
         sparkles->Clear();
     globalSnd->playMyMusic(u"intro");
@@ -651,8 +656,8 @@ int TStages::mainloop()
             levelSummary->Revealer->destroy();
         ClearKeys();
         ClearMouse();
-        if (wynik == 8 && goFromStageScreen)
-            goFromStageScreen();
+        if (wynik == 8 && intro)
+            intro->GoFromStageScreen();
         if (wynik != 2)
             return wynik;
         if (currentProfile && currentProfile->playLevel(PickedLevel) == 2)

@@ -129,7 +129,6 @@ public:
     float stripY() const { return stripTop; }
 
     // The story's stage transition lives in the shell; it is installed at start-up.
-    static std::function<void()> goFromStageScreen;
 
     TImageFontPtr Font;
     std::vector<TDrawLevel> Levels;

@@ -58,6 +58,7 @@ struct ScreenHooks {
     std::function<void()> pauseSound;
     std::function<void()> resumeSound;
     std::function<void()> switchScreen; // Alt+Enter: full screen or window
+    std::function<bool()> isFullScreen;
     std::function<void()> saveAll;      // settings and every profile
 };
 extern ScreenHooks screenHooks;

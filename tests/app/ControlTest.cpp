@@ -1,7 +1,6 @@
 #include "AppFixture.h"
 
 #include "app/Control.h"
-#include "app/StandInScreens.h"
 #include "app/StartUp.h"
 #include "app/TOptions.h"
 #include "progress/TProfile.h"
@@ -81,7 +80,7 @@ TEST_F(ControlTest, CodeZeroAndUnknownCodesEndWithTheMessage)
 
 TEST_F(ControlTest, FullScreenFadesInAndOutInTwentyNominalFrames)
 {
-    TStandInScreen screen(u"Test", 7);
+    TEkran screen;
     screen.fade = 1;
     screen.dFade = 0;
     delta = 1;

@@ -2,7 +2,6 @@
 
 #include "effects/StageScenes.h"
 #include "effects/TBackground.h"
-#include "progress/TStages.h"
 #include "puzzle/PuzzleImages.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
@@ -157,23 +156,6 @@ TEST_F(StageScenesTest, FireflyRoutesMissingOrShortAddNoFirefly)
     run(scene, 30);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(TFireFly.list.size(), 5u);
-}
-
-TEST_F(StageScenesTest, StageScreenKeepsItsSceneGoing)
-{
-    // The stage screen draws the first scene of the current stage every frame;
-    // its visit must not start over at each one (the bubbles would vanish).
-    testing::internal::CaptureStdout();
-    stages->setup();
-    testing::internal::GetCapturedStdout();
-    currentProfile->CurrStage = 0;
-    delta = 1;
-    for (int k = 0; k < 60; ++k) {
-        tick(16);
-        stages->_drawBack();
-    }
-    EXPECT_EQ(backgrounds[7]->isLoaded, 1);
-    EXPECT_FALSE(TBubble.list.empty());
 }
 
 TEST_F(StageScenesTest, EveryFlowerGetsItsOwnPulsar)

@@ -1,6 +1,5 @@
 #include "DialogFixture.h"
 
-#include "app/StandInScreens.h"
 #include "progress/TProfileManager.h"
 #include "gui/TGui.h"
 #include "progress/TProfile.h"

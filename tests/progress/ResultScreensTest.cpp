@@ -6,6 +6,7 @@
 #include "progress/TLevelSummary.h"
 #include "progress/TLoseScreen.h"
 #include "progress/TStages.h"
+#include "story/TIntro.h"
 #include "puzzle/TTileFantom.h"
 
 namespace {
@@ -283,15 +284,14 @@ TEST_F(StagesTest, ContinuePlaysTheFirstLevelNotPlayed)
 
 TEST_F(StagesTest, AFinishedStageClosesStraightToTheStory)
 {
-    int transitions = 0;
-    const auto saved = TStages::goFromStageScreen;
-    TStages::goFromStageScreen = [&] { ++transitions; };
     records({});
+    intro->isRuneHiding = intro->isShowedAtStart = 0;
     stages->FinishStage();
     EXPECT_EQ(stages->mainloop(), 8);
-    EXPECT_EQ(transitions, 1);
+    // The story takes over without a black fade and puts the rune back.
+    EXPECT_EQ(intro->isRuneHiding, 1);
+    EXPECT_EQ(intro->isShowedAtStart, 1);
     EXPECT_EQ(stages->isClosing, 0);
-    TStages::goFromStageScreen = saved;
 }
 
 TEST_F(StagesTest, ALevelWithoutAGridIsNeverPlayedNorDrawn)

@@ -1,0 +1,378 @@
+#include "../puzzle/PlayFixture.h"
+
+#include "app/Control.h"
+#include "gui/TGui.h"
+#include "gui/TGuiObject.h"
+#include "progress/TStages.h"
+#include "screen/TDeltaTime.h"
+#include "story/IntroScene.h"
+#include "story/StoryTalk.h"
+#include "story/TCredits.h"
+#include "story/TIntro.h"
+#include "story/TMoreGames.h"
+#include "story/TRune.h"
+
+#include <map>
+#include <set>
+
+namespace {
+
+// The story over the game's real content: the clearing's pictures, the talks
+// and their layout, the runes, on the fake clock.
+class StoryTest : public PlayFixture {
+protected:
+    void SetUp() override
+    {
+        PlayFixture::SetUp();
+        testing::internal::CaptureStdout();
+        LoadTalks();
+        LoadRunes();
+        intro->setup();
+        stages->setup();
+        credits->setup();
+        testing::internal::GetCapturedStdout();
+        currentProfile->name = u"Reader";
+    }
+
+    // Every listed talk is closed with its button once it has fully appeared;
+    // the numbers of the talks closed are kept in `closed`, and the game-clock
+    // time at which each first showed in `shownAt`.
+    void closeTalks(std::set<int> numbers)
+    {
+        when(
+            [this, numbers] {
+                StoryTalk *talk = StoryTalk::activeTalk;
+                if (talk && talk->a > 0 && !shownAt.count(talk->n))
+                    shownAt[talk->n] = GameMilliSecs();
+                return talk && talk->a == 1 && talk->da == 1 && numbers.count(talk->n) &&
+                       !closed.count(talk->n);
+            },
+            [this, numbers](platform::Input &input) {
+                closed.insert(StoryTalk::activeTalk->n);
+                const TGuiObjectPtr button = StoryTalk::talkGui->FindObject(u"ok2");
+                clickAt(input, button->dim.cx, button->dim.cy);
+                if (closed.size() < numbers.size())
+                    later(12, [this, numbers](platform::Input &) { closeTalks(numbers); });
+            },
+            20000);
+    }
+
+    // A profile that has won every level of stages 0 .. last.
+    void finishStagesUpTo(int last)
+    {
+        currentProfile->levels.clear();
+        for (int stage = 0; stage <= last; ++stage)
+            for (int level = 1; level <= 20; ++level)
+                currentProfile->GetLevelData(stage, level, 1)->isPassed = 1;
+        currentProfile->CurrStage = last;
+        currentProfile->CurrLevel = 20;
+    }
+
+    int runIntro()
+    {
+        testing::internal::CaptureStdout();
+        const int result = intro->mainloop();
+        output = testing::internal::GetCapturedStdout();
+        return result;
+    }
+
+    std::set<int> closed;
+    std::map<int, int> shownAt;
+    std::string output;
+};
+
+TEST_F(StoryTest, ANewCampaignOpensWithTheStoryAndRaisesTheFirstRune)
+{
+    ASSERT_EQ(currentProfile->QUEST_StartNew(), 8);
+    const int start = GameMilliSecs();
+    closeTalks({1, 2});
+    EXPECT_EQ(runIntro(), 4);
+    EXPECT_EQ(closed, (std::set<int>{1, 2}));
+    // Portal at 3 s, fireball out at 5 s and off at 8 s, a flight of about
+    // 1.7 s, the mage fading in from 3 s after it for 3.3 s, then 1 s more.
+    ASSERT_TRUE(shownAt.count(1));
+    EXPECT_GT(shownAt[1] - start, 15000);
+    EXPECT_LT(shownAt[1] - start, 20000);
+    EXPECT_EQ(IntroMage::alpha, 1.0f);
+    EXPECT_EQ(IntroCauldron::active, 1);
+    EXPECT_EQ(IntroRunes::active, 1);
+    // The first rune rests at the centre for the stage screen.
+    ASSERT_EQ(IntroRunes::current, runes[0].get());
+    EXPECT_EQ(IntroRunes::current->per, 1.0f);
+    EXPECT_FLOAT_EQ(IntroRunes::current->x, RUNE_CENTRE_X);
+    EXPECT_FLOAT_EQ(IntroRunes::current->y, RUNE_CENTRE_Y);
+    EXPECT_EQ(stages->fade, 0.0f);
+
+    // A second new campaign in the same run replays the whole opening.
+    closed.clear();
+    shownAt.clear();
+    ASSERT_EQ(currentProfile->QUEST_StartNew(), 8);
+    closeTalks({1, 2});
+    EXPECT_EQ(runIntro(), 4);
+    EXPECT_EQ(closed, (std::set<int>{1, 2}));
+}
+
+TEST_F(StoryTest, AFinishedStageSendsItsRuneHomeAndRaisesTheNext)
+{
+    finishStagesUpTo(0);
+    stages->Curr = -12;
+    intro->GoFromStageScreen();
+    EXPECT_EQ(runIntro(), 4);
+    EXPECT_NE(output.find("Intro runes: 1"), std::string::npos);
+    EXPECT_EQ(intro->fade, 0.0f);
+    EXPECT_EQ(currentProfile->CurrStage, 1);
+    EXPECT_EQ(currentProfile->CurrLevel, 1);
+    EXPECT_EQ(stages->Curr, 0);
+    EXPECT_EQ(IntroRunes::visible[0], 1);
+    EXPECT_EQ(IntroRunes::visible[1], 0);
+    ASSERT_EQ(IntroRunes::current, runes[1].get());
+    EXPECT_EQ(IntroRunes::current->isFlyingIn, 1);
+    EXPECT_EQ(IntroRunes::current->per, 1.0f);
+}
+
+TEST_F(StoryTest, TheFourthStageEndsWithTheClosingAndTheCredits)
+{
+    finishStagesUpTo(3);
+    intro->GoFromStageScreen();
+    closeTalks({7});
+    EXPECT_EQ(runIntro(), 5);
+    EXPECT_EQ(closed, (std::set<int>{7}));
+    EXPECT_EQ(intro->StoryType, 1);
+    EXPECT_EQ(OutroMage::done, 1);
+    EXPECT_NE(intro->GoodByeTime, 0);
+    EXPECT_EQ(currentProfile->CurrStage, 4);
+
+    // Saved now (as when the player quits here) the profile reads back as a
+    // finished campaign with nothing to go on with.
+    currentProfile->ActScreen = 8;
+    ASSERT_EQ(currentProfile->save(), 0);
+    testing::internal::CaptureStdout();
+    const auto reread = LoadProfile(ProfileFolderId(*currentProfile));
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->CurrStage, 4);
+    EXPECT_EQ(reread->CanContinue(), 0);
+
+    // The credits come next and hand over to the main menu.
+    later(30, [](platform::Input &input) { input.keyDown(KEY_ESCAPE); });
+    where = 5;
+    Control::step();
+    EXPECT_EQ(where, 1);
+    EXPECT_EQ(currentProfile->ActScreen, 0);
+}
+
+TEST_F(StoryTest, EscapeLeavesTheStoryForTheMainMenu)
+{
+    ASSERT_EQ(currentProfile->QUEST_StartNew(), 8);
+    later(300, [](platform::Input &input) { input.keyDown(KEY_ESCAPE); });
+    EXPECT_EQ(runIntro(), 1);
+}
+
+TEST_F(StoryTest, MissingTalksAreReportedAndTheStoryGoesOn)
+{
+    FreeTalks();
+    ASSERT_EQ(currentProfile->QUEST_StartNew(), 8);
+    EXPECT_EQ(runIntro(), 4);
+    EXPECT_NE(output.find("Missing story talk: 1"), std::string::npos);
+    EXPECT_NE(output.find("Missing story talk: 2"), std::string::npos);
+    EXPECT_EQ(IntroRunes::current, runes[0].get());
+
+    finishStagesUpTo(3);
+    intro->GoFromStageScreen();
+    EXPECT_EQ(runIntro(), 5);
+    EXPECT_NE(output.find("Missing story talk: 7"), std::string::npos);
+}
+
+// Frames of the story scene alone, with input applied at each frame's start.
+class TalkTest : public StoryTest {
+protected:
+    void SetUp() override
+    {
+        StoryTest::SetUp();
+        writeFile("Game/data/talksdata.txt",
+                  "talks {\n\ti = 2\n"
+                  "\ttalk1 {\n\t\ttxt = 1\n\t\txy = 141, 510\n\t\timpulse = 3, 0\n"
+                  "\t\timpulseAtEnd = 1\n\t\timage = 1\n\t}\n"
+                  "\ttalk2 {\n\t\ttxt = 2\n\t\txy = 141, 24\n\t}\n}\n");
+        testing::internal::CaptureStdout();
+        LoadTalks();
+        testing::internal::GetCapturedStdout();
+        intro->InitIntro();
+        intro->_prepareDelta();
+    }
+
+    void frame(std::function<void(platform::Input &)> input = {})
+    {
+        if (input)
+            headless->queue(input);
+        Cls();
+        intro->update();
+        intro->draw();
+        FlipFrame(0);
+    }
+
+    void clickClose(platform::Input &input)
+    {
+        const TGuiObjectPtr button = StoryTalk::talkGui->FindObject(u"ok2");
+        clickAt(input, button->dim.cx, button->dim.cy);
+    }
+};
+
+TEST_F(TalkTest, AnImpulseWithoutDelayIsSentInTheFirstFrameShown)
+{
+    StoryTalk::Activate(1, 0);
+    ASSERT_EQ(IntroRunes::active, 0);
+    frame();
+    EXPECT_EQ(IntroRunes::active, 1); // impulse 3
+    EXPECT_EQ(StoryTalk::activeTalk->isSend, 1);
+}
+
+TEST_F(TalkTest, ClosingWhileFadingInFadesOutAndThenSendsTheEndImpulse)
+{
+    StoryTalk::Activate(1, 0);
+    StoryTalk *talk = StoryTalk::activeTalk;
+    while (talk->a < 0.4f)
+        frame();
+    const float shown = talk->a;
+    frame([this](platform::Input &input) { clickClose(input); });
+    for (int k = 0; k < 4 && talk->da != 0; ++k)
+        frame();
+    ASSERT_EQ(talk->da, 0.0f);
+    EXPECT_LT(talk->a, 1.0f);
+    float lowest = talk->a;
+    while (StoryTalk::activeTalk) {
+        EXPECT_EQ(IntroCauldron::active, 0);
+        lowest = talk->a;
+        frame();
+    }
+    EXPECT_LE(lowest, shown);
+    EXPECT_EQ(talk->a, 0.0f);
+    EXPECT_EQ(IntroCauldron::active, 1); // impulse 1 at the end
+}
+
+TEST_F(TalkTest, ATalkWithoutImpulsesChangesNothingInTheStory)
+{
+    StoryTalk::Activate(2, 0);
+    // Its button follows the box to the top of the screen.
+    const TGuiObjectPtr button = StoryTalk::talkGui->FindObject(u"ok2");
+    EXPECT_LT(button->dim.cy, 300);
+    for (int k = 0; k < 30; ++k)
+        frame();
+    frame([this](platform::Input &input) { clickClose(input); });
+    for (int k = 0; k < 60 && StoryTalk::activeTalk; ++k)
+        frame();
+    EXPECT_EQ(StoryTalk::activeTalk, nullptr);
+    EXPECT_EQ(IntroRunes::active, 0);
+    EXPECT_EQ(IntroCauldron::active, 0);
+    EXPECT_EQ(intro->wynik, 0);
+}
+
+TEST_F(TalkTest, AnUnknownTalkShowsNothing)
+{
+    StoryTalk::Activate(9, 0);
+    EXPECT_EQ(StoryTalk::activeTalk, nullptr);
+}
+
+TEST_F(StoryTest, TheStageScreenDrawsTheClearingWithTheStagesRuneAtItsCentre)
+{
+    finishStagesUpTo(1);
+    currentProfile->CurrStage = 2;
+    currentProfile->CurrLevel = 1;
+    testing::internal::CaptureStdout();
+    stages->prepare();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(IntroRunes::current, runes[2].get());
+    EXPECT_EQ(IntroRunes::current->n, 0); // not yet passed
+    EXPECT_FLOAT_EQ(IntroRunes::current->x, RUNE_CENTRE_X);
+    EXPECT_EQ(IntroRunes::visible[2], 0);
+    EXPECT_EQ(IntroMage::alpha, 1.0f);
+    headless->clearDraws();
+    stages->draw();
+    EXPECT_GT(headless->draws().size(), 10u);
+}
+
+TEST(CreditLineStyleTest, MarksChooseTheFontAndAreRemoved)
+{
+    struct Case {
+        const char16_t *line;
+        const char16_t *text;
+        int style;
+    };
+    for (const Case c : {Case{u"Plain line", u"Plain line", 0}, Case{u"#Heading#", u"Heading", 1},
+                         Case{u"#$Title$#", u"Title", 2}, Case{u"$Title$", u"Title", 2},
+                         Case{u"#", u"", 1}}) {
+        SCOPED_TRACE(ToUtf8(c.line));
+        const auto [text, style] = CreditLineStyle(c.line);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(style, c.style);
+    }
+}
+
+TEST_F(StoryTest, CreditsRollOverTheirCallerAndAClickEndsThem)
+{
+    ASSERT_FALSE(credits->lista.empty());
+    EXPECT_EQ(credits->lista.front().font, credits->font3); // the title
+    PlainScreen caller;
+    later(120, [this](platform::Input &input) { clickAt(input, 500, 400); });
+    EXPECT_EQ(credits->mainLoop(&caller), 1);
+    EXPECT_GT(caller.draws, 10);
+    EXPECT_GT(credits->scroll, 0.0f);
+}
+
+class MoreGamesTest : public StoryTest {
+protected:
+    void writeFolder()
+    {
+        writeFile("Game/MoreGames/urls.txt",
+                  "https://example.org/orrendale\r\nfile:///etc/passwd\n-x\nhttp://example.org/b;rm -rf ~\n");
+        std::string gui;
+        for (int k = 0; k < 4; ++k)
+            gui += "OBJECT game" + std::to_string(k) + " {\n\tPOSITION = \"" +
+                   std::to_string(100 + 200 * k) + " 300 150 46\"\n\tTXT = \"Game\"\n}\n";
+        gui += "OBJECT back {\n\tPOSITION = \"437 600 150 46\"\n\tTXT = \"Back\"\n}\n";
+        writeFile("Game/MoreGames/moreGames.gui", gui);
+        moreGames->setup();
+    }
+};
+
+TEST_F(MoreGamesTest, WithoutItsFolderThePanelClosesAtOnce)
+{
+    moreGames->setup();
+    PlainScreen caller;
+    EXPECT_EQ(moreGames->mainloop(&caller), 0);
+    EXPECT_EQ(caller.draws, 0);
+}
+
+TEST_F(MoreGamesTest, ButtonsOpenOnlyWebAddressesAfterLeavingFullScreen)
+{
+    writeFolder();
+    ASSERT_EQ(moreGames->links.size(), 4u);
+    EXPECT_EQ(moreGames->links[0], u"https://example.org/orrendale");
+    for (int k = 0; k < 5; ++k)
+        moreGames->GoUrl(k);
+    // One argument each, never through a shell: the "file:" and option-like
+    // lines are refused, the address with a ";" is handed over whole.
+    EXPECT_EQ(headless->openedUrls(),
+              (std::vector<std::string>{"https://example.org/orrendale", "http://example.org/b;rm -rf ~"}));
+
+    options->fullscreen = 1;
+    int switches = 0;
+    const auto saved = screenHooks.switchScreen;
+    screenHooks.switchScreen = [&] { ++switches; };
+    moreGames->GoUrl(0);
+    screenHooks.switchScreen = saved;
+    EXPECT_EQ(switches, 1);
+    options->fullscreen = 0;
+
+    // The panel over its caller: a click on "back" closes it.
+    PlainScreen caller;
+    when([] { return moreGames->alpha == 1; },
+         [this](platform::Input &input) {
+             const TGuiObjectPtr back = moreGames->gui->FindObject(u"back");
+             clickAt(input, back->dim.cx, back->dim.cy);
+         });
+    EXPECT_EQ(moreGames->mainloop(&caller), 0);
+    EXPECT_GT(caller.draws, 0);
+}
+
+} // namespace
