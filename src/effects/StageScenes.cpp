@@ -1,6 +1,7 @@
 #include "effects/StageScenes.h"
 
 #include "effects/ParticlePresets.h"
+#include "effects/RouteEditors.h"
 #include "puzzle/PuzzleImages.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
@@ -491,6 +492,8 @@ void TEarth2Background::draw()
     DrawRays();
     DrawFirst();
     DrawLights();
+    PointsEditor.Update();
+    PointsEditor.Draw();
 }
 
 // ---- Fire 1: a volcano valley, three smoke columns and glowing flowers ----
@@ -797,6 +800,8 @@ void TWater2Background::draw()
     DrawFishes();
     DrawHighLights(-10);
     DrawFirstPlan();
+    PointsEditor.Update();
+    PointsEditor.Draw();
 }
 
 void CreateBackgrounds()

@@ -1,5 +1,6 @@
 #include "effects/TCreatures.h"
 
+#include "effects/RouteEditors.h"
 #include "effects/TParticle.h"
 
 #include "puzzle/PuzzleImages.h"
@@ -569,6 +570,7 @@ void TFireFlyKind::DrawAll()
 {
     for (TFireFlyOne &fly : list)
         fly.Draw();
+    Edit();
 }
 
 // ---- Water flows ----
@@ -798,6 +800,9 @@ void ResetCreatures()
     TWaterFall::loaded = 0;
     TFireFly.Clear();
     TFireFly.image = nullptr;
+    TFireFly.editRoute.clear();
+    TFireFly.dragged = -1;
+    PointsEditor.Clear();
     for (TLiscKind *kind : {&TLisc, &TLisc2, &TLisc3}) {
         kind->Clear();
         kind->nextLeaf = kind->nextGust = 0; // a new window's clock may start anywhere

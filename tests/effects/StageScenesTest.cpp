@@ -1,9 +1,11 @@
 #include "../puzzle/PlayFixture.h"
 
+#include "effects/RouteEditors.h"
 #include "effects/StageScenes.h"
 #include "effects/TBackground.h"
 #include "puzzle/PuzzleImages.h"
 #include "screen/Globals.h"
+#include "screen/TMouse.h"
 #include "screen/TDeltaTime.h"
 
 #include <fstream>
@@ -25,6 +27,7 @@ protected:
     {
         ClearPuzzleImages();
         ResetCreatures();
+        cheats = 0;
         PlayFixture::TearDown();
     }
 
@@ -171,6 +174,26 @@ TEST_F(StageScenesTest, EveryFlowerGetsItsOwnPulsar)
     headless->clearDraws();
     fire.DrawFlowers();
     EXPECT_EQ(headless->draws().size(), 9u);
+}
+
+TEST_F(StageScenesTest, SecondWaterAndEarthScenesCarryThePointsEditor)
+{
+    cheats = 1; // the editor answers only with the developer flag file
+    for (std::size_t k : {4u, 8u}) {
+        TBackground &scene = *backgrounds[k];
+        scene.Load();
+        PointsEditor.Clear();
+        mouse->x = 300;
+        mouse->y = 400;
+        headless->pressKey(81); // Q
+        PumpEvents();
+        testing::internal::CaptureStdout();
+        run(scene, 1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "xy = 300, 400\nlist: 1\n") << k;
+        // Its point is drawn over the scene, last.
+        ASSERT_FALSE(headless->draws().empty());
+        EXPECT_EQ(headless->draws().back().info.kind, platform::DrawKind::Oval) << k;
+    }
 }
 
 } // namespace
