@@ -34,12 +34,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_window_test import PLAYER_FOLDER, Failure, Game, wait_for  # noqa: E402
 
 # The talk layout's button for a box at the top (the mage's talks) and at the
-# bottom (the spirits' talks), and the talk box's dark text well.
+# bottom (the spirits' talks), and the talk box's parchment band under its text,
+# a warm light colour that the night scene and the stage screen do not have.
 TOP_BUTTON = (512, 217)
 BOTTOM_BUTTON = (512, 703)
-TOP_WELL = (200, 60, 820, 170)
-BOTTOM_WELL = (200, 546, 820, 656)
-WELL_COLOUR = (27, 31, 54)
+TOP_BAND = (160, 200, 860, 236)
+BOTTOM_BAND = (160, 686, 860, 722)
+PARCHMENT = (232, 218, 184)
 
 
 def write_player(game, stage, level, won, act_screen):
@@ -71,13 +72,13 @@ def saved_profile(game):
         return f.read()
 
 
-def talk_shown(picture, well):
-    return picture.count(WELL_COLOUR, *well, tolerance=10) > 20000
+def talk_shown(picture, band):
+    return picture.count(PARCHMENT, *band, tolerance=30) > 5000
 
 
-def close_talk(game, name, well, button, timeout):
-    """Waits for a talk box in the well, keeps a shot of it and clicks its button."""
-    wait_for(f"the talk {name}", lambda: talk_shown(game.shot(name), well), timeout)
+def close_talk(game, name, band, button, timeout):
+    """Waits for a talk box, keeps a shot of it and clicks its button."""
+    wait_for(f"the talk {name}", lambda: talk_shown(game.shot(name), band), timeout)
     time.sleep(0.5)
     game.click(*button)
     time.sleep(1)
@@ -87,17 +88,28 @@ def flow_codes(game):
     return [int(v) for v in re.findall(r"where = (\d+)", game.output())]
 
 
+def press_until(game, what, code):
+    """Presses Enter (the first button of each screen) until the flow reaches code."""
+    for _ in range(10):
+        game.key("Return")
+        try:
+            wait_for(what, lambda: code in flow_codes(game), 3)
+            return
+        except Failure:
+            continue
+    raise Failure(f"no {what} after 10 presses of Enter")
+
+
 def opening(game):
     write_player(game, 0, 1, [], 0)
     game.start()
-    game.key("Return")  # Play: nothing to go on with, so a new campaign
-    wait_for("the story", lambda: 8 in flow_codes(game), 10)
+    press_until(game, "the story", 8)  # Play: nothing to go on with, so a new campaign
     time.sleep(7)
     game.shot("1-portal")
     time.sleep(5)
     game.shot("2-fireball")
-    close_talk(game, "3-talk-1", TOP_WELL, TOP_BUTTON, 25)
-    close_talk(game, "4-talk-2", TOP_WELL, TOP_BUTTON, 10)
+    close_talk(game, "3-talk-1", TOP_BAND, TOP_BUTTON, 25)
+    close_talk(game, "4-talk-2", TOP_BAND, TOP_BUTTON, 10)
     wait_for("the stage screen", lambda: flow_codes(game)[-1:] == [4], 10)
     time.sleep(2)
     game.shot("5-stage-screen")
@@ -110,21 +122,13 @@ def finish_stage(game, stage, shots):
     won += [(stage, lv) for lv in range(1, 20)]
     write_player(game, stage, 20, won, 8)
     game.start()
-    for _ in range(10):
-        game.key("Return")  # menu, continue panel, stage screen
-        try:
-            wait_for("the level", lambda: 2 in flow_codes(game), 3)
-            break
-        except Failure:
-            continue
-    else:
-        raise Failure("level 20 did not start")
+    press_until(game, "level 20", 2)  # menu, continue panel, stage screen
     time.sleep(5)
     game.key("w")
     time.sleep(7)
     game.shot(f"{shots}-summary")
     game.key("Return")  # next
-    close_talk(game, f"{shots}-spirit-talk", BOTTOM_WELL, BOTTOM_BUTTON, 15)
+    close_talk(game, f"{shots}-spirit-talk", BOTTOM_BAND, BOTTOM_BUTTON, 15)
     wait_for("the story", lambda: 8 in flow_codes(game), 20)
     time.sleep(1.5)
     game.shot(f"{shots}-rune-home")
@@ -142,7 +146,7 @@ def transition(game):
 
 def closing(game):
     finish_stage(game, 3, "8")
-    close_talk(game, "9-farewell-talk", TOP_WELL, TOP_BUTTON, 25)
+    close_talk(game, "9-farewell-talk", TOP_BAND, TOP_BUTTON, 25)
     time.sleep(6)
     game.shot("10-portal-closing")
     wait_for("the credits", lambda: 5 in flow_codes(game), 30)
