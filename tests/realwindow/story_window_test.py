@@ -4,7 +4,8 @@
 Three runs of the game, each with a player written beforehand:
 1. a player with nothing to go on with presses Play: the opening plays (portal,
    fireball, mage), its two talks are closed with their button, the first rune
-   flies up and the stage screen opens;
+   flies up, the stage screen opens, and the first level opens with the water
+   spirit's talk;
 2. a player on level 20 of the first stage wins it (the developer key W), goes
    on from the summary, closes the water spirit's talk on the stage screen, and
    the story sends the water rune home and raises the air rune: the stage
@@ -113,6 +114,8 @@ def opening(game):
     wait_for("the stage screen", lambda: flow_codes(game)[-1:] == [4], 10)
     time.sleep(2)
     game.shot("5-stage-screen")
+    press_until(game, "the first level", 2)
+    close_talk(game, "5-water-spirit", BOTTOM_BAND, BOTTOM_BUTTON, 10)
     game.alt_f4()
 
 
