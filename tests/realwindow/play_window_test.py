@@ -288,6 +288,28 @@ def wait_for(what, test, timeout):
     raise Failure(f"timed out waiting for {what}")
 
 
+# A story talk's box: its closing button for a box at the top (the mage's talks)
+# and at the bottom (the spirits' talks), and its parchment band under the text,
+# a warm light colour that neither the night scene nor the stage scenes have.
+TOP_BUTTON = (512, 217)
+BOTTOM_BUTTON = (512, 703)
+TOP_BAND = (160, 200, 860, 236)
+BOTTOM_BAND = (160, 686, 860, 722)
+PARCHMENT = (232, 218, 184)
+
+
+def talk_shown(picture, band):
+    return picture.count(PARCHMENT, *band, tolerance=30) > 5000
+
+
+def close_talk(game, name, band, button, timeout):
+    """Waits for a talk box, keeps a shot of it and clicks its button."""
+    wait_for(f"the talk {name}", lambda: talk_shown(game.shot(name), band), timeout)
+    time.sleep(0.5)
+    game.click(*button)
+    time.sleep(1)
+
+
 def banner_in(picture):
     """The level summary's "Level n/20" line is on the screen at full strength."""
     return picture.count(SUMMARY_TEXT, *SUMMARY_TITLE, tolerance=4) > 50
@@ -403,6 +425,8 @@ def play(game, data):
     game.start()
     gx, gy, cell, rows, cols, count = enter_play(game)
     board = Board(game, data, 1, (gx, gy, cell, rows, cols, count))
+    # The first level of a stage opens with its element's spirit speaking.
+    close_talk(game, "0-water-spirit", BOTTOM_BAND, BOTTOM_BUTTON, 10)
     layers, grid, colours = board.layers, board.grid, board.colours
     centre, look_at, cells_of = board.centre, board.look_at, board.cells_of
 

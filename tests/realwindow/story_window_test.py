@@ -32,17 +32,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_window_test import PLAYER_FOLDER, Failure, Game, wait_for  # noqa: E402
-
-# The talk layout's button for a box at the top (the mage's talks) and at the
-# bottom (the spirits' talks), and the talk box's parchment band under its text,
-# a warm light colour that the night scene and the stage screen do not have.
-TOP_BUTTON = (512, 217)
-BOTTOM_BUTTON = (512, 703)
-TOP_BAND = (160, 200, 860, 236)
-BOTTOM_BAND = (160, 686, 860, 722)
-PARCHMENT = (232, 218, 184)
-
+from play_window_test import (BOTTOM_BAND, BOTTOM_BUTTON, PLAYER_FOLDER, TOP_BAND,  # noqa: E402
+                               TOP_BUTTON, Failure, Game, close_talk, wait_for)
 
 def write_player(game, stage, level, won, act_screen):
     """The PLAYER profile: `won` is a list of (stage, level) won."""
@@ -71,18 +62,6 @@ def saved_profile(game):
     with open(os.path.join(game.user_folder(), "Profiles", PLAYER_FOLDER, "profile.dat"),
               encoding="latin-1") as f:
         return f.read()
-
-
-def talk_shown(picture, band):
-    return picture.count(PARCHMENT, *band, tolerance=30) > 5000
-
-
-def close_talk(game, name, band, button, timeout):
-    """Waits for a talk box, keeps a shot of it and clicks its button."""
-    wait_for(f"the talk {name}", lambda: talk_shown(game.shot(name), band), timeout)
-    time.sleep(0.5)
-    game.click(*button)
-    time.sleep(1)
 
 
 def flow_codes(game):
