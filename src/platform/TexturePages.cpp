@@ -95,7 +95,7 @@ void makeImageTexture(TImage &image, const TPixmap &pixmap)
     image.pageX = image.pageY = 0;
     Pages &all = pages();
     const bool small = pixmap.width > 0 && pixmap.height > 0 && pixmap.width <= MAX_PACKED_SIDE &&
-                       pixmap.height <= MAX_PACKED_SIDE &&
+                       pixmap.height <= MAX_PACKED_SIDE && pixmap.width * pixmap.height <= MAX_PACKED_AREA &&
                        pixmap.pixels.size() == static_cast<std::size_t>(pixmap.width) * pixmap.height * 4;
     if (all.packing && small) {
         const int sampling = samplingOf(image.flags);

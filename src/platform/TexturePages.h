@@ -17,8 +17,11 @@ namespace platform {
 
 // Side of a page in pixels.
 constexpr int PAGE_SIZE = 1024;
-// Pictures up to this size on both sides (border not counted) go on pages.
-constexpr int MAX_PACKED_SIDE = 256;
+// Pictures go on pages when neither side is longer than MAX_PACKED_SIDE and
+// they cover no more than an eighth of a page (border not counted): sprites,
+// clue numbers, HUD pieces and the scenes' light rays, but not backgrounds.
+constexpr int MAX_PACKED_SIDE = 768;
+constexpr int MAX_PACKED_AREA = PAGE_SIZE * PAGE_SIZE / 8;
 // Border of edge pixels around a picture: one pixel covers filtered sampling;
 // mipmapped pictures keep theirs up to the third reduction (1/8 size).
 constexpr int PAGE_BORDER = 1;

@@ -104,7 +104,8 @@ TEST_F(TexturePagesTest, SmallPicturesShareAPageOfTheirSamplingWithABorderOfThei
         {5, 3, IMAGE_DEFAULT_FLAGS, platform::PAGE_BORDER},
         {40, 7, IMAGE_DEFAULT_FLAGS, platform::PAGE_BORDER},
         {9, 9, IMAGE_MASKED, platform::PAGE_BORDER},              // not filtered
-        {256, 256, IMAGE_FILTERED, platform::PAGE_BORDER},       // the largest that goes on a page
+        {256, 256, IMAGE_FILTERED, platform::PAGE_BORDER},
+        {110, 620, IMAGE_FILTERED, platform::PAGE_BORDER},       // a tall light ray
         {30, 17, 6, platform::MIPMAP_PAGE_BORDER},                // filtered + mipmapped
         {13, 64, 6, platform::MIPMAP_PAGE_BORDER},
     };
@@ -129,9 +130,10 @@ TEST_F(TexturePagesTest, SmallPicturesShareAPageOfTheirSamplingWithABorderOfThei
     EXPECT_EQ(platform::texturePageCount(), 3);
     EXPECT_EQ(images[0]->texture, images[1]->texture);
     EXPECT_EQ(images[0]->texture, images[3]->texture);
-    EXPECT_EQ(images[4]->texture, images[5]->texture);
+    EXPECT_EQ(images[0]->texture, images[4]->texture);
+    EXPECT_EQ(images[5]->texture, images[6]->texture);
     EXPECT_NE(images[0]->texture, images[2]->texture);
-    EXPECT_NE(images[0]->texture, images[4]->texture);
+    EXPECT_NE(images[0]->texture, images[5]->texture);
     // Writing later pictures left the earlier ones whole.
     for (std::size_t i = 0; i < images.size(); ++i) {
         SCOPED_TRACE(i);
@@ -142,8 +144,8 @@ TEST_F(TexturePagesTest, SmallPicturesShareAPageOfTheirSamplingWithABorderOfThei
 
 TEST_F(TexturePagesTest, LargePicturesAndPicturesMadeWithPackingOffKeepTheirOwnTexture)
 {
-    const TImagePtr wide = CreateImage(numbered(257, 4, 1));
-    const TImagePtr background = CreateImage(numbered(1024, 768, 2));
+    const TImagePtr wide = CreateImage(numbered(769, 4, 1));         // a side too long
+    const TImagePtr background = CreateImage(numbered(420, 768, 2)); // too much of a page
     platform::setTexturePacking(false);
     const TImagePtr alone = CreateImage(numbered(8, 8, 3));
     const std::pair<TImagePtr, std::uint8_t> cases[] = {{wide, 1}, {background, 2}, {alone, 3}};
