@@ -14,10 +14,12 @@
 // 25 x 25 level over each of the eight stage scenes in turn for two seconds of
 // frames and reports the memory again. A fresh per-user folder each run, so
 // every start is a first start. Prints the median and range over the runs.
+// BENCH_NO_PAGES=1 gives every picture a texture of its own, to compare.
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
+#include "platform/TexturePages.h"
 #include "progress/TProfile.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
@@ -75,6 +77,7 @@ int child(long long startedAt)
         std::fputs("no display: run under xvfb-run\n", stderr);
         return 1;
     }
+    platform::setTexturePacking(std::getenv("BENCH_NO_PAGES") == nullptr);
     platform::install(std::move(backend));
     ChangeDir(FromUtf8(BENCH_GAME_DIR));
     InitGlobals();
