@@ -9,14 +9,15 @@
 //   xvfb-run -a -s "-screen 0 1366x768x24" build/bench/orrendale_bench_play
 //
 // BM_PlayFrameHeadless measures our own code alone: the headless back end only
-// counts the quads (and, for 1000 frames after the timing, the batches they
-// would make). BM_PlayFrameGl draws through OpenGL on Mesa under a virtual
+// counts the quads and the draw calls the OpenGL back end would make of them. BM_PlayFrameGl draws through OpenGL on Mesa under a virtual
 // display; its CPU time is the whole process, Mesa's rasteriser threads
 // included, and the main_ms counter is the game's thread alone (our code plus
 // Mesa's work on that thread). A window holds 60 frames a second by sleeping,
 // which costs no CPU time.
 //
 // BENCH_SHOTS=dir keeps the last OpenGL frame there as play-frame.png.
+// BENCH_NO_PAGES=1 gives every picture a texture of its own, as before small
+// pictures shared texture pages, to compare the draw calls.
 //
 // Shortly before the level would be won it is installed afresh (outside the
 // timing), so the summary panel never opens and the frames stay play frames.
@@ -26,6 +27,7 @@
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
+#include "platform/TexturePages.h"
 #include "progress/TProfile.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TLevel.h"
@@ -197,6 +199,7 @@ public:
         home = std::filesystem::temp_directory_path() / ("orrendale-bench-" + std::to_string(::getpid()));
         setenv("XDG_DATA_HOME", home.c_str(), 1);
         std::filesystem::current_path(BENCH_GAME_DIR);
+        platform::setTexturePacking(std::getenv("BENCH_NO_PAGES") == nullptr);
         platform::install(std::move(backend));
         InitGlobals();
         options->fullscreen = 0;
@@ -313,37 +316,17 @@ void BM_PlayFrameHeadless(benchmark::State &state)
         return;
     }
     headless->drawCount = 0;
+    headless->batchCount = 0;
     for (auto _ : state)
         scene.playFrame(state);
     if (!scene.ok) {
         state.SkipWithError("play ended or could not start again");
         return;
     }
+    // The draw calls are the batches the frames break into: a change of
+    // texture or blend ends one, and each costs the OpenGL back end a draw call.
     state.counters["quads"] = benchmark::Counter(double(headless->drawCount) / double(state.iterations()));
-    // The batches the frames of about three levels' play break into: a change
-    // of texture or blend ends one, and each costs the OpenGL back end a draw
-    // call. Crossed tiles draw the grid, then the cross, so late frames make
-    // more than early ones.
-    constexpr int SAMPLED = 1000;
-    headless->recordDraws = true;
-    int batches = 0;
-    for (int k = 0; k < SAMPLED;) {
-        headless->clearDraws();
-        if (scene.playFrame(state, false))
-            continue; // the draws of the frames before play
-        const platform::Texture *texture = nullptr;
-        int blend = -1;
-        bool first = true;
-        for (const platform::DrawRecord &record : headless->draws()) {
-            if (first || record.texture != texture || record.info.blend != blend)
-                ++batches;
-            first = false;
-            texture = record.texture;
-            blend = record.info.blend;
-        }
-        ++k;
-    }
-    state.counters["batches"] = benchmark::Counter(double(batches) / SAMPLED);
+    state.counters["draws"] = benchmark::Counter(double(headless->batchCount) / double(state.iterations()));
 }
 BENCHMARK(BM_PlayFrameHeadless)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3);
 
@@ -425,6 +408,7 @@ void BM_SceneFrameHeadless(benchmark::State &state)
     for (int k = 0; k < 600; ++k)
         scene.playFrame(state, false);
     headless->drawCount = 0;
+    headless->batchCount = 0;
     for (auto _ : state)
         scene.playFrame(state);
     if (!scene.ok) {
@@ -432,6 +416,7 @@ void BM_SceneFrameHeadless(benchmark::State &state)
         return;
     }
     state.counters["quads"] = benchmark::Counter(double(headless->drawCount) / double(state.iterations()));
+    state.counters["draws"] = benchmark::Counter(double(headless->batchCount) / double(state.iterations()));
 }
 BENCHMARK(BM_SceneFrameHeadless)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(1);
 

@@ -395,13 +395,17 @@ std::shared_ptr<GlTexture> GlRenderer::createTexture(const TPixmap &pixmap, int 
     return texture;
 }
 
+bool GlRenderer::hasMipmaps(const GlTexture &texture) const
+{
+    return (texture.flags & IMAGE_MIPMAPPED) && gl->GenerateMipmap &&
+           (profile != GlProfile::Es20 || (isPowerOfTwo(texture.width) && isPowerOfTwo(texture.height)));
+}
+
 void GlRenderer::upload(const GlTexture &texture)
 {
     if (!life)
         return;
-    const bool mipmapped = (texture.flags & IMAGE_MIPMAPPED) && gl->GenerateMipmap &&
-                           (profile != GlProfile::Es20 ||
-                            (isPowerOfTwo(texture.width) && isPowerOfTwo(texture.height)));
+    const bool mipmapped = hasMipmaps(texture);
     const bool filtered = texture.flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED);
     GLuint id = 0;
     gl->GenTextures(1, &id);
@@ -420,6 +424,7 @@ void GlRenderer::upload(const GlTexture &texture)
     texture.id = id;
     texture.generation = generation;
     texture.context = life;
+    texture.stale = false;
 }
 
 void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
@@ -436,8 +441,28 @@ void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
                     static_cast<size_t>(x1 - x0) * 4);
     if (!life || texture.generation != generation)
         return; // uploaded whole when next drawn
+    if (!texture.stale) {
+        texture.staleX0 = x0;
+        texture.staleY0 = y0;
+        texture.staleX1 = x1;
+        texture.staleY1 = y1;
+    } else {
+        texture.staleX0 = std::min(texture.staleX0, x0);
+        texture.staleY0 = std::min(texture.staleY0, y0);
+        texture.staleX1 = std::max(texture.staleX1, x1);
+        texture.staleY1 = std::max(texture.staleY1, y1);
+    }
+    texture.stale = true;
+}
+
+void GlRenderer::uploadStale(const GlTexture &texture)
+{
+    // Quads batched before the update show the pixels they were drawn with.
     if (batchTexture == texture.id)
         flush();
+    texture.stale = false;
+    const int x0 = texture.staleX0, y0 = texture.staleY0;
+    const int x1 = texture.staleX1, y1 = texture.staleY1;
     gl->BindTexture(GL_TEXTURE_2D, texture.id);
     boundTexture = texture.id;
     if (profile == GlProfile::Es20) {
@@ -450,7 +475,7 @@ void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
                           &texture.pixels[(static_cast<size_t>(y0) * texture.width + x0) * 4]);
         gl->PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
-    if ((texture.flags & IMAGE_MIPMAPPED) && gl->GenerateMipmap)
+    if (hasMipmaps(texture))
         gl->GenerateMipmap(GL_TEXTURE_2D);
 }
 

@@ -45,6 +45,11 @@ private:
     // GL name in the context of `generation`; generation 0 means never uploaded.
     mutable unsigned id = 0;
     mutable unsigned generation = 0;
+    // Pixels changed since the upload, within [staleX0, staleX1) x [staleY0, staleY1):
+    // sent when the texture is next drawn, so a page that gains many pictures
+    // between two frames is uploaded (and its mipmaps made) once.
+    mutable bool stale = false;
+    mutable int staleX0 = 0, staleY0 = 0, staleX1 = 0, staleY1 = 0;
     mutable std::weak_ptr<GlContextLife> context;
 };
 
@@ -126,9 +131,13 @@ private:
     {
         if (texture.generation != generation)
             upload(texture);
+        else if (texture.stale)
+            uploadStale(texture);
         return texture.id;
     }
     void upload(const GlTexture &texture);
+    void uploadStale(const GlTexture &texture);
+    bool hasMipmaps(const GlTexture &texture) const;
     void changeBatch(unsigned name, int blend);
     void applyBlend(int blend);
     void applyScissor();

@@ -1,5 +1,6 @@
 #include "platform/HeadlessBackend.h"
 
+#include "platform/GlRenderer.h"
 #include "platform/Input.h"
 
 #include <algorithm>
@@ -54,8 +55,21 @@ std::shared_ptr<Texture> HeadlessBackend::createTexture(const TPixmap &pixmap, i
     return texture;
 }
 
+void HeadlessBackend::addToBatch(const Texture *texture, int blend, int quads)
+{
+    if (batchQuads == 0 || texture != batchTexture || blend != batchBlend ||
+        batchQuads + quads > GlRenderer::MAX_QUADS) {
+        ++batchCount;
+        batchTexture = texture;
+        batchBlend = blend;
+        batchQuads = 0;
+    }
+    batchQuads += quads;
+}
+
 void HeadlessBackend::setView(float virtualW, float virtualH, int vx, int vy, int vw, int vh)
 {
+    endBatch();
     viewW = virtualW;
     viewH = virtualH;
     viewportX = vx;
@@ -66,15 +80,17 @@ void HeadlessBackend::setView(float virtualW, float virtualH, int vx, int vy, in
 
 void HeadlessBackend::clear(int r, int g, int b)
 {
+    endBatch();
     ++cleared;
     if (recordDraws)
         clearLog.push_back({r, g, b, viewportX, viewportY, viewportW, viewportH});
 }
 
-void HeadlessBackend::drawQuad(const Texture *texture, int, const Vertex (&quad)[4],
+void HeadlessBackend::drawQuad(const Texture *texture, int blend, const Vertex (&quad)[4],
                                const DrawInfo &info)
 {
     ++drawCount;
+    addToBatch(texture, blend, 1);
     if (!recordDraws)
         return;
     DrawRecord record;
@@ -85,10 +101,13 @@ void HeadlessBackend::drawQuad(const Texture *texture, int, const Vertex (&quad)
     drawn.push_back(record);
 }
 
-void HeadlessBackend::drawTriangles(const Texture *texture, int, const Vertex *vertices, int count,
-                                    const DrawInfo &info)
+void HeadlessBackend::drawTriangles(const Texture *texture, int blend, const Vertex *vertices,
+                                    int count, const DrawInfo &info)
 {
     ++drawCount;
+    // The OpenGL renderer sends each triangle as a quad.
+    if (count >= 3)
+        addToBatch(texture, blend, count / 3);
     if (!recordDraws)
         return;
     DrawRecord record;
@@ -101,6 +120,7 @@ void HeadlessBackend::drawTriangles(const Texture *texture, int, const Vertex *v
 
 TPixmap HeadlessBackend::grab(int, int, int w, int h)
 {
+    endBatch();
     // Nothing is rendered: the back buffer reads as opaque black.
     TPixmap pixmap;
     pixmap.width = std::clamp(w, 0, MAX_GRAB);

@@ -70,7 +70,11 @@ public:
                   const DrawInfo &info) override;
     void drawTriangles(const Texture *texture, int blend, const Vertex *vertices, int count,
                        const DrawInfo &info) override;
-    void present() override { ++presented; }
+    void present() override
+    {
+        ++presented;
+        endBatch();
+    }
     TPixmap grab(int x, int y, int w, int h) override;
     int millis() override { return clock; }
     void sleep(int millis) override;
@@ -89,8 +93,18 @@ public:
     // When false, draw calls are counted but not recorded (benchmarks).
     bool recordDraws = true;
     long long drawCount = 0;
+    // The draw calls the batching OpenGL back end would make for the same
+    // drawing: a shape of another texture or blend than the batch before it
+    // starts a new batch, and clears, view changes, presents and read-backs end one.
+    long long batchCount = 0;
 
 private:
+    void addToBatch(const Texture *texture, int blend, int quads);
+    void endBatch() { batchQuads = 0; }
+
+    const Texture *batchTexture = nullptr;
+    int batchBlend = 0;
+    int batchQuads = 0; // 0 when no batch is open
     int clock = 0;
     int subMillis = 0; // microseconds past `clock`, 0..999
     int desktopW, desktopH;

@@ -1,5 +1,6 @@
 #include "platform/Backend.h"
 #include "platform/Platform.h"
+#include "platform/TexturePages.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -163,8 +164,7 @@ TImagePtr makeImage(TPixmap pixmap, int flags, const String &url)
     image->height = pixmap.height;
     image->flags = flags;
     image->url = url;
-    if (platform::hasBackend())
-        image->texture = platform::backend().createTexture(pixmap, flags);
+    platform::makeImageTexture(*image, pixmap);
     if (!image->texture)
         image->pendingPixels = std::make_shared<const TPixmap>(std::move(pixmap));
     return image;

@@ -4,6 +4,7 @@
 #include "platform/Input.h"
 #include "platform/LayerState.h"
 #include "platform/Sound.h"
+#include "platform/TexturePages.h"
 
 #include <memory>
 #include <utility>
@@ -24,6 +25,7 @@ void install(std::unique_ptr<Backend> backend)
     // Voices hold the old back end's device: stop them before it goes.
     if (installed)
         shutdownAudio();
+    layer::resetTexturePages();
     installed = std::move(backend);
     fullScreen = false;
     layer::input() = Input();

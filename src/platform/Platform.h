@@ -47,7 +47,11 @@ struct TImage {
     float handleY = 0;
     int flags = 0; // resolved: IMAGE_DEFAULT_FLAGS never stays here
     String url;
+    // The texture holding the pixels: the picture's own, or a page it shares
+    // with other small pictures, with its top-left pixel at (pageX, pageY).
     std::shared_ptr<platform::Texture> texture;
+    int pageX = 0;
+    int pageY = 0;
     // The pixels, kept only while no texture could be made (no back end yet, or
     // one that needs its display first); the texture is made at the first draw.
     std::shared_ptr<const TPixmap> pendingPixels;

@@ -4,6 +4,7 @@
 #include "platform/Input.h"
 #include "platform/LayerState.h"
 #include "platform/Platform.h"
+#include "platform/TexturePages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,7 @@ Vertex place(float px, float py, float vx, float vy, float u, float v)
 bool textureOf(TImage &image, const platform::Texture *&texture)
 {
     if (!image.texture && image.pendingPixels && platform::hasBackend()) {
-        image.texture = platform::backend().createTexture(*image.pendingPixels, image.flags);
+        platform::makeImageTexture(image, *image.pendingPixels);
         if (image.texture)
             image.pendingPixels.reset();
     }
@@ -389,14 +390,22 @@ void DrawImage(const TImagePtr &image, float x, float y, int frame)
     const platform::Texture *texture = nullptr;
     if (!textureOf(*image, texture))
         return;
-    const float frames = static_cast<float>(image->frames);
     platform::LocalQuad quad;
     quad.x0 = -image->handleX;
     quad.y0 = -image->handleY;
     quad.x1 = static_cast<float>(image->width) - image->handleX;
     quad.y1 = static_cast<float>(image->height) - image->handleY;
-    quad.u0 = static_cast<float>(frame) / frames;
-    quad.u1 = static_cast<float>(frame + 1) / frames;
+    if (texture) {
+        // The frame's rectangle of the texture, which may be a page shared with others.
+        const float left = static_cast<float>(image->pageX + image->width * frame);
+        const float top = static_cast<float>(image->pageY);
+        const float texW = static_cast<float>(texture->width);
+        const float texH = static_cast<float>(texture->height);
+        quad.u0 = left / texW;
+        quad.u1 = (left + static_cast<float>(image->width)) / texW;
+        quad.v0 = top / texH;
+        quad.v1 = (top + static_cast<float>(image->height)) / texH;
+    }
     platform::drawLocalQuad(texture, quad, x, y,
                             platform::currentDrawInfo(platform::DrawKind::Image, image.get(), x, y));
 }
@@ -412,18 +421,21 @@ void DrawImageRegion(const TImagePtr &image, float x, float y, float w, float h,
     const platform::Texture *texture = nullptr;
     if (!textureOf(*image, texture))
         return;
-    const float fullW = static_cast<float>(image->width) * static_cast<float>(image->frames);
-    const float frameX = static_cast<float>(image->width) * static_cast<float>(frame);
-    const float fullH = static_cast<float>(image->height);
     platform::LocalQuad quad;
     quad.x0 = -hx * w / sw;
     quad.y0 = -hy * h / sh;
     quad.x1 = quad.x0 + w;
     quad.y1 = quad.y0 + h;
-    quad.u0 = (frameX + sx) / fullW;
-    quad.u1 = (frameX + sx + sw) / fullW;
-    quad.v0 = sy / fullH;
-    quad.v1 = (sy + sh) / fullH;
+    if (texture) {
+        const float left = static_cast<float>(image->pageX + image->width * frame) + sx;
+        const float top = static_cast<float>(image->pageY) + sy;
+        const float texW = static_cast<float>(texture->width);
+        const float texH = static_cast<float>(texture->height);
+        quad.u0 = left / texW;
+        quad.u1 = (left + sw) / texW;
+        quad.v0 = top / texH;
+        quad.v1 = (top + sh) / texH;
+    }
     platform::drawLocalQuad(texture, quad, x, y,
                             platform::currentDrawInfo(platform::DrawKind::Image, image.get(), x, y));
 }

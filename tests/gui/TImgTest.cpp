@@ -60,8 +60,12 @@ TEST_F(TImgTest, AFrameDrawsItsRectangleOfTheAtlasAroundItsHandle)
     EXPECT_FLOAT_EQ(r.quad[0].x, 200 - 16);
     EXPECT_FLOAT_EQ(r.quad[0].y, 100 - 8);
     EXPECT_FLOAT_EQ(r.quad[2].x, 200 + 16);
-    EXPECT_FLOAT_EQ(r.quad[0].u, 0.5f);
-    EXPECT_FLOAT_EQ(r.quad[2].v, 0.5f);
+    // The frame's rectangle (32, 0) .. (64, 16) of the atlas, wherever its texture holds it.
+    const TImage &atlas = *quit->tex.lock()->img;
+    const float texW = static_cast<float>(atlas.texture->width);
+    const float texH = static_cast<float>(atlas.texture->height);
+    EXPECT_FLOAT_EQ(r.quad[0].u, static_cast<float>(atlas.pageX + 32) / texW);
+    EXPECT_FLOAT_EQ(r.quad[2].v, static_cast<float>(atlas.pageY + 16) / texH);
 }
 
 TEST_F(TImgTest, WholeImagesLoadOnEveryRequest)

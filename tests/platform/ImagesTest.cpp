@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,18 +18,51 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The headless back end, keeping what it was given for each texture so the
-// pixels the layer prepared (masking included) can be checked.
+// The headless back end, keeping a copy of every texture's pixels as the layer
+// made and updated them, so the pixels prepared for a picture (masking
+// included) can be read wherever the picture was put: a shared page or a
+// texture of its own.
 class CapturingBackend : public platform::HeadlessBackend {
 public:
+    struct Copy {
+        TPixmap pixmap;
+        int flags = 0;
+    };
+
     std::shared_ptr<platform::Texture> createTexture(const TPixmap &pixmap, int flags) override
     {
-        pixmaps.push_back(pixmap);
-        textureFlags.push_back(flags);
-        return HeadlessBackend::createTexture(pixmap, flags);
+        std::shared_ptr<platform::Texture> texture = HeadlessBackend::createTexture(pixmap, flags);
+        textures[texture.get()] = {pixmap, flags};
+        ++made;
+        return texture;
     }
-    std::vector<TPixmap> pixmaps;
-    std::vector<int> textureFlags;
+    void updateTexture(platform::Texture &texture, int x, int y, int w, int h,
+                       const std::uint8_t *rgba) override
+    {
+        TPixmap &copy = textures.at(&texture).pixmap;
+        for (int row = 0; row < h; ++row)
+            std::copy_n(rgba + static_cast<std::size_t>(row) * w * 4, static_cast<std::size_t>(w) * 4,
+                        copy.pixels.begin() + (static_cast<std::ptrdiff_t>(y + row) * copy.width + x) * 4);
+    }
+
+    // The picture's rectangle of its texture.
+    TPixmap pixelsOf(const TImage &image) const
+    {
+        const TPixmap &copy = textures.at(image.texture.get()).pixmap;
+        TPixmap out;
+        out.width = image.width * image.frames;
+        out.height = image.height;
+        for (int row = 0; row < out.height; ++row) {
+            const auto from = copy.pixels.begin() +
+                              (static_cast<std::ptrdiff_t>(image.pageY + row) * copy.width + image.pageX) * 4;
+            out.pixels.insert(out.pixels.end(), from, from + static_cast<std::ptrdiff_t>(out.width) * 4);
+        }
+        return out;
+    }
+    int textureFlagsOf(const TImage &image) const { return textures.at(image.texture.get()).flags; }
+
+    std::map<const platform::Texture *, Copy> textures;
+    int made = 0;
 };
 
 String fixture(const char *name)
@@ -94,20 +129,19 @@ TEST_F(ImagesTest, MaskingClearsExactBlackOfPicturesWithoutAlpha)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << " flags " << c.flags);
-        backend->pixmaps.clear();
-        backend->textureFlags.clear();
         const TImagePtr image = LoadImage(fixture(c.file), c.flags);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->frames, 1);
         EXPECT_EQ(image->handleX + image->handleY, 0);
-        ASSERT_EQ(backend->pixmaps.size(), 1u);
-        const TPixmap &pixels = backend->pixmaps[0];
+        const TPixmap pixels = backend->pixelsOf(*image);
         std::vector<int> alphas;
         for (int y = 0; y < pixels.height; ++y)
             for (int x = 0; x < pixels.width; ++x)
                 alphas.push_back(alphaAt(pixels, x, y));
         EXPECT_EQ(alphas, c.alphas);
-        EXPECT_EQ(backend->textureFlags[0], c.textureFlags);
+        // Masking is done by then: the texture only needs to know how to sample.
+        const int sampling = IMAGE_FILTERED | IMAGE_MIPMAPPED;
+        EXPECT_EQ(backend->textureFlagsOf(*image) & sampling, c.textureFlags & sampling);
         EXPECT_EQ(image->flags, c.textureFlags);
     }
 }
@@ -124,7 +158,7 @@ TEST_F(ImagesTest, JpegWithBlackCornersShowsThroughThem)
     const TImagePtr image = LoadImage(fixture("black-corners.jpg"));
     ASSERT_TRUE(image);
     EXPECT_EQ(ImageWidth(image), 48);
-    const TPixmap &pixels = backend->pixmaps.at(0);
+    const TPixmap pixels = backend->pixelsOf(*image);
     const int corners[][2] = {{0, 0}, {47, 0}, {0, 47}, {47, 47}, {8, 8}};
     for (const auto &corner : corners) {
         SCOPED_TRACE(testing::Message() << corner[0] << "," << corner[1]);
@@ -236,7 +270,7 @@ TEST_F(ImagesTest, CreateImageChecksItsPixelsAndPivotsAboutTheCentre)
     EXPECT_FLOAT_EQ(image->handleX, 2.5f);
     EXPECT_FLOAT_EQ(image->handleY, 1.5f);
     ASSERT_TRUE(image->texture);
-    EXPECT_EQ(image->texture->width, 5);
+    EXPECT_EQ(backend->pixelsOf(*image).pixels, pixmap.pixels);
 }
 
 TEST_F(ImagesTest, GrabPixmapCopiesTheRequestedBlock)

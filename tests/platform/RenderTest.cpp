@@ -107,10 +107,13 @@ TEST_F(RenderTest, RegionScalesItsHandleAndPicksTheSourceRectangle)
     const platform::DrawRecord &record = onlyDraw();
     // Handle (2, 2) of a 4 x 4 source stretched to 32 x 16 lands at (16, 8).
     expectCorners(record, {{84, 92}, {116, 92}, {116, 108}, {84, 108}});
-    EXPECT_FLOAT_EQ(record.quad[0].u, 0.25f);
-    EXPECT_FLOAT_EQ(record.quad[0].v, 0.25f);
-    EXPECT_FLOAT_EQ(record.quad[2].u, 0.75f);
-    EXPECT_FLOAT_EQ(record.quad[2].v, 0.75f);
+    // Source pixels 2..6 of the picture, wherever its texture holds it.
+    const float texW = static_cast<float>(picture->texture->width);
+    const float texH = static_cast<float>(picture->texture->height);
+    EXPECT_FLOAT_EQ(record.quad[0].u, static_cast<float>(picture->pageX + 2) / texW);
+    EXPECT_FLOAT_EQ(record.quad[0].v, static_cast<float>(picture->pageY + 2) / texH);
+    EXPECT_FLOAT_EQ(record.quad[2].u, static_cast<float>(picture->pageX + 6) / texW);
+    EXPECT_FLOAT_EQ(record.quad[2].v, static_cast<float>(picture->pageY + 6) / texH);
 }
 
 TEST_F(RenderTest, NothingIsDrawnForNullImagesBadFramesOrEmptySources)

@@ -1,0 +1,156 @@
+#include "platform/TexturePages.h"
+
+#include "platform/Backend.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct Shelf {
+    int y = 0, height = 0, x = 0;
+};
+
+struct Page {
+    std::shared_ptr<Texture> texture;
+    int sampling = 0; // the flags that decide how the texture is sampled
+    std::vector<Shelf> shelves;
+    int nextShelfY = 0;
+};
+
+struct Pages {
+    std::vector<Page> pages;
+    bool packing = true;
+};
+
+Pages &pages()
+{
+    static Pages all;
+    return all;
+}
+
+int samplingOf(int flags)
+{
+    return flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED);
+}
+
+int roundUp(int v, int step)
+{
+    return (v + step - 1) / step * step;
+}
+
+// A free w x h spot on the page: on the lowest shelf that holds it without
+// wasting more than half its height, else on a new shelf, else on any shelf
+// that still holds it.
+bool placeOnPage(Page &page, int w, int h, int &x, int &y)
+{
+    Shelf *best = nullptr;
+    for (Shelf &shelf : page.shelves)
+        if (h <= shelf.height && shelf.height * 2 <= h * 3 && shelf.x + w <= PAGE_SIZE &&
+            (!best || shelf.height < best->height))
+            best = &shelf;
+    if (!best && page.nextShelfY + h <= PAGE_SIZE) {
+        best = &page.shelves.emplace_back(Shelf{page.nextShelfY, h, 0});
+        page.nextShelfY += h;
+    }
+    if (!best)
+        for (Shelf &shelf : page.shelves)
+            if (h <= shelf.height && shelf.x + w <= PAGE_SIZE && (!best || shelf.height < best->height))
+                best = &shelf;
+    if (!best)
+        return false;
+    x = best->x;
+    y = best->y;
+    best->x += w;
+    return true;
+}
+
+// The picture in the middle of a w x h block, its edge pixels repeated out to
+// the block's edges, as clamping at a texture's edge would repeat them.
+std::vector<std::uint8_t> borderedBlock(const TPixmap &pixmap, int border, int w, int h)
+{
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::clamp(y - border, 0, pixmap.height - 1);
+        const std::uint8_t *row = pixmap.pixels.data() + static_cast<std::size_t>(sy) * pixmap.width * 4;
+        std::uint8_t *out = block.data() + static_cast<std::size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x)
+            std::memcpy(out + x * 4, row + std::clamp(x - border, 0, pixmap.width - 1) * 4, 4);
+    }
+    return block;
+}
+
+} // namespace
+
+void makeImageTexture(TImage &image, const TPixmap &pixmap)
+{
+    if (!hasBackend())
+        return;
+    Backend &machine = backend();
+    image.pageX = image.pageY = 0;
+    Pages &all = pages();
+    const bool small = pixmap.width > 0 && pixmap.height > 0 && pixmap.width <= MAX_PACKED_SIDE &&
+                       pixmap.height <= MAX_PACKED_SIDE && pixmap.width * pixmap.height <= MAX_PACKED_AREA &&
+                       pixmap.pixels.size() == static_cast<std::size_t>(pixmap.width) * pixmap.height * 4;
+    if (all.packing && small) {
+        const int sampling = samplingOf(image.flags);
+        const bool mipmapped = sampling & IMAGE_MIPMAPPED;
+        const int border = mipmapped ? MIPMAP_PAGE_BORDER : PAGE_BORDER;
+        const int grid = mipmapped ? MIPMAP_PAGE_BORDER : 1;
+        const int w = roundUp(pixmap.width + 2 * border, grid);
+        const int h = roundUp(pixmap.height + 2 * border, grid);
+        Page *page = nullptr;
+        int x = 0, y = 0;
+        // Later pages are the emptier ones.
+        for (auto it = all.pages.rbegin(); it != all.pages.rend() && !page; ++it)
+            if (it->sampling == sampling && placeOnPage(*it, w, h, x, y))
+                page = &*it;
+        if (!page) {
+            TPixmap empty;
+            empty.width = empty.height = PAGE_SIZE;
+            empty.pixels.assign(static_cast<std::size_t>(PAGE_SIZE) * PAGE_SIZE * 4, 0);
+            if (std::shared_ptr<Texture> texture = machine.createTexture(empty, sampling)) {
+                page = &all.pages.emplace_back();
+                page->texture = std::move(texture);
+                page->sampling = sampling;
+                placeOnPage(*page, w, h, x, y);
+            }
+        }
+        if (page) {
+            machine.updateTexture(*page->texture, x, y, w, h,
+                                  borderedBlock(pixmap, border, w, h).data());
+            image.texture = page->texture;
+            image.pageX = x + border;
+            image.pageY = y + border;
+            return;
+        }
+    }
+    image.texture = machine.createTexture(pixmap, image.flags);
+}
+
+void setTexturePacking(bool on)
+{
+    pages().packing = on;
+}
+
+bool isTexturePacking()
+{
+    return pages().packing;
+}
+
+int texturePageCount()
+{
+    return static_cast<int>(pages().pages.size());
+}
+
+void layer::resetTexturePages()
+{
+    pages().pages.clear();
+}
+
+} // namespace platform
