@@ -65,6 +65,20 @@ public:
     // Textures. createTexture may return null when there is no display yet; the
     // layer then creates it when the image is first drawn.
     virtual std::shared_ptr<Texture> createTexture(const TPixmap &pixmap, int flags) = 0;
+    // A texture of a picture on disk, w x h: load fills a pixmap with its
+    // pixels. A back end may call it only when the pixels are needed and keep
+    // no copy of them; this one loads them at once.
+    virtual std::shared_ptr<Texture> createTextureFrom(int w, int h, int flags,
+                                                       std::function<bool(TPixmap &)> load)
+    {
+        TPixmap pixmap;
+        if (!load(pixmap) || pixmap.width != w || pixmap.height != h) {
+            pixmap.width = w;
+            pixmap.height = h;
+            pixmap.pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
+        }
+        return createTexture(pixmap, flags);
+    }
     virtual void updateTexture(Texture &texture, int x, int y, int w, int h,
                                const std::uint8_t *rgba) = 0;
 

@@ -395,6 +395,17 @@ std::shared_ptr<GlTexture> GlRenderer::createTexture(const TPixmap &pixmap, int 
     return texture;
 }
 
+std::shared_ptr<GlTexture> GlRenderer::createTextureFrom(int w, int h, int flags,
+                                                         std::function<bool(TPixmap &)> load)
+{
+    auto texture = std::make_shared<GlTexture>();
+    texture->width = std::max(w, 0);
+    texture->height = std::max(h, 0);
+    texture->flags = flags;
+    texture->load = std::move(load);
+    return texture;
+}
+
 bool GlRenderer::hasMipmaps(const GlTexture &texture) const
 {
     return (texture.flags & IMAGE_MIPMAPPED) && gl->GenerateMipmap &&
@@ -417,8 +428,18 @@ void GlRenderer::upload(const GlTexture &texture)
     gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                       mipmapped ? GL_LINEAR_MIPMAP_LINEAR : filtered ? GL_LINEAR : GL_NEAREST);
     const GLint internalFormat = profile == GlProfile::Es20 ? GL_RGBA : GL_RGBA8;
+    TPixmap loaded;
+    const std::uint8_t *pixels = texture.pixels.data();
+    if (texture.load) {
+        // Read again for this context; a file gone since shows as transparent.
+        const std::size_t bytes = static_cast<std::size_t>(texture.width) * texture.height * 4;
+        if (!texture.load(loaded) || loaded.width != texture.width ||
+            loaded.height != texture.height || loaded.pixels.size() != bytes)
+            loaded.pixels.assign(bytes, 0);
+        pixels = loaded.pixels.data();
+    }
     gl->TexImage2D(GL_TEXTURE_2D, 0, internalFormat, texture.width, texture.height, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, texture.pixels.data());
+                   GL_UNSIGNED_BYTE, pixels);
     if (mipmapped)
         gl->GenerateMipmap(GL_TEXTURE_2D);
     texture.id = id;
@@ -433,7 +454,7 @@ void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
     // Keep the part that lies inside the texture.
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + w, texture.width), y1 = std::min(y + h, texture.height);
-    if (x0 >= x1 || y0 >= y1 || !rgba)
+    if (x0 >= x1 || y0 >= y1 || !rgba || texture.load)
         return;
     for (int row = y0; row < y1; ++row)
         std::memcpy(&texture.pixels[(static_cast<size_t>(row) * texture.width + x0) * 4],

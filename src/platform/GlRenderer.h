@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
 
     std::vector<std::uint8_t> pixels; // width * height * 4, RGBA, rows top to bottom
     int flags = 0;
+    // For a large picture on disk: reads its pixels at each upload, which are
+    // then dropped, so only the GL holds them (pixels stays empty).
+    std::function<bool(TPixmap &)> load;
 
 private:
     friend class GlRenderer;
@@ -77,6 +81,8 @@ public:
     void setDrawableSize(int w, int h);
 
     static std::shared_ptr<GlTexture> createTexture(const TPixmap &pixmap, int flags);
+    static std::shared_ptr<GlTexture> createTextureFrom(int w, int h, int flags,
+                                                        std::function<bool(TPixmap &)> load);
     void updateTexture(GlTexture &texture, int x, int y, int w, int h, const std::uint8_t *rgba);
 
     // The virtual space (virtualW x virtualH) covers the whole drawable; drawing

@@ -129,6 +129,44 @@ bool decodeJpeg(const std::vector<std::uint8_t> &bytes, TPixmap &out)
     return true;
 }
 
+// The size a picture file declares, without decoding its pixels.
+bool readSize(const std::vector<std::uint8_t> &bytes, int &w, int &h)
+{
+    static const std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSignature, 8) == 0) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+            return false;
+        const bool sane = isSaneSize(image.width, image.height);
+        w = static_cast<int>(image.width);
+        h = static_cast<int>(image.height);
+        png_image_free(&image);
+        return sane;
+    }
+    if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) {
+        jpeg_decompress_struct info;
+        JpegError error;
+        info.err = jpeg_std_error(&error.manager);
+        error.manager.error_exit = jpegFail;
+        error.manager.output_message = jpegQuiet;
+        if (setjmp(error.jump)) {
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK &&
+                          isSaneSize(info.image_width, info.image_height);
+        w = static_cast<int>(info.image_width);
+        h = static_cast<int>(info.image_height);
+        jpeg_destroy_decompress(&info);
+        return read;
+    }
+    return false;
+}
+
 bool decode(const std::vector<std::uint8_t> &bytes, TPixmap &out)
 {
     static const std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -214,8 +252,35 @@ TPixmapPtr LoadPixmap(const String &url)
 
 TImagePtr LoadImage(const String &url, int flags)
 {
-    TPixmapPtr pixmap = LoadPixmap(url);
-    if (!pixmap)
+    const std::string path = diskPath(url);
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(path, bytes))
+        return nullptr;
+    // A picture too large for a page (a background) is decoded when it is first
+    // drawn and its pixels then live only in the GL: most backgrounds are shown
+    // in a few screens, and a copy of each in memory would cost megabytes apiece.
+    int w = 0, h = 0;
+    if (platform::hasBackend() && readSize(bytes, w, h) && !platform::fitsOnPage(w, h)) {
+        const int resolved = resolveFlags(flags);
+        auto load = [path, resolved](TPixmap &out) {
+            std::vector<std::uint8_t> again;
+            if (!readFile(path, again) || !decode(again, out))
+                return false;
+            applyMask(out, resolved);
+            return true;
+        };
+        if (auto texture = platform::backend().createTextureFrom(w, h, resolved, load)) {
+            auto image = std::make_shared<TImage>();
+            image->width = w;
+            image->height = h;
+            image->flags = resolved;
+            image->url = url;
+            image->texture = std::move(texture);
+            return image;
+        }
+    }
+    auto pixmap = std::make_shared<TPixmap>();
+    if (!decode(bytes, *pixmap))
         return nullptr;
     return makeImage(std::move(*pixmap), flags, url);
 }

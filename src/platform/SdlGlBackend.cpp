@@ -282,6 +282,12 @@ std::shared_ptr<Texture> SdlGlBackend::createTexture(const TPixmap &pixmap, int 
     return GlRenderer::createTexture(pixmap, flags);
 }
 
+std::shared_ptr<Texture> SdlGlBackend::createTextureFrom(int w, int h, int flags,
+                                                         std::function<bool(TPixmap &)> load)
+{
+    return GlRenderer::createTextureFrom(w, h, flags, std::move(load));
+}
+
 void SdlGlBackend::updateTexture(Texture &texture, int x, int y, int w, int h,
                                  const std::uint8_t *rgba)
 {

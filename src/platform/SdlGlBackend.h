@@ -31,6 +31,8 @@ public:
     void setIcon(const TPixmap &icon) override;
 
     std::shared_ptr<Texture> createTexture(const TPixmap &pixmap, int flags) override;
+    std::shared_ptr<Texture> createTextureFrom(int w, int h, int flags,
+                                               std::function<bool(TPixmap &)> load) override;
     void updateTexture(Texture &texture, int x, int y, int w, int h,
                        const std::uint8_t *rgba) override;
 

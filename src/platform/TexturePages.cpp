@@ -94,8 +94,7 @@ void makeImageTexture(TImage &image, const TPixmap &pixmap)
     Backend &machine = backend();
     image.pageX = image.pageY = 0;
     Pages &all = pages();
-    const bool small = pixmap.width > 0 && pixmap.height > 0 && pixmap.width <= MAX_PACKED_SIDE &&
-                       pixmap.height <= MAX_PACKED_SIDE && pixmap.width * pixmap.height <= MAX_PACKED_AREA &&
+    const bool small = fitsOnPage(pixmap.width, pixmap.height) &&
                        pixmap.pixels.size() == static_cast<std::size_t>(pixmap.width) * pixmap.height * 4;
     if (all.packing && small) {
         const int sampling = samplingOf(image.flags);
@@ -131,6 +130,11 @@ void makeImageTexture(TImage &image, const TPixmap &pixmap)
         }
     }
     image.texture = machine.createTexture(pixmap, image.flags);
+}
+
+bool fitsOnPage(int w, int h)
+{
+    return w > 0 && h > 0 && w <= MAX_PACKED_SIDE && h <= MAX_PACKED_SIDE && w * h <= MAX_PACKED_AREA;
 }
 
 void setTexturePacking(bool on)

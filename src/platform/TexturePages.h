@@ -32,6 +32,9 @@ constexpr int MIPMAP_PAGE_BORDER = 8;
 // texture null when the back end cannot make one yet.
 void makeImageTexture(TImage &image, const TPixmap &pixmap);
 
+// Whether a picture of this size is small enough for a page.
+bool fitsOnPage(int w, int h);
+
 // Packing is on at start; benchmarks and tests switch it off to compare.
 void setTexturePacking(bool on);
 bool isTexturePacking();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -130,6 +131,39 @@ TEST_F(TexturePagesWindowTest, APictureFromAPageLooksAsOneDrawnAlone)
         EXPECT_GT(lit, 20) << "the picture was drawn";
         EXPECT_LE(worst, c.tolerance);
     }
+}
+
+TEST_F(TexturePagesWindowTest, ALargePictureIsReadAtItsFirstDrawAndAgainForANewDisplay)
+{
+    // A background-sized picture keeps no pixels of its own: they are read from
+    // its file when it is first drawn, and again when the display is replaced.
+    const std::string file = testing::TempDir() + "large-picture.png";
+    TPixmap large = solid(1000, 800, 30, 90, 200);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            large.pixels[(static_cast<std::size_t>(y) * 1000 + x) * 4] = 250; // a red corner
+    SavePng(large, FromUtf8(file), 6);
+    const TImagePtr picture = LoadImage(FromUtf8(file), IMAGE_MASKED);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 1000);
+    EXPECT_EQ(picture->height, 800);
+    EXPECT_EQ(picture->texture->width, 1000);
+    const auto looks = [](const TPixmap &p, int x, int y) {
+        const std::uint8_t *c = &p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 4];
+        return std::vector<int>{c[0], c[1], c[2]};
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Cls();
+        DrawImage(picture, 0, 0);
+        const TPixmap p = screen();
+        EXPECT_EQ(looks(p, 50, 50), (std::vector<int>{250, 90, 200}));
+        EXPECT_EQ(looks(p, 500, 500), (std::vector<int>{30, 90, 200}));
+        // A new display, as switching between window and full screen makes.
+        ASSERT_TRUE(OpenDisplay(1024, 768, 0, 60, 0));
+        SetLetterbox(1024, 768, LETTERBOX_PLAIN);
+    }
+    std::remove(file.c_str());
 }
 
 } // namespace
