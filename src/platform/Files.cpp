@@ -23,6 +23,49 @@
 // finds the existing spelling of each part of a path.
 namespace {
 
+// The folder held in memory, if any: its prefix without a trailing "/".
+struct MemoryMount {
+    std::string prefix;
+    MemoryFolder *files = nullptr;
+};
+
+MemoryMount &memoryMount()
+{
+    static MemoryMount mount;
+    return mount;
+}
+
+// The memory table that holds `path`, with the path's key in it; nullptr when
+// the path lies on the disk. The folder itself has the empty key.
+MemoryFolder *inMemory(const String &path, std::string &key)
+{
+    const MemoryMount &mount = memoryMount();
+    if (!mount.files)
+        return nullptr;
+    std::string native = ToUtf8(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    if (native.compare(0, mount.prefix.size(), mount.prefix) != 0)
+        return nullptr;
+    if (native.size() == mount.prefix.size()) {
+        key.clear();
+        return mount.files;
+    }
+    if (native[mount.prefix.size()] != '/')
+        return nullptr;
+    key = native.substr(mount.prefix.size() + 1);
+    while (!key.empty() && key.back() == '/')
+        key.pop_back();
+    return mount.files;
+}
+
+bool isMemoryFolder(const MemoryFolder &files, const std::string &key)
+{
+    if (key.empty())
+        return true;
+    const auto next = files.lower_bound(key + "/");
+    return next != files.end() && next->first.compare(0, key.size() + 1, key + "/") == 0;
+}
+
 bool statOf(const std::string &path, struct stat &st)
 {
     return ::stat(path.c_str(), &st) == 0;
@@ -178,6 +221,22 @@ bool readAll(const std::string &path, std::vector<std::uint8_t> &out)
     return true;
 }
 
+// Whole file from memory or disk; errno tells why when it fails.
+bool readFile(const String &url, std::vector<std::uint8_t> &out)
+{
+    std::string key;
+    if (const MemoryFolder *files = inMemory(url, key)) {
+        const auto found = files->find(key);
+        if (found == files->end()) {
+            errno = isMemoryFolder(*files, key) ? EISDIR : ENOENT;
+            return false;
+        }
+        out.assign(found->second.begin(), found->second.end());
+        return true;
+    }
+    return readAll(platform::nativePath(url), out);
+}
+
 String decodeUtf16(const std::uint8_t *bytes, std::size_t size, bool bigEndian)
 {
     String out(size / 2, u'\0'); // an odd trailing byte is no character and is dropped
@@ -271,6 +330,13 @@ void syncFolderOf(const std::string &path)
 // it over the target, so a failure at any point leaves the old file whole.
 void writeSafely(const String &url, const std::string &bytes)
 {
+    std::string key;
+    if (MemoryFolder *files = inMemory(url, key)) {
+        if (key.empty() || isMemoryFolder(*files, key))
+            fail("Can't write file", url, EISDIR);
+        (*files)[key] = bytes;
+        return;
+    }
     std::string target = platform::nativePath(url);
     struct stat st;
     // Write through a symbolic link rather than replacing the link itself.
@@ -357,6 +423,12 @@ namespace platform {
 
 std::string nativePath(const String &path)
 {
+    std::string key;
+    if (inMemory(path, key)) {
+        std::string native = ToUtf8(path);
+        std::replace(native.begin(), native.end(), '\\', '/');
+        return native;
+    }
     return resolve(ToUtf8(path));
 }
 
@@ -369,6 +441,9 @@ String ResolvePath(const String &path)
 
 int PathKind(const String &path)
 {
+    std::string key;
+    if (const MemoryFolder *files = inMemory(path, key))
+        return files->count(key) ? 1 : isMemoryFolder(*files, key) ? 2 : 0;
     struct stat st;
     if (path.empty() || !statOf(platform::nativePath(path), st))
         return 0;
@@ -377,6 +452,9 @@ int PathKind(const String &path)
 
 bool CreateDir(const String &path, bool recurse)
 {
+    std::string key;
+    if (const MemoryFolder *files = inMemory(path, key))
+        return !files->count(key); // folders in memory exist while they hold a file
     std::string native = platform::nativePath(path);
     while (native.size() > 1 && native.back() == '/')
         native.pop_back();
@@ -398,6 +476,9 @@ bool CreateDir(const String &path, bool recurse)
 
 bool DeleteFile(const String &path)
 {
+    std::string key;
+    if (MemoryFolder *files = inMemory(path, key))
+        return files->erase(key) > 0;
     return !path.empty() && ::unlink(platform::nativePath(path).c_str()) == 0;
 }
 
@@ -405,6 +486,18 @@ bool RenameFile(const String &from, const String &to)
 {
     if (from.empty() || to.empty())
         return false;
+    std::string fromKey, toKey;
+    MemoryFolder *fromFiles = inMemory(from, fromKey);
+    MemoryFolder *toFiles = inMemory(to, toKey);
+    if (fromFiles || toFiles) {
+        const auto found = fromFiles && toFiles ? fromFiles->find(fromKey) : MemoryFolder::iterator();
+        if (!fromFiles || !toFiles || found == fromFiles->end() || isMemoryFolder(*toFiles, toKey))
+            return false;
+        std::string bytes = std::move(found->second);
+        fromFiles->erase(found);
+        (*toFiles)[toKey] = std::move(bytes);
+        return true;
+    }
     return ::rename(platform::nativePath(from).c_str(), platform::nativePath(to).c_str()) == 0;
 }
 
@@ -413,6 +506,18 @@ std::vector<String> ListFolder(const String &path)
     std::vector<String> names;
     if (path.empty())
         return names;
+    std::string key;
+    if (const MemoryFolder *files = inMemory(path, key)) {
+        const std::string below = key.empty() ? key : key + "/";
+        for (auto it = files->lower_bound(below);
+             it != files->end() && it->first.compare(0, below.size(), below) == 0; ++it) {
+            const std::string rest = it->first.substr(below.size());
+            const String name = FromUtf8(rest.substr(0, rest.find('/')));
+            if (names.empty() || names.back() != name)
+                names.push_back(name);
+        }
+        return names;
+    }
     std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(platform::nativePath(path).c_str()), ::closedir);
     if (!dir)
         return names;
@@ -491,7 +596,7 @@ String UserDataHome()
 String LoadText(const String &url)
 {
     std::vector<std::uint8_t> bytes;
-    if (!readAll(platform::nativePath(url), bytes))
+    if (!readFile(url, bytes))
         fail("Can't open file", url, errno);
     return decodeText(bytes);
 }
@@ -504,12 +609,22 @@ void SaveText(const String &text, const String &url)
 String LoadBytesText(const String &url)
 {
     std::vector<std::uint8_t> bytes;
-    if (!readAll(platform::nativePath(url), bytes))
+    if (!readFile(url, bytes))
         fail("Can't open file", url, errno);
     return FromLatin1(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
 bool LoadFileBytes(const String &url, std::vector<std::uint8_t> &out)
 {
-    return readAll(platform::nativePath(url), out);
+    return readFile(url, out);
 }
+
+void MountMemoryFolder(const String &prefix, MemoryFolder *files)
+{
+    std::string native = ToUtf8(prefix);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    memoryMount() = {native, files};
+}
+

@@ -45,6 +45,7 @@ public:
     const std::vector<ClearRecord> &clearRecords() const { return clearLog; }
     const std::vector<std::string> &messages() const { return shownMessages; }
     const std::vector<std::string> &openedUrls() const { return urls; }
+    void clearMessages() { shownMessages.clear(); urls.clear(); }
     bool pointerVisible() const { return pointer; }
     std::string title() const { return windowTitle; }
     float viewVirtualW() const { return viewW; }

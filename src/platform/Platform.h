@@ -4,8 +4,10 @@
 #include "platform/TList.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // The services the game asks of the machine: a 2D drawing layer with one
@@ -278,6 +280,14 @@ void SaveText(const String &text, const String &url);
 String LoadBytesText(const String &url);
 // Raw bytes of a file; false when it cannot be read.
 bool LoadFileBytes(const String &url, std::vector<std::uint8_t> &out);
+
+// A folder held in memory: every path beginning with `prefix` is read from and
+// written to `files` (keyed by the rest of the path, "/" separated, exact
+// spelling) and never reaches the disk; a path missing from the table does not
+// exist. The fuzz targets feed the readers thousands of inputs a second this way.
+// One folder at a time; nullptr unmounts. The table must outlive the mount.
+using MemoryFolder = std::map<std::string, std::string>;
+void MountMemoryFolder(const String &prefix, MemoryFolder *files);
 
 // ---- Console, dialogs, ending ------------------------------------------------------
 

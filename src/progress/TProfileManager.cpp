@@ -97,7 +97,11 @@ int TProfileManager::loadProfiles()
             FatalMessage(u"Couldn't load profiles data file: " + path);
         }
         const int active = TruncInt(file.getFloat(u"profiles::actProfile"));
-        const int count = TruncInt(file.getFloat(u"profiles::i"));
+        // A count beyond the names the list holds is a damaged list: only names
+        // that are there are looked up, however large the number.
+        const TRCMGroup *names = file._grupa.getGroup(u"profiles");
+        const int count = std::min(TruncInt(file.getFloat(u"profiles::i")),
+                                   names ? static_cast<int>(names->_listaWpisow.size()) : 0);
         for (int k = 1; k <= count; ++k) {
             const String id = file.getString(numbered(u"profiles::profile", k));
             if (addProfileOf(id) && k == active)

@@ -12,6 +12,8 @@
 #include "screen/TEkran.h"
 #include "story/TIntro.h"
 
+#include <algorithm>
+
 std::vector<std::unique_ptr<StoryTalk>> talkList;
 
 namespace {
@@ -81,7 +83,10 @@ void LoadTalks()
     const auto number = [&data](const String &key, int index = 0) {
         return static_cast<int>(data->getFloat(key, index));
     };
-    const int count = number(u"talks::i");
+    // A count beyond the talks the file holds is a damaged file: no more talks
+    // are made than it has groups for, however large the number.
+    const TRCMGroup *talks = data->_grupa.getGroup(u"talks");
+    const int count = std::min(number(u"talks::i"), talks ? static_cast<int>(talks->_listaGrup.size()) : 0);
     for (int k = 1; k <= count; ++k) {
         const String key = u"talks::talk" + IntToString(k) + u"::";
         auto talk = std::make_unique<StoryTalk>();

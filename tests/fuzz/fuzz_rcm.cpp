@@ -1,19 +1,21 @@
-// Arbitrary bytes through the configuration reader: loaded from a file, looked
-// up with a path taken from the input, written and read again. Any crash,
-// sanitizer report, leak or hang is a fault.
-#include "FuzzInput.h"
+// Arbitrary bytes through the configuration reader: loaded from a file (so the
+// byte-order-mark decoding is fuzzed too), looked up with a path taken from the
+// input, written and read again. Any crash, sanitizer report, leak or hang is a
+// fault.
+#include "FuzzSetup.h"
 #include "data/TRCMFile.h"
 
 #include <algorithm>
 
 namespace {
 
-// Reads every value of every entry, one index past the end included.
+// Reads every entry by its path, at both ends of its values and past them.
 void readEverything(const TRCMFile &file, const TRCMGroup &group, const String &prefix, int depth)
 {
     for (const auto &entry : group._listaWpisow) {
         const String path = prefix + entry->_id;
-        for (int i = -1; i <= static_cast<int>(std::min<size_t>(entry->_value.size(), 4)); ++i) {
+        // The first value, the last, and one on each side of them.
+        for (int i : {-1, 0, static_cast<int>(entry->_value.size()) - 1, static_cast<int>(entry->_value.size())}) {
             file.getString(path, i);
             file.getFloat(path, i);
         }
@@ -29,7 +31,8 @@ void readEverything(const TRCMFile &file, const TRCMGroup &group, const String &
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    std::unique_ptr<TRCMFile> file = LoadRCMFile(fuzz::writeInput(data, size));
+    fuzz::start();
+    std::unique_ptr<TRCMFile> file = LoadRCMFile(fuzz::put("data/fuzz.txt", data, size));
     readEverything(*file, file->_grupa, String(), 0);
 
     // The first line of the text as a path: lookups, then stores.

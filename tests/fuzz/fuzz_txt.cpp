@@ -1,7 +1,7 @@
 // Arbitrary bytes through the text loader: loaded from a file, lines taken by
 // number (the edges included), a text reference to the same file with a line
 // number from the input, and each line split the ways the readers split them.
-#include "FuzzInput.h"
+#include "FuzzSetup.h"
 #include "data/StringSplit.h"
 #include "data/TTxtFile.h"
 
@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const String path = fuzz::writeInput(data, size);
+    fuzz::start();
+    const String path = fuzz::put("localized/en/txt/fuzz.txt", data, size);
     const TTxtFile file = LoadTxtFile(path);
     const int lines = file.lines();
     for (int n : {-1, 0, 1, 2, lines - 1, lines, lines + 1})

@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -314,6 +315,43 @@ TEST_F(FilesTest, RelativePathsAndWorkingFolder)
     EXPECT_EQ(RealPath(u"data/./x/../settings.txt"), at("Game/Data/settings.txt"));
     EXPECT_EQ(RealPath(u"new.txt"), at("Game/new.txt"));
     EXPECT_EQ(RealPath(at("Game/../game/data")), at("Game/Data"));
+}
+
+// The folder held in memory answers every file operation from its table, and
+// the disk beside it (here a real folder of the same name) is never touched.
+TEST_F(FilesTest, MemoryFolderStandsInForTheDisk)
+{
+    writeBytes("Game/data/disk.txt", "on disk");
+    WorkingFolder inside(root);
+    MemoryFolder files{{"data/a.txt", "\xEF\xBB\xBF" "A\xC5\x82"}, {"data/deep/b.txt", "b"}};
+    MountMemoryFolder(u"Game/", &files);
+
+    EXPECT_EQ(LoadText(u"Game/data/a.txt"), u"A\u0142");
+    EXPECT_EQ(LoadText(u"Game\\data\\deep\\b.txt"), u"b");
+    EXPECT_EQ(PathKind(u"Game/data/a.txt"), 1);
+    EXPECT_EQ(PathKind(u"Game/data"), 2);
+    EXPECT_EQ(PathKind(u"Game"), 2);
+    EXPECT_EQ(PathKind(u"Game/data/disk.txt"), 0);
+    EXPECT_EQ(PathKind(u"Game/data/A.TXT"), 0); // exact spelling only
+    EXPECT_THROW(LoadText(u"Game/data/disk.txt"), PlatformError);
+    EXPECT_THROW(LoadBytesText(u"Game/data"), PlatformError);
+    EXPECT_EQ(ListFolder(u"Game/data"), (std::vector<String>{u"a.txt", u"deep"}));
+
+    SaveText(u"saved \u0142", u"Game/home/s.txt");
+    EXPECT_EQ(files.at("home/s.txt"), "\xFF\xFEs\0a\0v\0e\0d\0 \0\x42\x01"s);
+    EXPECT_THROW(SaveText(u"x", u"Game/data"), PlatformError);
+    EXPECT_TRUE(RenameFile(u"Game/home/s.txt", u"Game/home/t.txt"));
+    EXPECT_FALSE(RenameFile(u"Game/home/s.txt", u"Game/home/u.txt"));
+    EXPECT_FALSE(RenameFile(u"Game/home/t.txt", at("outside.txt")));
+    EXPECT_TRUE(DeleteFile(u"Game/home/t.txt"));
+    EXPECT_EQ(PathKind(u"Game/home"), 0);
+
+    // Paths outside the folder (and ones that only begin alike) reach the disk.
+    EXPECT_EQ(PathKind(u"GameData"), 0);
+    MountMemoryFolder(String(), nullptr);
+    EXPECT_EQ(LoadText(u"Game/data/disk.txt"), u"on disk");
+    EXPECT_EQ(names("Game"), (std::vector<std::string>{"data"}));
+    EXPECT_EQ(names("Game/data"), (std::vector<std::string>{"disk.txt"}));
 }
 
 TEST(FilesPathTest, PathParts)

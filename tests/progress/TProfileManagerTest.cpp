@@ -112,6 +112,7 @@ TEST_F(TProfileManagerTest, ABrokenListIsKeptAsideAndThePlayersFoundInTheirFolde
         {"unbalanced braces", "profiles {\n\tprofile1 = \"65-\"\n\ti = 1\n"},
         {"no entries", "profiles {\n}\n"},
         {"names only unknown folders", "profiles {\n\tprofile1 = \"1-2-\"\n\ti = 1\n}\n"},
+        {"count far beyond its names", "profiles {\n\tprofile1 = \"1-2-\"\n\ti = 2000000000\n}\n"},
     };
     for (const auto &[what, content] : cases) {
         SCOPED_TRACE(what);

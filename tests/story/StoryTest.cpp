@@ -183,6 +183,16 @@ TEST_F(StoryTest, MissingTalksAreReportedAndTheStoryGoesOn)
     EXPECT_NE(output.find("Missing story talk: 7"), std::string::npos);
 }
 
+// A damaged count makes no more talks than the file has, and costs no time.
+TEST_F(StoryTest, ATalkCountBeyondTheFileMakesOnlyTheTalksThere)
+{
+    writeFile("Game/data/talksdata.txt",
+              "talks {\n\ti = 2000000000\n\ttalk1 {\n\t\ttxt = 1\n\t\txy = 141, 510\n\t}\n}\n");
+    LoadTalks();
+    EXPECT_EQ(talkList.size(), 1u);
+    EXPECT_NE(StoryTalk::GetTalkByN(1), nullptr);
+}
+
 // Frames of the story scene alone, with input applied at each frame's start.
 class TalkTest : public StoryTest {
 protected:

@@ -1,0 +1,18 @@
+// Arbitrary bytes as a widget layout: read, every widget looked up by its id,
+// then a frame updated and drawn, as a screen does with its layout.
+#include "FuzzSetup.h"
+#include "gui/TGui.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::start();
+    fuzz::guarded([&] {
+        const TGuiPtr gui = CreateGui(fuzz::put("gui/fuzz.gui", data, size));
+        for (std::size_t k = 0; k < gui->objects.size() && k < 64; ++k)
+            gui->GetObject(gui->objects[k]->id);
+        gui->GetObject(u"NO SUCH WIDGET");
+        gui->update();
+        gui->draw();
+    });
+    return 0;
+}
