@@ -4,25 +4,30 @@
 # cases in tests/fuzz/corpus/<target>/ and the shipped data files that target
 # reads. What a run learns is kept in build-fuzz/corpus/<target>/ for the next
 # run (the repository is never written); an input that fails is kept in
-# build-fuzz/artifacts/. Prints one line per target and exits non-zero on any
+# the build folder's artifacts/. Prints one line per target and exits non-zero on any
 # finding.
 #
 #   tools/fuzz.sh                 every target, 60 s each
 #   tools/fuzz.sh -t 5            every target, 5 s each (what ./test.sh runs)
 #   tools/fuzz.sh -n 10000000 level gui   ten million inputs each for two targets
 #   tools/fuzz.sh -j 2 ...        two targets at a time
+#   tools/fuzz.sh -u ...          UBSan only (no ASan): several times as many
+#                                 inputs a second, for long runs; in build-fuzz-ubsan
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=60
 runs=
 parallel=1
-while getopts "t:n:j:" option; do
+build=build-fuzz
+sanitizers=address,undefined
+while getopts "t:n:j:u" option; do
     case $option in
         t) seconds=$OPTARG ;;
         n) runs=$OPTARG ;;
         j) parallel=$OPTARG ;;
-        *) echo "usage: $0 [-t SECONDS | -n INPUTS] [-j PARALLEL] [TARGET...]" >&2; exit 2 ;;
+        u) build=build-fuzz-ubsan; sanitizers=undefined ;;
+        *) echo "usage: $0 [-t SECONDS | -n INPUTS] [-j PARALLEL] [-u] [TARGET...]" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -44,21 +49,22 @@ seeds_of() {
     esac
 }
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DORRENDALE_FUZZ=ON -DORRENDALE_BENCH=OFF -DORRENDALE_SOUNDS=OFF >/dev/null || exit 1
-cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null || {
-    cmake --build build-fuzz -j 1 --target "${targets[@]/#/fuzz_}" | tail -n 40
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORRENDALE_FUZZ=ON -DORRENDALE_FUZZ_SANITIZERS="$sanitizers" -DORRENDALE_BENCH=OFF \
+    -DORRENDALE_SOUNDS=OFF >/dev/null || exit 1
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null || {
+    cmake --build "$build" -j 1 --target "${targets[@]/#/fuzz_}" | tail -n 40
     exit 1
 }
 
 # Inputs are short-lived files; memory is the cheapest place for them.
 scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p build-fuzz/artifacts
+mkdir -p "$build/artifacts"
 
 run_one() {
     local target=$1
-    local corpus=build-fuzz/corpus/$target
+    local corpus=build-fuzz/corpus/$target # shared by both builds
     mkdir -p "$corpus"
     [[ -d tests/fuzz/corpus/$target ]] && cp -n tests/fuzz/corpus/"$target"/* "$corpus"/ 2>/dev/null
     for seed in $(seeds_of "$target"); do
@@ -75,15 +81,15 @@ run_one() {
     local started=$SECONDS
     # Allocation stacks are not recorded: they cost a tenth of the speed, and a
     # finding is run again from its kept input with them.
-    if ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0} TMPDIR=$scratch "build-fuzz/tests/fuzz/fuzz_$target" "$corpus" "${limit[@]}" "${dict[@]}" \
+    if ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0} TMPDIR=$scratch "$build/tests/fuzz/fuzz_$target" "$corpus" "${limit[@]}" "${dict[@]}" \
             -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-            -artifact_prefix="build-fuzz/artifacts/$target-" >"$log" 2>&1; then
+            -artifact_prefix="$build/artifacts/$target-" >"$log" 2>&1; then
         local done_runs speed
         done_runs=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")
         speed=$(awk '/stat::average_exec_per_sec/ {print $2}' "$log")
         printf '%-9s %12s inputs %8s/s %6ss  no finding\n' "$target" "$done_runs" "$speed" $((SECONDS - started))
     else
-        printf '%-9s FINDING (input kept in build-fuzz/artifacts/):\n' "$target"
+        printf '%-9s FINDING (input kept in %s/artifacts/):\n' "$target" "$build"
         grep -E 'ERROR|SUMMARY|==[0-9]+==|#[0-9]+ 0x|runtime error|Test unit written' "$log" | head -n 40
         return 1
     fi

@@ -43,7 +43,7 @@ float musicSetting()
 // How many entries the list announces under key, within reason.
 int listCount(const TRCMFile &file, const String &key)
 {
-    const int count = static_cast<int>(file.getFloat(key));
+    const int count = TruncInt(file.getFloat(key));
     if (count > MAX_LIST_ENTRIES) {
         Print(u"Sound list: " + key + u" = " + IntToString(count) + u" is too many; reading " +
               IntToString(MAX_LIST_ENTRIES));
@@ -121,7 +121,7 @@ int TGlobalSnd::_setupMusic()
         const String stem = u"globalSnd::music" + IntToString(i) + u"::";
         auto md = std::make_shared<TMusicData>();
         md->id = file->getString(stem + u"id");
-        md->loop = static_cast<int>(file->getFloat(stem + u"loop"));
+        md->loop = TruncInt(file->getFloat(stem + u"loop"));
         md->url = dataPath + file->getString(stem + u"url");
         if (PathKind(md->url) != 1)
             Notify(u"NO FILE: " + md->url, 0);

@@ -81,7 +81,7 @@ void LoadTalks()
     const std::unique_ptr<TRCMFile> data = LoadRCMFile(dataFile);
     const TTxtFile texts = LoadTxtFile(dataPath + u"localized/#LANG#/txt/talks.txt");
     const auto number = [&data](const String &key, int index = 0) {
-        return static_cast<int>(data->getFloat(key, index));
+        return TruncInt(data->getFloat(key, index)); // a damaged number may be out of int's range
     };
     // A count beyond the talks the file holds is a damaged file: no more talks
     // are made than it has groups for, however large the number.

@@ -9,6 +9,8 @@
 #include "story/StoryTalk.h"
 #include "story/TCredits.h"
 #include "story/TIntro.h"
+
+#include <limits>
 #include "story/TMoreGames.h"
 #include "story/TRune.h"
 
@@ -183,14 +185,16 @@ TEST_F(StoryTest, MissingTalksAreReportedAndTheStoryGoesOn)
     EXPECT_NE(output.find("Missing story talk: 7"), std::string::npos);
 }
 
-// A damaged count makes no more talks than the file has, and costs no time.
-TEST_F(StoryTest, ATalkCountBeyondTheFileMakesOnlyTheTalksThere)
+// Damaged numbers: a count makes no more talks than the file has (and costs no
+// time), a place beyond any int is held at the largest one.
+TEST_F(StoryTest, DamagedNumbersInTheTalksFileStayInRange)
 {
-    writeFile("Game/data/talksdata.txt",
-              "talks {\n\ti = 2000000000\n\ttalk1 {\n\t\ttxt = 1\n\t\txy = 141, 510\n\t}\n}\n");
+    writeFile("Game/data/talksdata.txt", "talks {\n\ti = 2000000000\n\ttalk1 {\n\t\ttxt = 1\n"
+                                         "\t\txy = 141, 5" + std::string(400, '5') + "\n\t}\n}\n");
     LoadTalks();
-    EXPECT_EQ(talkList.size(), 1u);
-    EXPECT_NE(StoryTalk::GetTalkByN(1), nullptr);
+    ASSERT_EQ(talkList.size(), 1u);
+    EXPECT_EQ(StoryTalk::GetTalkByN(1)->x, 141);
+    EXPECT_EQ(StoryTalk::GetTalkByN(1)->y, std::numeric_limits<int>::max());
 }
 
 // Frames of the story scene alone, with input applied at each frame's start.
