@@ -9,11 +9,10 @@
 #include "story/StoryTalk.h"
 #include "story/TCredits.h"
 #include "story/TIntro.h"
-
-#include <limits>
 #include "story/TMoreGames.h"
 #include "story/TRune.h"
 
+#include <limits>
 #include <map>
 #include <set>
 
