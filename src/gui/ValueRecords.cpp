@@ -122,10 +122,12 @@ std::vector<TDim> loadDimList(const String &path, bool withSize)
 {
     std::vector<TDim> dims;
     const std::unique_ptr<TRCMFile> file = LoadRCMFile(path);
-    const int n = TruncInt(file->getFloat(u"dims::i"));
-    // A count far beyond any route is a broken file, not a reason to run out of memory.
-    constexpr int MAX_DIMS = 100000;
-    for (int k = 0; k < std::min(n, MAX_DIMS); ++k) {
+    // A count beyond the points the file holds is a broken file: only points
+    // that are there are looked up, however large the number.
+    const TRCMGroup *points = file->_grupa.getGroup(u"dims");
+    const int n = std::min(TruncInt(file->getFloat(u"dims::i")),
+                           points ? static_cast<int>(points->_listaWpisow.size()) : 0);
+    for (int k = 0; k < n; ++k) {
         const String entry = u"dims::d" + IntToString(k);
         const float x = file->getFloat(entry, 0);
         const float y = file->getFloat(entry, 1);

@@ -133,6 +133,9 @@ TEST_F(TPropertiesTest, DimListsFromAFile)
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[0].y, 200);
     EXPECT_EQ(points[0].w, 0);
+    // A damaged count looks up no more points than the file has entries.
+    writeFile("Game/data/effects/route.txt", "dims {\n\ti = 2000000000\n\td0 = 1, 2\n}\n");
+    EXPECT_EQ(LoadDims(u"Game/data/effects/route.txt").size(), 2u);
     testing::internal::CaptureStdout();
     EXPECT_TRUE(LoadDims(u"Game/data/effects/none.txt").empty());
     testing::internal::GetCapturedStdout();
