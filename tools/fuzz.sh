@@ -11,8 +11,10 @@
 #   tools/fuzz.sh -t 5            every target, 5 s each (what ./test.sh runs)
 #   tools/fuzz.sh -n 10000000 level gui   ten million inputs each for two targets
 #   tools/fuzz.sh -j 2 ...        two targets at a time
-#   tools/fuzz.sh -u ...          UBSan only (no ASan): several times as many
-#                                 inputs a second, for long runs; in build-fuzz-ubsan
+#   tools/fuzz.sh -u ...          UBSan only (no ASan) and no comparison tracing:
+#                                 several times as many inputs a second, for long
+#                                 runs from a corpus the full build has grown;
+#                                 in build-fuzz-ubsan
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,12 +23,13 @@ runs=
 parallel=1
 build=build-fuzz
 sanitizers=address,undefined
+flags=
 while getopts "t:n:j:u" option; do
     case $option in
         t) seconds=$OPTARG ;;
         n) runs=$OPTARG ;;
         j) parallel=$OPTARG ;;
-        u) build=build-fuzz-ubsan; sanitizers=undefined ;;
+        u) build=build-fuzz-ubsan; sanitizers=undefined; flags=-fno-sanitize-coverage=trace-cmp ;;
         *) echo "usage: $0 [-t SECONDS | -n INPUTS] [-j PARALLEL] [-u] [TARGET...]" >&2; exit 2 ;;
     esac
 done
@@ -50,7 +53,8 @@ seeds_of() {
 }
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DORRENDALE_FUZZ=ON -DORRENDALE_FUZZ_SANITIZERS="$sanitizers" -DORRENDALE_BENCH=OFF \
+    -DORRENDALE_FUZZ=ON -DORRENDALE_FUZZ_SANITIZERS="$sanitizers" -DORRENDALE_FUZZ_FLAGS="$flags" \
+    -DORRENDALE_BENCH=OFF \
     -DORRENDALE_SOUNDS=OFF >/dev/null || exit 1
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null || {
     cmake --build "$build" -j 1 --target "${targets[@]/#/fuzz_}" | tail -n 40
