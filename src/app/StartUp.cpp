@@ -84,14 +84,19 @@ String DataRootFolder()
     return beside;
 }
 
-void RunGame()
+void StartGame()
 {
-    ChangeDir(DataRootFolder());
     try {
         InitGlobals();
     } catch (const PlatformError &error) {
         FatalMessage(u"Couldn't start the game: " + FromUtf8(error.what()));
     }
     StartUp();
+}
+
+void RunGame()
+{
+    ChangeDir(DataRootFolder());
+    StartGame();
     Control::mainloop();
 }
