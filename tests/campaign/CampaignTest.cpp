@@ -56,6 +56,7 @@ struct Tally {
     int levelsWon = 0;
     int levelsLost = 0;
     int mistakes = 0;         // made on purpose, in levels then won
+    int miscounted = 0;       // levels won whose mistake count was not the player's
     int coinsSpent = 0;
     int purchases = 0;
     int talksClosed = 0;
@@ -222,7 +223,10 @@ private:
         if (!summaryCounted) {
             summaryCounted = true;
             ++tally.levelsWon;
-            tally.mistakes += plannedMistakes;
+            tally.mistakes += mistakesMade;
+            // Every mistake counted on the panel, and none that was not made.
+            if (mainGame->level->mistakes != mistakesMade)
+                ++tally.miscounted;
             framesSinceWin = 0;
             if (tally.levelsWon == 10)
                 tally.rssAfter10 = campaign::residentKb();
@@ -266,11 +270,9 @@ private:
             plan(game);
         if (mistakesLeft > 0 && hand.strokesDone >= mistakeAfter) {
             --mistakesLeft;
-            if (!hand.mistake(game) && plannedMistakes > 0) {
-                // A picture with no empty cell left: no mistake to make.
-                plannedMistakes = 0;
-                mistakesLeft = 0;
-            }
+            // A picture with no empty cell left hidden has no mistake to make.
+            if (hand.mistake(game))
+                ++mistakesMade;
             return;
         }
         if (hand.step(game))
@@ -288,15 +290,14 @@ private:
         const int allowed = game.level->maxMistakes - game.level->mistakes;
         summaryCounted = false;
         idleFrames = 0;
-        plannedMistakes = mistakesLeft = 0;
+        mistakesMade = mistakesLeft = 0;
         mistakeAfter = 2;
         if (currentProfile->CurrStage == 0 && number == 3 && tally.levelsLost == 0) {
             // Lost on purpose: one mistake more than the level allows.
             mistakesLeft = allowed + 1;
             ++tally.levelsLost;
         } else if (number % 5 == 0 && allowed >= 1) {
-            plannedMistakes = mistakesLeft = 1;
-            mistakeAfter = 6;
+            mistakesLeft = 1;
         }
     }
 
@@ -308,7 +309,7 @@ private:
     const StoryTalk *lastTalk = nullptr;
     campaign::LevelHand hand{input};
     bool summaryCounted = false;
-    int plannedMistakes = 0; // made on purpose in this play of the level, kept if it is won
+    int mistakesMade = 0; // on purpose in this play of the level, kept if it is won
     int mistakesLeft = 0;
     int mistakeAfter = 0;    // strokes into the level
     int idleFrames = 0;
@@ -374,6 +375,8 @@ TEST(CampaignTest, APlayerGoesThroughTheCampaign)
         recordedMistakes += record.Mistakes;
     }
     EXPECT_EQ(recordedMistakes, tally.mistakes);
+    EXPECT_EQ(tally.miscounted, 0);
+    EXPECT_GT(tally.mistakes, 0);
     EXPECT_EQ(profile->Cash, player.coinsFound() - tally.coinsSpent);
     EXPECT_EQ(profile->UpgradeStep, tally.purchases);
     // Memory levels off: what ten more levels (or seventy) add stays small.

@@ -69,6 +69,13 @@ void FrameInput::pump(platform::Input &input)
         return;
     lastPresented = backend.frames();
     ++frameCount;
+    // A sound device pulls a frame's worth of samples in the meantime; the
+    // mixer lets go of finished voices (and their stream buffers) only then.
+    if (backend.audio) {
+        constexpr int FRAMES = 44100 / 60;
+        static float samples[FRAMES * 2];
+        backend.audio(samples, FRAMES);
+    }
     bool acted = false;
     while (!steps.empty() && steps.begin()->first <= frameCount) {
         auto step = std::move(steps.begin()->second);

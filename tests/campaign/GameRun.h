@@ -28,7 +28,8 @@ struct GameEnded {
 
 // Input handed to the screens frame by frame. The screens pump events three
 // times a frame; the first pump after a frame was presented runs the steps
-// due in that frame, or, when none is waiting, asks onFrame what to do.
+// due in that frame, or, when none is waiting, asks onFrame what to do. It
+// also pulls a frame's worth of sound from the mixer, as a device would.
 class FrameInput {
 public:
     explicit FrameInput(platform::HeadlessBackend &backend) : backend(backend) {}
