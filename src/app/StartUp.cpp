@@ -8,6 +8,7 @@
 #include "app/TOptions.h"
 #include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
+#include "screen/Pictures.h"
 #include "screen/TEkran.h"
 #include "screen/TMouse.h"
 
@@ -66,7 +67,7 @@ int StartUp()
     FlipFrame(0);
     if (PathKind(u"splash.txt") == 0)
         splash->mainloop();
-    mouse->cur = LoadImage(dataPath + u"gfx/mouse.png", IMAGE_DEFAULT_FLAGS);
+    mouse->cur = LoadReportedImage(dataPath + u"gfx/mouse.png");
     loadingScreen->Setup();
     loadingScreen->Mainloop();
     return 0;

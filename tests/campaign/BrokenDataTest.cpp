@@ -28,9 +28,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -44,21 +46,29 @@
 //
 // The game must never crash, trip a sanitizer or let an exception out. A file
 // it cannot start without ends it with a message naming the trouble (the list
-// below); any other broken file is reported on the standard output or in a
-// message, and the game goes on through every screen.
+// below); any other broken file leaves the game going through every screen, and
+// a missing one that the visit reads is reported under its name (on the
+// standard output or in a message box).
 //
 // Files tried: a fixed sample (below) unless ORRENDALE_BROKEN_DATA=all asks for
 // every file. The sample takes the first file, in name order, of every folder
 // and extension (every kind of file: pictures of each screen, numbers, tiles,
 // backgrounds, particles, routes, levels of each stage, sounds, music, fonts),
 // and every file of the folders where each file has a purpose of its own (the
-// configuration files in data/, the texts and layouts of localized/en/, the fonts).
+// configuration files in data/, the texts and layouts of localized/en/, the
+// fonts). The data has no frame descriptions of picture atlases: no layout
+// names a frame of one.
 namespace {
 
 namespace fs = std::filesystem;
 using campaign::FrameInput;
 using campaign::GameEnded;
 using platform::Input;
+
+// Files whose absence is normal, so it is not reported.
+const std::map<std::string, std::string> OPTIONAL = {
+    {"data/standardRGB.txt", "an optional palette the colour table is matched to"},
+};
 
 // The files without which the game does not start, each with the reason.
 const std::map<std::string, std::string> REQUIRED = {
@@ -103,14 +113,15 @@ std::vector<std::string> dataFiles()
 
 std::vector<std::string> sampleOf(const std::vector<std::string> &files)
 {
-    const std::set<std::string> wholeFolders = {"data", "localized/en/txt", "localized/en/gui", "gfx/fonts"};
+    const std::set<std::string> wholeFolders = {"data", "localized/en/txt", "localized/en/gui"};
     std::set<std::pair<std::string, std::string>> kinds;
     std::vector<std::string> sample;
     for (const std::string &file : files) {
         const fs::path path(file);
         const std::string folder = path.parent_path().generic_string();
         const bool firstOfKind = kinds.insert({folder, path.extension().string()}).second;
-        if (firstOfKind || wholeFolders.count(folder))
+        const bool font = path.extension() == ".ttf";
+        if (firstOfKind || wholeFolders.count(folder) || font)
             sample.push_back(file);
     }
     return sample;
@@ -126,15 +137,6 @@ std::vector<Case> cases()
         for (Damage damage : {Damage::Removed, Damage::Halved, Damage::Garbage})
             list.push_back({file, damage});
     return list;
-}
-
-std::string caseName(const testing::TestParamInfo<Case> &info)
-{
-    std::string name = info.param.file + "_" + damageName(info.param.damage);
-    for (char &c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
 }
 
 // ---- The visit, in the child process --------------------------------------------------------
@@ -179,8 +181,11 @@ public:
         if (popUp->showPer == 1 && popUp->dShowPer == 1)
             return key(in, KEY_ESCAPE);
         if (StoryTalk *talk = StoryTalk::activeTalk; talk && talk->a == 1 && talk->da == 1) {
-            if (const TGuiObjectPtr ok = StoryTalk::talkGui ? StoryTalk::talkGui->FindObject(u"ok2") : nullptr)
-                input.click(ok->dim.cx, ok->dim.cy);
+            // Its button, or the box itself when the layout lost the button.
+            const TGuiObjectPtr ok = StoryTalk::talkGui ? StoryTalk::talkGui->FindObject(u"ok2") : nullptr;
+            input.click(ok ? ok->dim.cx : static_cast<float>(talk->x + 40),
+                        ok ? ok->dim.cy : static_cast<float>(talk->y + 40));
+            input.at(20, [](Input &) {});
             return;
         }
         switch (stop) {
@@ -304,9 +309,57 @@ private:
     bool acted = false;
 };
 
+// Prints "READ <file>" for every file of the program folder's Game/ opened
+// since the watch began.
+class ReadWatch {
+public:
+    explicit ReadWatch(const fs::path &game) : game(game)
+    {
+        fd = inotify_init1(IN_NONBLOCK);
+        if (fd < 0)
+            return;
+        watch(game);
+        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(game))
+            if (entry.is_directory())
+                watch(entry.path());
+    }
+
+    void print()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        ssize_t got;
+        std::set<std::string> seen;
+        while (fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (!(event->mask & IN_ISDIR) && event->len > 0 && folders.count(event->wd))
+                    seen.insert((folders[event->wd] / event->name).generic_string());
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        for (const std::string &file : seen)
+            std::printf("READ %s\n", file.c_str());
+    }
+
+private:
+    void watch(const fs::path &folder)
+    {
+        const int wd = inotify_add_watch(fd, folder.c_str(), IN_OPEN);
+        if (wd >= 0)
+            folders[wd] = folder.lexically_relative(game);
+    }
+
+    fs::path game;
+    int fd = -1;
+    std::map<int, fs::path> folders;
+};
+
 // Runs the visit and writes what became of it as the last line of the
-// standard output: "VISIT <outcome> <stop>[ <message>]".
-[[noreturn]] void visitAndExit(const fs::path &programSource, const Case &c)
+// standard output: "VISIT <outcome> <stop>[ <message>]", where outcome is
+// done (every stop, then Alt+F4), ended (the program ended with a message),
+// stuck (a screen the visitor could not leave), quit (ended without a
+// message, unasked) or exception (one escaped the game).
+[[noreturn]] void visitAndExit(const fs::path &programSource, const Case &c, bool watchReads)
 {
     campaign::ProgramFolder folder(programSource);
     const fs::path target = folder.game() / c.file;
@@ -326,6 +379,9 @@ private:
         for (std::uintmax_t k = 0; k < std::max<std::uintmax_t>(size, 16); ++k)
             out.put(static_cast<char>(random() & 0xff));
     }
+    std::optional<ReadWatch> reads;
+    if (watchReads)
+        reads.emplace(folder.game());
 
     platform::HeadlessBackend &backend = campaign::installHeadless(folder);
     FrameInput input(backend);
@@ -334,28 +390,19 @@ private:
     std::string message;
     try {
         StartGame();
-        auto summary = playScreenHooks.levelSummary;
-        playScreenHooks.levelSummary = [&](TEkran *caller) {
-            visitor.inSummary = true;
-            visitor.at(Stop::Summary);
-            const int result = summary(caller);
-            visitor.inSummary = false;
-            return result;
+        const auto watch = [](auto &hook, bool &flag, auto before) {
+            auto inner = hook;
+            hook = [inner, &flag, before](auto... args) {
+                flag = true;
+                before();
+                const int result = inner(args...);
+                flag = false;
+                return result;
+            };
         };
-        auto kingdomHook = playScreenHooks.kingdom;
-        playScreenHooks.kingdom = [&] {
-            visitor.inKingdom = true;
-            const int result = kingdomHook();
-            visitor.inKingdom = false;
-            return result;
-        };
-        auto panel = playScreenHooks.optionsPanel;
-        playScreenHooks.optionsPanel = [&](TEkran *caller) {
-            visitor.inOptions = true;
-            const int result = panel(caller);
-            visitor.inOptions = false;
-            return result;
-        };
+        watch(playScreenHooks.levelSummary, visitor.inSummary, [&visitor] { visitor.at(Stop::Summary); });
+        watch(playScreenHooks.kingdom, visitor.inKingdom, [] {});
+        watch(playScreenHooks.optionsPanel, visitor.inOptions, [] {});
         input.start([&visitor](Input &in) { visitor.onFrame(in); });
 
         visitor.at(Stop::Menu);
@@ -392,14 +439,16 @@ private:
             Control::step();
     } catch (const GameEnded &end) {
         message = end.message;
-        outcome = !message.empty()                ? "ended"
-                  : visitor.gaveUp                ? "stuck"
-                  : visitor.stop == Stop::Done    ? "done"
-                                                  : "quit";
+        outcome = !message.empty()             ? "ended"
+                  : visitor.gaveUp             ? "stuck"
+                  : visitor.stop == Stop::Done ? "done"
+                                               : "quit";
     } catch (const std::exception &error) {
         outcome = "exception";
         message = error.what();
     }
+    if (reads)
+        reads->print();
     std::printf("\nVISIT %s %s%s%s\n", outcome.c_str(), stopName(visitor.stop), message.empty() ? "" : " ",
                 message.c_str());
     std::fflush(stdout);
@@ -407,112 +456,173 @@ private:
     std::_Exit(0);
 }
 
+// One case's child process: its output, and what became of it.
 struct ChildRun {
+    Case c;
+    pid_t pid = 0;
+    fs::path work; // its temporary folder: program folder and output
+    std::chrono::steady_clock::time_point started;
     int status = 0;
     bool timedOut = false;
     std::string output;
     std::string outcome, stop, message;
+    std::set<std::string> read;
 };
 
-ChildRun runChild(const Case &c)
+ChildRun startChild(const Case &c, bool watchReads)
 {
     ChildRun run;
+    run.c = c;
     // The child's program folder goes in here too: it ends without tidying up.
-    const fs::path work = fs::temp_directory_path() /
-                          ("orrendale-broken-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device()()));
-    fs::create_directories(work);
-    const fs::path log = work / "output.txt";
+    run.work = fs::temp_directory_path() / ("orrendale-broken-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(std::random_device()()));
+    fs::create_directories(run.work);
     std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        setenv("TMPDIR", work.c_str(), 1);
-        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    run.started = std::chrono::steady_clock::now();
+    run.pid = ::fork();
+    if (run.pid == 0) {
+        setenv("TMPDIR", run.work.c_str(), 1);
+        const int fd = ::open((run.work / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(fd, 1);
         ::dup2(fd, 2);
         ::close(fd);
-        visitAndExit(TEST_GAME_DIR, c);
+        visitAndExit(TEST_GAME_DIR, c, watchReads);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    for (;;) {
-        const pid_t done = ::waitpid(child, &run.status, WNOHANG);
-        if (done == child)
-            break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &run.status, 0);
-            run.timedOut = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    std::ifstream in(log, std::ios::binary);
+    return run;
+}
+
+void finishChild(ChildRun &run)
+{
+    std::ifstream in(run.work / "output.txt", std::ios::binary);
     run.output.assign(std::istreambuf_iterator<char>(in), {});
     in.close();
-    fs::remove_all(work);
+    std::error_code ignored;
+    fs::remove_all(run.work, ignored);
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("READ ", 0) == 0)
+            run.read.insert(line.substr(5));
     const std::size_t visit = run.output.rfind("\nVISIT ");
-    if (visit != std::string::npos) {
-        std::istringstream line(run.output.substr(visit + 7));
-        line >> run.outcome;
-        std::string rest;
-        std::getline(line, rest);
-        // The stop names hold spaces: match them.
-        for (int k = 0; k <= static_cast<int>(Stop::Done); ++k) {
-            const std::string name = stopName(static_cast<Stop>(k));
-            if (rest.compare(1, name.size(), name) == 0) {
-                run.stop = name;
-                run.message = rest.size() > name.size() + 2 ? rest.substr(name.size() + 2) : "";
-            }
+    if (visit == std::string::npos)
+        return;
+    std::istringstream line(run.output.substr(visit + 7));
+    line >> run.outcome;
+    std::string rest;
+    std::getline(line, rest);
+    // The stop names hold spaces: match them.
+    for (int k = 0; k <= static_cast<int>(Stop::Done); ++k) {
+        const std::string name = stopName(static_cast<Stop>(k));
+        if (rest.compare(1, name.size(), name) == 0) {
+            run.stop = name;
+            run.message = rest.size() > name.size() + 2 ? rest.substr(name.size() + 2) : "";
         }
     }
+}
+
+// Runs every case, `jobs` children at a time; each child gets two minutes.
+std::vector<ChildRun> runAll(const std::vector<Case> &list, int jobs)
+{
+    std::vector<ChildRun> done;
+    std::vector<ChildRun> running;
+    std::size_t next = 0;
+    while (next < list.size() || !running.empty()) {
+        while (next < list.size() && static_cast<int>(running.size()) < jobs)
+            running.push_back(startChild(list[next++], false));
+        bool reaped = false;
+        for (auto it = running.begin(); it != running.end();) {
+            const bool late = std::chrono::steady_clock::now() - it->started > std::chrono::seconds(120);
+            if (late)
+                ::kill(it->pid, SIGKILL);
+            if (::waitpid(it->pid, &it->status, late ? 0 : WNOHANG) == it->pid) {
+                it->timedOut = late;
+                finishChild(*it);
+                done.push_back(std::move(*it));
+                it = running.erase(it);
+                reaped = true;
+            } else {
+                ++it;
+            }
+        }
+        if (!reaped)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done;
+}
+
+ChildRun runOne(const Case &c, bool watchReads)
+{
+    ChildRun run = startChild(c, watchReads);
+    ::waitpid(run.pid, &run.status, 0);
+    finishChild(run);
     return run;
 }
 
 // The last lines of the output, for a failure's message.
 std::string tail(const std::string &output)
 {
-    return output.substr(output.size() - std::min<std::size_t>(output.size(), 3000));
+    return output.substr(output.size() - std::min<std::size_t>(output.size(), 2500));
 }
 
-class BrokenDataTest : public testing::TestWithParam<Case> {};
-
-TEST_P(BrokenDataTest, TheGameGoesOnOrEndsWithItsMessage)
+// What is wrong with a case's run, or "" when nothing is.
+std::string faultOf(const ChildRun &run, const std::set<std::string> &readByVisit)
 {
-    const Case &c = GetParam();
-    const ChildRun run = runChild(c);
-    ASSERT_FALSE(run.timedOut) << "no end within two minutes\n" << tail(run.output);
-    ASSERT_FALSE(WIFSIGNALED(run.status)) << "killed by signal " << WTERMSIG(run.status) << "\n"
-                                          << tail(run.output);
-    ASSERT_EQ(WEXITSTATUS(run.status), 0) << tail(run.output);
-    ASSERT_EQ(run.output.find("runtime error:"), std::string::npos) << tail(run.output);
-    ASSERT_FALSE(run.outcome.empty()) << "the visit never reported\n" << tail(run.output);
-    ASSERT_NE(run.outcome, "exception") << run.message << "\n" << tail(run.output);
-
-    if (REQUIRED.count(c.file) && c.damage == Damage::Removed) {
-        EXPECT_EQ(run.outcome, "ended") << tail(run.output);
-        EXPECT_FALSE(run.message.empty());
-        return;
+    if (run.timedOut)
+        return "no end within two minutes";
+    if (WIFSIGNALED(run.status))
+        return "killed by signal " + std::to_string(WTERMSIG(run.status));
+    if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0)
+        return "exit status " + std::to_string(WEXITSTATUS(run.status)) + " (a sanitizer's report?)";
+    if (run.output.find("runtime error:") != std::string::npos ||
+        run.output.find("Sanitizer") != std::string::npos)
+        return "a sanitizer's report";
+    if (run.outcome.empty())
+        return "the visit never reported";
+    if (run.outcome == "exception")
+        return "an exception escaped the game: " + run.message;
+    const Case &c = run.c;
+    if (REQUIRED.count(c.file)) {
+        // Damage may leave it usable; otherwise the game ends saying why.
+        if (c.damage == Damage::Removed && run.outcome != "ended")
+            return "a required file missing, and the game did not end with a message";
+        if (run.outcome != "ended" && run.outcome != "done")
+            return "outcome " + run.outcome + " at " + run.stop;
+        return "";
     }
-    EXPECT_EQ(run.outcome, "done") << "stopped at " << run.stop << ": " << run.message << "\n"
-                                   << tail(run.output);
-    if (c.damage == Damage::Removed) {
-        // A missing file is reported under its name (the loaders print the path).
-        const std::string name = fs::path(c.file).filename().string();
-        EXPECT_NE(run.output.find(name), std::string::npos) << "nothing reported about " << c.file;
-    }
+    if (run.outcome != "done")
+        return "outcome " + run.outcome + " at " + run.stop + (run.message.empty() ? "" : ": " + run.message);
+    // A file the visit reads, missing, is reported under its name.
+    if (c.damage == Damage::Removed && readByVisit.count(c.file) && !OPTIONAL.count(c.file) &&
+        run.output.find(fs::path(c.file).filename().string()) == std::string::npos)
+        return "the game read it, yet nothing reported it missing";
+    return "";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BrokenDataTest, testing::ValuesIn(cases()), caseName);
-
-// The untouched data folder takes the visit all the way: what the broken cases
-// are measured against.
-TEST(BrokenDataVisitTest, TheWholeDataFolderGoesThroughEveryScreen)
+TEST(BrokenDataTest, EveryDataFileRemovedHalvedOrGarbled)
 {
-    const ChildRun run = runChild({"", Damage::Removed});
-    ASSERT_FALSE(run.timedOut) << tail(run.output);
-    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << tail(run.output);
-    EXPECT_EQ(run.outcome, "done") << "stopped at " << run.stop << ": " << run.message << "\n"
-                                   << tail(run.output);
-    EXPECT_EQ(run.stop, "done");
+    // The untouched data folder takes the visit all the way, and tells which
+    // files the visit reads.
+    const ChildRun control = runOne({"", Damage::Removed}, true);
+    ASSERT_EQ(faultOf(control, {}), "") << tail(control.output);
+    ASSERT_EQ(control.stop, "done");
+    for (const char *shown : {"Level grid", "QUEST_NextLevel"})
+        ASSERT_NE(control.output.find(shown), std::string::npos) << "the visit did not play: " << shown;
+    ASSERT_GT(control.read.size(), 100u);
+
+    const std::vector<Case> list = cases();
+    ASSERT_GE(list.size(), 150u);
+    const char *jobsText = std::getenv("ORRENDALE_TEST_JOBS");
+    const int jobs = jobsText ? std::max(1, std::atoi(jobsText)) : 2;
+    std::map<std::string, int> outcomes;
+    for (const ChildRun &run : runAll(list, jobs)) {
+        ++outcomes[run.outcome];
+        const std::string fault = faultOf(run, control.read);
+        EXPECT_EQ(fault, "") << run.c.file << " " << damageName(run.c.damage) << "\n" << tail(run.output);
+    }
+    std::printf("%zu cases (%zu files, %zu read by the visit):", list.size(), list.size() / 3,
+                control.read.size());
+    for (const auto &[outcome, count] : outcomes)
+        std::printf(" %s %d", outcome.c_str(), count);
+    std::printf("\n");
 }
 
 } // namespace

@@ -29,6 +29,9 @@ public:
 
     bool messageBox(const std::string &title, const std::string &text) override
     {
+        // Into the output as well, where the reports of everything else go.
+        std::printf("Message box: %s\n", text.c_str());
+        std::fflush(stdout);
         lastMessage = text;
         messageSincePump = true;
         return HeadlessBackend::messageBox(title, text);
@@ -250,9 +253,15 @@ ProgramFolder::ProgramFolder(const std::filesystem::path &programSource)
     // Links to the files, not to the folder, so a test can replace any one of them.
     for (const fs::directory_entry &entry : fs::recursive_directory_iterator(gameSource)) {
         const fs::path target = rootPath / "Game" / entry.path().lexically_relative(gameSource);
-        if (entry.is_directory())
+        if (entry.is_directory()) {
             fs::create_directories(target);
-        else
+            continue;
+        }
+        // Hard links where the folders share a file system: opening one is
+        // then seen in the program folder, which the broken-data test watches.
+        std::error_code linked;
+        fs::create_hard_link(entry.path(), target, linked);
+        if (linked)
             fs::create_symlink(entry.path(), target);
     }
     fs::create_directories(userFolder() / "Data");

@@ -102,7 +102,8 @@ private:
 // A program folder under the temporary folder, removed again by the destructor.
 class ProgramFolder {
 public:
-    // Game/ links to every file of the built data folder in `programSource`, and
+    // Game/ links to every file of the built data folder in `programSource`
+    // (hard links when they can be, else symbolic ones), and
     // its noSounds.txt is copied when it has one (a build without sounds); the
     // per-user folder holds settings for a 1024 x 768 window.
     explicit ProgramFolder(const std::filesystem::path &programSource);
