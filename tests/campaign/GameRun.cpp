@@ -11,10 +11,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <optional>
 #include <random>
 #include <tuple>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// Empties the address sanitizer's quarantine of freed blocks and gives free
+// memory back to the system.
+extern "C" void __sanitizer_purge_allocator();
+#endif
 
 namespace campaign {
 
@@ -292,6 +299,11 @@ platform::HeadlessBackend &installHeadless(const ProgramFolder &folder)
 
 long residentKb()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#else
+    malloc_trim(0);
+#endif
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;

@@ -124,7 +124,9 @@ private:
 // GameEnded with the message shown last, and enters the folder.
 platform::HeadlessBackend &installHeadless(const ProgramFolder &folder);
 
-// Resident memory of this process, in kB.
+// Resident memory of this process, in kB, once freed memory has gone back to
+// the system (under the address sanitizer, once its quarantine of freed blocks
+// is emptied too): what the game holds, not what the allocator keeps in hand.
 long residentKb();
 
 } // namespace campaign
