@@ -127,6 +127,10 @@ public:
         if (inKingdom)
             return kingdomFrame();
         if (inLose) {
+            if (!lossCounted) {
+                lossCounted = true;
+                ++tally.levelsLost;
+            }
             if (loseScreen->alpha == 1 && loseScreen->dFade == 0)
                 clickWidget(loseScreen->gui.get(), u"replay");
             return;
@@ -288,14 +292,13 @@ private:
             throw Stuck{"the solver cannot finish the level (" + verdict + "); " + describe()};
         const int number = currentProfile->CurrLevel;
         const int allowed = game.level->maxMistakes - game.level->mistakes;
-        summaryCounted = false;
+        summaryCounted = lossCounted = false;
         idleFrames = 0;
         mistakesMade = mistakesLeft = 0;
         mistakeAfter = 2;
         if (currentProfile->CurrStage == 0 && number == 3 && tally.levelsLost == 0) {
             // Lost on purpose: one mistake more than the level allows.
             mistakesLeft = allowed + 1;
-            ++tally.levelsLost;
         } else if (number % 5 == 0 && allowed >= 1) {
             mistakesLeft = 1;
         }
@@ -308,7 +311,7 @@ private:
     bool askedForName = false;
     const StoryTalk *lastTalk = nullptr;
     campaign::LevelHand hand{input};
-    bool summaryCounted = false;
+    bool summaryCounted = false, lossCounted = false;
     int mistakesMade = 0; // on purpose in this play of the level, kept if it is won
     int mistakesLeft = 0;
     int mistakeAfter = 0;    // strokes into the level
