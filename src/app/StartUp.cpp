@@ -44,8 +44,11 @@ int InitUserFolders()
 
 int SetWindowIcon()
 {
-    if (TPixmapPtr icon = LoadPixmap(dataPath + u"gfx/icon.png"))
+    const String path = dataPath + u"gfx/icon.png";
+    if (TPixmapPtr icon = LoadPixmap(path))
         SetWindowIconPixmap(*icon);
+    else
+        Print(u"Missing picture: " + path);
     return 0;
 }
 

@@ -168,11 +168,12 @@ bool LevelHand::step(TMainGame &game)
         return false;
     const Stroke stroke = strokes.front();
     if (game.CurrentColor != stroke.layer) {
-        const float w = static_cast<float>(ImageWidth(TColorsPanel::endImage));
-        const float h = static_cast<float>(ImageHeight(TColorsPanel::endImage));
+        // On the colour shown inside the orb.
         const auto &orb = TColorsPanel::orbPositions[static_cast<std::size_t>(stroke.layer)];
-        input.click(TColorsPanel::originX + static_cast<float>(orb[0]) + w / 2,
-                    TColorsPanel::originY + static_cast<float>(orb[1]) + h / 2);
+        const float w = static_cast<float>(ImageWidth(TColorsPanel::colorImage));
+        const float h = static_cast<float>(ImageHeight(TColorsPanel::colorImage));
+        input.click(TColorsPanel::originX + static_cast<float>(orb[0]) + 6 + w / 2,
+                    TColorsPanel::originY + static_cast<float>(orb[1]) + 5 + h / 2);
         return true;
     }
     strokes.pop_front();
