@@ -51,7 +51,7 @@
 // standard output or in a message box).
 //
 // Files tried: a fixed sample (below) unless ORRENDALE_BROKEN_DATA=all asks for
-// every file. The sample takes the first file, in name order, of every folder
+// every file (any other value: the files whose path holds it). The sample takes the first file, in name order, of every folder
 // and extension (every kind of file: pictures of each screen, numbers, tiles,
 // backgrounds, particles, routes, levels of each stage, sounds, music, fonts),
 // and every file of the folders where each file has a purpose of its own (the
@@ -130,12 +130,12 @@ std::vector<std::string> sampleOf(const std::vector<std::string> &files)
 std::vector<Case> cases()
 {
     const std::vector<std::string> files = dataFiles();
-    const char *which = std::getenv("ORRENDALE_BROKEN_DATA");
-    const bool all = which && std::string(which) == "all";
+    const std::string which = std::getenv("ORRENDALE_BROKEN_DATA") ? std::getenv("ORRENDALE_BROKEN_DATA") : "";
     std::vector<Case> list;
-    for (const std::string &file : all ? files : sampleOf(files))
-        for (Damage damage : {Damage::Removed, Damage::Halved, Damage::Garbage})
-            list.push_back({file, damage});
+    for (const std::string &file : which.empty() ? sampleOf(files) : files)
+        if (which.empty() || which == "all" || file.find(which) != std::string::npos)
+            for (Damage damage : {Damage::Removed, Damage::Halved, Damage::Garbage})
+                list.push_back({file, damage});
     return list;
 }
 
@@ -609,7 +609,10 @@ TEST(BrokenDataTest, EveryDataFileRemovedHalvedOrGarbled)
     ASSERT_GT(control.read.size(), 100u);
 
     const std::vector<Case> list = cases();
-    ASSERT_GE(list.size(), 150u);
+    ASSERT_FALSE(list.empty());
+    if (!std::getenv("ORRENDALE_BROKEN_DATA")) {
+        ASSERT_GE(list.size(), 150u);
+    }
     const char *jobsText = std::getenv("ORRENDALE_TEST_JOBS");
     const int jobs = jobsText ? std::max(1, std::atoi(jobsText)) : 2;
     std::map<std::string, int> outcomes;
@@ -618,8 +621,8 @@ TEST(BrokenDataTest, EveryDataFileRemovedHalvedOrGarbled)
         const std::string fault = faultOf(run, control.read);
         EXPECT_EQ(fault, "") << run.c.file << " " << damageName(run.c.damage) << "\n" << tail(run.output);
     }
-    std::printf("%zu cases (%zu files, %zu read by the visit):", list.size(), list.size() / 3,
-                control.read.size());
+    std::printf("Files broken: %zu, cases: %zu, files the visit reads: %zu; outcomes:", list.size() / 3,
+                list.size(), control.read.size());
     for (const auto &[outcome, count] : outcomes)
         std::printf(" %s %d", outcome.c_str(), count);
     std::printf("\n");
