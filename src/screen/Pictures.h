@@ -2,8 +2,8 @@
 
 #include "platform/Platform.h"
 
-// A picture of the data folder that a screen cannot do without showing: one
-// that is missing or cannot be decoded is reported on the standard output
-// ("Missing picture: <path>", "Couldn't read picture: <path>") and gives null,
-// which draws nothing, so the screen goes on without it.
+// A picture a screen shows, loaded from the data folder. One that is missing
+// or cannot be decoded is reported on the standard output ("Missing picture:
+// <path>", "Couldn't read picture: <path>") and gives null, which draws
+// nothing, so the screen goes on without it.
 TImagePtr LoadReportedImage(const String &path, int flags = IMAGE_DEFAULT_FLAGS);
