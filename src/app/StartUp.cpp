@@ -8,6 +8,7 @@
 #include "app/TOptions.h"
 #include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
+#include "screen/Pictures.h"
 #include "screen/TEkran.h"
 #include "screen/TMouse.h"
 
@@ -43,8 +44,11 @@ int InitUserFolders()
 
 int SetWindowIcon()
 {
-    if (TPixmapPtr icon = LoadPixmap(dataPath + u"gfx/icon.png"))
+    const String path = dataPath + u"gfx/icon.png";
+    if (TPixmapPtr icon = LoadPixmap(path))
         SetWindowIconPixmap(*icon);
+    else
+        Print(u"Missing picture: " + path);
     return 0;
 }
 
@@ -66,7 +70,7 @@ int StartUp()
     FlipFrame(0);
     if (PathKind(u"splash.txt") == 0)
         splash->mainloop();
-    mouse->cur = LoadImage(dataPath + u"gfx/mouse.png", IMAGE_DEFAULT_FLAGS);
+    mouse->cur = LoadReportedImage(dataPath + u"gfx/mouse.png");
     loadingScreen->Setup();
     loadingScreen->Mainloop();
     return 0;
@@ -84,14 +88,19 @@ String DataRootFolder()
     return beside;
 }
 
-void RunGame()
+void StartGame()
 {
-    ChangeDir(DataRootFolder());
     try {
         InitGlobals();
     } catch (const PlatformError &error) {
         FatalMessage(u"Couldn't start the game: " + FromUtf8(error.what()));
     }
     StartUp();
+}
+
+void RunGame()
+{
+    ChangeDir(DataRootFolder());
+    StartGame();
     Control::mainloop();
 }

@@ -22,5 +22,9 @@ int SaveAll();
 String DataRootFolder();
 // The start-up sequence run after the globals exist.
 int StartUp();
+// The globals and the start-up sequence, from the working folder holding Game/:
+// what the program does before its first screen. A file the globals cannot do
+// without ends the program with its message.
+void StartGame();
 // The whole program: working folder, globals, start-up, then the flow loop.
 [[noreturn]] void RunGame();

@@ -4,6 +4,7 @@
 #include "gui/TGui.h"
 #include "gui/TMyFont.h"
 #include "screen/Globals.h"
+#include "screen/Pictures.h"
 
 #include <algorithm>
 
@@ -30,9 +31,9 @@ int TEnterText::setup()
     gui = CreateGui(dataPath + u"localized/#LANG#/gui/enterText.gui");
     font = GetFont(dataPath + u"gfx/fonts/font.ttf", 36);
     font2 = GetFont(dataPath + u"gfx/fonts/font.ttf", 36);
-    panel = LoadImage(dataPath + u"gfx/gui/enterText/panel.png");
+    panel = LoadReportedImage(dataPath + u"gfx/gui/enterText/panel.png");
     CenterPivot(panel);
-    cur = LoadImage(dataPath + u"gfx/gui/entertext/cursor.png");
+    cur = LoadReportedImage(dataPath + u"gfx/gui/entertext/cursor.png");
     forbiddenChars.clear();
     for (const char16_t c : String(u"\"{}()[]+-= *!@#$%^&\\/?<>.,:;'"))
         forbiddenChars.push_back(String(1, c));

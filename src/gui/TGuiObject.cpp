@@ -121,10 +121,15 @@ void TGuiObject::InitDim()
 {
     if (dim.w != 0)
         return;
-    if (standardProps->img)
+    // A picture that could not be loaded has no size: the text sizes the widget
+    // then, so a button whose picture is lost can still be pressed.
+    const TImgPtr &img = standardProps->img;
+    if (img && ImgWidth(img) > 0 && ImgHeight(img) > 0)
         _InitDimByImg();
     else if (!standardProps->txt.empty())
         _InitDimByTxt();
+    else if (img)
+        _InitDimByImg();
 }
 
 void TGuiObject::InitObject()

@@ -24,6 +24,11 @@ TImageFontPtr GetFont(const String &path, int size)
     entry.url = path;
     entry.size = size;
     entry.font = LoadFont(path, size, 4);
+    // Reported once: the failure is cached with the size, and texts in it fall
+    // back to the built-in font.
+    if (!entry.font)
+        Print((PathKind(path) == 1 ? u"Couldn't read font: " : u"Missing font: ") + path + u" (" +
+              IntToString(size) + u" px)");
     fontCache().push_back(entry);
     return entry.font;
 }

@@ -14,7 +14,8 @@ public:
 };
 
 // The font at path (compared normalised and ignoring case) and pixel size,
-// loaded with smooth glyphs on the first request. Null when it cannot be loaded.
+// loaded with smooth glyphs on the first request. Null (reported on the standard
+// output) when it cannot be loaded.
 TImageFontPtr GetFont(const String &path, int size);
 
 // Forgets every cached font (tests starting afresh).

@@ -4,6 +4,7 @@
 #include "gui/TGui.h"
 #include "gui/TMyFont.h"
 #include "screen/Globals.h"
+#include "screen/Pictures.h"
 
 #include <cassert>
 
@@ -24,7 +25,7 @@ int AskPopUp(TEkran *ekran, const String &text)
 
 int TPopUp::setup()
 {
-    panel = LoadImage(dataPath + u"gfx/gui/popup/panel.png");
+    panel = LoadReportedImage(dataPath + u"gfx/gui/popup/panel.png");
     if (panel)
         SetPivot(panel, static_cast<float>(panel->width / 2), 560);
     font = GetFont(dataPath + u"gfx/fonts/font.ttf", 36);

@@ -5,6 +5,7 @@
 #include "gui/TGui.h"
 #include "gui/TPopUp.h"
 #include "screen/Globals.h"
+#include "screen/Pictures.h"
 
 namespace {
 constexpr float SHOW_SPEED = 0.05f;
@@ -15,7 +16,7 @@ int TContinueQuest::setup()
     LoadTxtFile(dataPath + u"localized/#LANG#/txt/continueGame.txt");
     txtAreYouSureYouWantToRestart =
         GetTxtLine(LoadTxtFile(dataPath + u"localized/#LANG#/txt/mainmenu.txt"), 5);
-    panel = LoadImage(dataPath + u"gfx/gui/continueQuest/panel.png");
+    panel = LoadReportedImage(dataPath + u"gfx/gui/continueQuest/panel.png");
     if (panel)
         SetPivot(panel, static_cast<float>(panel->width / 2), 600);
     gui = CreateGui(dataPath + u"localized/" + language + u"/gui/continueQuest.gui");

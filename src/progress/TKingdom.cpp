@@ -15,6 +15,7 @@
 #include "puzzle/PlayScreenHooks.h"
 #include "puzzle/TGamePanel.h"
 #include "screen/Globals.h"
+#include "screen/Pictures.h"
 #include "screen/TDeltaTime.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ constexpr int FIREWORK_MS = 3000;
 
 TImagePtr loadLayer(const String &path, float handleX, float handleY)
 {
-    TImagePtr image = LoadImage(path);
+    TImagePtr image = LoadReportedImage(path);
     if (image)
         SetPivot(image, handleX, handleY);
     return image;
@@ -175,10 +176,10 @@ int TKingdom::_SetupBack()
     sky = loadLayer(gfx + u"sky.png", 171, 0);
     mountains = loadLayer(gfx + u"mountains.png", 171, 0);
     back = loadLayer(gfx + u"back.png", 171, 0);
-    panel = LoadImage(gfx + u"panel.png");
+    panel = LoadReportedImage(gfx + u"panel.png");
     CenterPivot(panel);
     tree1 = loadLayer(gfx + u"trees-0.png", 8, 8);
-    tree2 = LoadImage(gfx + u"trees-1.png");
+    tree2 = LoadReportedImage(gfx + u"trees-1.png");
     if (tree2)
         SetPivot(tree2, static_cast<float>(tree2->width - 9), 8);
     font = GetFont(dataPath + u"gfx/fonts/font.ttf", 32);
@@ -228,7 +229,7 @@ int TKingdom::Setup()
         waterfallParticles = NewParticlePackage(1500);
     waterfall1 = loadWaterfall(1, 5, waterfallParticles.get());
     waterfall2 = loadWaterfall(2, 6, waterfallParticles.get());
-    sparkImage = LoadImage(dataPath + u"gfx/effects/ff.png");
+    sparkImage = LoadReportedImage(dataPath + u"gfx/effects/ff.png");
     CenterPivot(sparkImage);
     if (!fireworkParticles)
         fireworkParticles = NewParticlePackage(1500);

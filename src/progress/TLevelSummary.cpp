@@ -12,6 +12,7 @@
 #include "puzzle/TMainGame.h"
 #include "puzzle/TTile.h"
 #include "screen/Globals.h"
+#include "screen/Pictures.h"
 #include "screen/TDeltaTime.h"
 #include "story/StoryTalk.h"
 #include "story/TIntro.h"
@@ -96,7 +97,7 @@ int TLevelMini::draw(int element, float alphaNow)
 
 int TLevelSummary::setup()
 {
-    panel = LoadImage(dataPath + u"gfx/gui/summary/panel.png");
+    panel = LoadReportedImage(dataPath + u"gfx/gui/summary/panel.png");
     CenterPivot(panel);
     dataFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 32);
     txtLevel = GetTxtLine(LoadTxtFile(dataPath + u"localized/#LANG#/txt/summary.txt"), 4);

@@ -4,10 +4,11 @@
 #include "gui/TGui.h"
 #include "puzzle/TTileFantom.h"
 #include "screen/Globals.h"
+#include "screen/Pictures.h"
 
 int TLoseScreen::setup()
 {
-    panel = LoadImage(dataPath + u"gfx/gui/loseScreen/panel.png");
+    panel = LoadReportedImage(dataPath + u"gfx/gui/loseScreen/panel.png");
     CenterPivot(panel);
     gui = CreateGui(dataPath + u"localized/#LANG#/gui/loseScreen.gui");
     return 0;

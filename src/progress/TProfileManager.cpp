@@ -9,6 +9,7 @@
 #include "gui/TPopUp.h"
 #include "progress/TProfile.h"
 #include "screen/Globals.h"
+#include "screen/Pictures.h"
 #include "screen/TMouse.h"
 
 #include <algorithm>
@@ -35,10 +36,10 @@ int TProfileManager::setup()
     txtPlayer = Trim(GetTxtLine(texts, 1));
     txtPlayers = GetTxtLine(texts, 9);
     txtAreYouSureToDelete = GetTxtLine(texts, 10);
-    panel = LoadImage(dataPath + u"gfx/gui/options/panel.png");
+    panel = LoadReportedImage(dataPath + u"gfx/gui/options/panel.png");
     if (panel)
         SetPivot(panel, static_cast<float>(panel->width / 2), static_cast<float>(panel->height + 150));
-    PickedImage = LoadImage(dataPath + u"gfx/gui/profileManager/selected.png");
+    PickedImage = LoadReportedImage(dataPath + u"gfx/gui/profileManager/selected.png");
     if (PickedImage)
         SetPivot(PickedImage, static_cast<float>(PickedImage->width) * 0.5f, 4);
     gui = CreateGui(dataPath + u"localized/#LANG#/gui/profileManager.gui");

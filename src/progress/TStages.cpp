@@ -13,6 +13,7 @@
 #include "puzzle/PlayScreenHooks.h"
 #include "puzzle/TTile.h"
 #include "screen/Globals.h"
+#include "screen/Pictures.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
 #include "story/IntroScene.h"
@@ -39,7 +40,7 @@ constexpr const char16_t *ELEMENT_RUNES[4] = {u"water", u"air", u"fire", u"earth
 
 TImagePtr loadCentred(const String &path)
 {
-    TImagePtr image = LoadImage(path);
+    TImagePtr image = LoadReportedImage(path);
     CenterPivot(image);
     return image;
 }
@@ -67,8 +68,10 @@ void LoadMiniLevels()
             mini = TMiniLvl();
             const String path = dataPath + u"data/levels/Stage-" + IntToString(s) + u"/level-" +
                                 IntToString(l) + u".rql";
-            if (PathKind(path) != 1)
+            if (PathKind(path) != 1) {
+                Print(u"Missing level file: " + path);
                 continue;
+            }
             const auto file = LoadRCMFile(path);
             const int rows = TruncInt(file->getFloat(u"level::data::dims", 0));
             const int cols = TruncInt(file->getFloat(u"level::data::dims", 1));

@@ -9,6 +9,7 @@
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
+#include "screen/Pictures.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
 #include "story/StoryTalk.h"
@@ -363,10 +364,10 @@ int TTutorialTip::OnUpdate()
 
 void LoadTutorial()
 {
-    graphics.arrow = LoadImage(dataPath + u"gfx/gui/tutorial/arrow.png");
+    graphics.arrow = LoadReportedImage(dataPath + u"gfx/gui/tutorial/arrow.png");
     CenterPivot(graphics.arrow);
-    graphics.highlight = LoadImage(dataPath + u"gfx/gui/tutorial/highlight.png");
-    graphics.panel = LoadImage(dataPath + u"gfx/gui/tutorial/panel.png");
+    graphics.highlight = LoadReportedImage(dataPath + u"gfx/gui/tutorial/highlight.png");
+    graphics.panel = LoadReportedImage(dataPath + u"gfx/gui/tutorial/panel.png");
     graphics.texts = LoadTxtFile(dataPath + u"localized/#LANG#/txt/tutorial.txt");
     graphics.panelFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 24);
     graphics.barFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 28);

@@ -48,6 +48,15 @@ bool mouseOver(const TImagePtr &image, float x, float y)
                                   static_cast<float>(ImageHeight(image)));
 }
 
+// Over an orb drawn as a frame with something inside: the frame's picture, or
+// what shows inside it when the frame's is missing, so a lost picture does not
+// take the orb from the player.
+bool mouseOverOrb(const TImagePtr &frame, float x, float y, const TImagePtr &inside, float insideX,
+                  float insideY)
+{
+    return frame ? mouseOver(frame, x, y) : mouseOver(inside, insideX, insideY);
+}
+
 int gameState()
 {
     return mainGame ? mainGame->state : GAME_BEGIN;
@@ -169,11 +178,11 @@ void TColorsPanel::UpdateColorOver()
 {
     const int count = mainGame->level ? std::min(mainGame->level->layers(), HUD_COLORS) : 0;
     for (int i = 0; i < HUD_COLORS; ++i) {
-        const bool hovered =
-            i < count && gameState() == GAME_NORMAL &&
-            mouseOver(endImage, originX + static_cast<float>(orbPositions[i][0]),
-                      originY + static_cast<float>(orbPositions[i][1])) &&
-            !mainGame->isColorFinished(i);
+        const float px = originX + static_cast<float>(orbPositions[i][0]);
+        const float py = originY + static_cast<float>(orbPositions[i][1]);
+        const bool hovered = i < count && gameState() == GAME_NORMAL &&
+                             mouseOverOrb(endImage, px, py, colorImage, px + 6, py + 5) &&
+                             !mainGame->isColorFinished(i);
         glowTarget[i] = hovered ? 1.0f : 0.0f;
         MoveToward(glow[i], glowTarget[i], 0.05f);
         if (hovered && mouse->leftPressed) {
@@ -185,7 +194,10 @@ void TColorsPanel::UpdateColorOver()
 
 void TColorsPanel::UpdateOrbOver()
 {
-    orbGlowTarget = mouseOver(orbFrameImage, originX + 31, originY + 476) ? 1.0f : 0.0f;
+    orbGlowTarget =
+        mouseOverOrb(orbFrameImage, originX + 31, originY + 476, orbImage, originX + 45, originY + 490)
+            ? 1.0f
+            : 0.0f;
     if (orbGlowTarget == 1 && mouse->leftPressed) {
         mainGame->SetNextUnfinishedColor();
         globalSnd->click();

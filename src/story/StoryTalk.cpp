@@ -10,6 +10,7 @@
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TEkran.h"
+#include "screen/TMouse.h"
 #include "story/TIntro.h"
 
 #include <algorithm>
@@ -210,6 +211,11 @@ int StoryTalk::UpdateTalk()
         if (a > 0 && (talkGui->clickedItem(u"OK") || talkGui->clickedItem(u"OK2")))
             da = 0;
     }
+    // A layout that lost its button (a damaged or missing file) would hold the
+    // story for ever: then a click anywhere closes the box.
+    const bool hasButton = talkGui && (talkGui->FindObject(u"OK") || talkGui->FindObject(u"OK2"));
+    if (!hasButton && a == 1 && mouse && mouse->leftPressed)
+        da = 0;
     return 0;
 }
 

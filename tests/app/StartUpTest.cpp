@@ -97,6 +97,20 @@ TEST_F(StartUpTest, UnwritableSettingsEndWithTheMessage)
     EXPECT_EQ(headless->messages().back().rfind("Couldn't save settings file: ", 0), 0u);
 }
 
+TEST_F(StartUpTest, TheWindowIconIsSetOrItsLossReported)
+{
+    initGlobals();
+    testing::internal::CaptureStdout();
+    SetWindowIcon();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Missing picture: Game/gfx/icon.png\n");
+    EXPECT_FALSE(headless->iconSet);
+    std::filesystem::create_directories(root / "Game/gfx");
+    std::filesystem::copy_file(std::filesystem::path(TEST_SOURCE_DIR) / "tests/fixtures/black-rgba.png",
+                               root / "Game/gfx/icon.png");
+    SetWindowIcon();
+    EXPECT_TRUE(headless->iconSet);
+}
+
 TEST_F(StartUpTest, FailingDisplayEndsWithTheDriverMessage)
 {
     initGlobals();

@@ -109,6 +109,20 @@ TEST_F(TGuiObjectTest, AClickCountsOnReleaseWhereverThePointerIs)
     EXPECT_TRUE(gui->clickedItem(u"B"));
 }
 
+TEST_F(TGuiObjectTest, AButtonWhosePictureIsLostIsSizedByItsTextAndStillClicks)
+{
+    const TGuiPtr gui = load("OBJECT b { GFX = ../../../gfx/gone.png POSITION = \"100 100 0 0\" TXT = Continue }\n"
+                             "OBJECT bare { GFX = ../../../gfx/gone.png POSITION = \"300 300 0 0\" }\n");
+    const TGuiObjectPtr b = gui->GetObject(u"b");
+    EXPECT_EQ(b->dim.w, TextWidth(u"Continue"));
+    EXPECT_GT(b->dim.h, 0);
+    frame(*gui, b->dim.cx, b->dim.cy, true);
+    frame(*gui, b->dim.cx, b->dim.cy, false);
+    EXPECT_TRUE(gui->clickedItem(u"b"));
+    // Without a text either, nothing to size it by: it stays out of reach.
+    EXPECT_EQ(gui->GetObject(u"bare")->dim.w, 0);
+}
+
 TEST_F(TGuiObjectTest, TheLaterOfTwoClickedWidgetsWins)
 {
     const TGuiPtr gui = load("OBJECT first { GFX = ../../../gfx/button.png POSITION = \"100 100 0 0\" }\n"

@@ -131,4 +131,18 @@ TEST_F(TImgTest, FontsAreCachedByFileAndSize)
     EXPECT_EQ(gui->GetObject(u"a")->standardProps->font, f24);
 }
 
+TEST_F(TImgTest, AFontThatCannotBeLoadedIsReportedOnce)
+{
+    std::filesystem::create_directories(root / "Game/gfx/fonts");
+    writeFile("Game/gfx/fonts/broken.ttf", "not a font");
+    testing::internal::CaptureStdout();
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_FALSE(GetFont(u"Game/gfx/fonts/gone.ttf", 24));
+        EXPECT_FALSE(GetFont(u"Game/gfx/fonts/broken.ttf", 24));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Missing font: Game/gfx/fonts/gone.ttf (24 px)\n"
+              "Couldn't read font: Game/gfx/fonts/broken.ttf (24 px)\n");
+}
+
 } // namespace

@@ -364,4 +364,47 @@ TEST_F(StagesTest, AFirstWinGoesOnAndAReplayedWinReturnsToTheStages)
     }
 }
 
+TEST_F(ResultScreensTest, PanelsWithoutTheirPicturesAreReportedAndStillDraw)
+{
+    struct Case {
+        const char *picture;
+        std::function<void()> setup;
+        TEkran *screen;
+    };
+    const Case cases[] = {
+        {"gfx/gui/summary/panel.png", [] { levelSummary->setup(); }, levelSummary.get()},
+        {"gfx/gui/loseScreen/panel.png", [] { loseScreen->setup(); }, loseScreen.get()},
+        {"gfx/gui/continueQuest/panel.png", [] { continueQuest->setup(); }, continueQuest.get()},
+        {"gfx/gui/popup/panel.png", [] { popUp->setup(); }, popUp.get()},
+        {"gfx/gui/stages/level-cover.png", [] { stages->setup(); }, stages.get()},
+    };
+    ASSERT_TRUE(install({"AA.", ".AA", "A.A"}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picture);
+        std::filesystem::remove(root / "Game" / c.picture);
+        testing::internal::CaptureStdout();
+        c.setup();
+        c.screen->draw();
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_NE(output.find(std::string("Missing picture: Game/") + c.picture), std::string::npos)
+            << output;
+    }
+}
+
+TEST_F(ResultScreensTest, AMissingLevelFileIsReportedAndItsCardStaysShut)
+{
+    std::filesystem::remove(root / "Game/data/levels/stage-0/level-2.rql");
+    testing::internal::CaptureStdout();
+    stages->setup();
+    currentProfile->levels.clear();
+    currentProfile->GetLevelData(0, 1, 1)->isPassed = 1;
+    stages->prepare();
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("Missing level file: Game/data/levels/Stage-0/level-2.rql"), std::string::npos)
+        << output;
+    ASSERT_GE(stages->Levels.size(), 2u);
+    EXPECT_EQ(stages->Levels[1].isPlayable, 0);
+    EXPECT_EQ(stages->Levels[1].isUnlocked, 0);
+}
+
 } // namespace

@@ -358,6 +358,28 @@ TEST_F(MainGameTest, HudShowsMarksAndReactsOnlyOutsideDrags)
     EXPECT_EQ(mainGame->CurrentColor, 1);
 }
 
+TEST_F(MainGameTest, OrbsWhosePicturesAreLostStillChangeTheColour)
+{
+    ASSERT_TRUE(install({"AB", "AB", "AC"}));
+    startPlay();
+    const TImagePtr end = TColorsPanel::endImage, frameImage = TColorsPanel::orbFrameImage;
+    TColorsPanel::endImage.reset();
+    TColorsPanel::orbFrameImage.reset();
+    const auto click = [this](float x, float y) {
+        frame([=](platform::Input &in) { in.mouseMove(x, y); });
+        frame([](platform::Input &in) { in.mouseDown(1); });
+        frame([](platform::Input &in) { in.mouseUp(1); });
+    };
+    // The colour inside a small orb, then the big orb's glass.
+    click(panelX + static_cast<float>(TColorsPanel::orbPositions[2][0]) + 20,
+          panelY + static_cast<float>(TColorsPanel::orbPositions[2][1]) + 20);
+    EXPECT_EQ(mainGame->CurrentColor, 2);
+    click(panelX + 45 + 20, panelY + 490 + 20);
+    EXPECT_EQ(mainGame->CurrentColor, 0);
+    TColorsPanel::endImage = end;
+    TColorsPanel::orbFrameImage = frameImage;
+}
+
 TEST_F(MainGameTest, EveryCampaignLevelInstallsAndFitsBesideTheHud)
 {
     for (const int ratio : {0, 1}) {

@@ -280,6 +280,29 @@ TEST_F(TalkTest, ATalkWithoutImpulsesChangesNothingInTheStory)
     EXPECT_EQ(intro->wynik, 0);
 }
 
+TEST_F(TalkTest, ALayoutWithoutItsButtonClosesWithAClickAnywhere)
+{
+    // A damaged layout: the box shows, but the player has nothing to press.
+    writeFile("Game/localized/en/gui/Talks.gui", "OBJECT box {\n\tPOSITION = \"0 0 10 10\"\n}\n");
+    testing::internal::CaptureStdout();
+    LoadTalks();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(StoryTalk::talkGui->FindObject(u"ok2"), nullptr);
+    StoryTalk::Activate(2, 0);
+    StoryTalk *talk = StoryTalk::activeTalk;
+    ASSERT_NE(talk, nullptr);
+    // A click before the box is fully shown is not taken for an answer.
+    frame([this](platform::Input &input) { clickAt(input, 700, 600); });
+    for (int k = 0; k < 60 && talk->a < 1; ++k)
+        frame();
+    ASSERT_EQ(talk->a, 1.0f);
+    EXPECT_EQ(talk->da, 1.0f);
+    frame([this](platform::Input &input) { clickAt(input, 700, 600); });
+    for (int k = 0; k < 60 && StoryTalk::activeTalk; ++k)
+        frame();
+    EXPECT_EQ(StoryTalk::activeTalk, nullptr);
+}
+
 TEST_F(TalkTest, AnUnknownTalkShowsNothing)
 {
     StoryTalk::Activate(9, 0);
