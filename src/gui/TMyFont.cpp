@@ -18,10 +18,11 @@ TImageFontPtr GetFont(const String &path, int size)
 {
     const String key = NormalizeGuiPath(path);
     for (const TMyFont &entry : fontCache())
-        if (entry.size == size && EqualsNoCase(NormalizeGuiPath(entry.url), key))
+        if (entry.size == size && EqualsNoCase(entry.key, key))
             return entry.font;
     TMyFont entry;
     entry.url = path;
+    entry.key = key;
     entry.size = size;
     entry.font = LoadFont(path, size, 4);
     // Reported once: the failure is cached with the size, and texts in it fall

@@ -9,6 +9,7 @@
 class TMyFont {
 public:
     String url; // as first requested
+    String key; // url normalised, compared on lookup
     int size = 0;
     TImageFontPtr font; // null when the file could not be loaded
 };

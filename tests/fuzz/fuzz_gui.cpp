@@ -2,10 +2,17 @@
 // then a frame updated and drawn, as a screen does with its layout.
 #include "FuzzSetup.h"
 #include "gui/TGui.h"
+#include "gui/TMyFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::start();
+    // The game's layouts name a handful of fonts; fuzzed ones invent new names
+    // and sizes every input, which would grow the cache without end and slow
+    // each lookup. Emptying it now and then keeps it the size the game's is.
+    static unsigned inputs = 0;
+    if (++inputs % 1024 == 0)
+        ClearFontCache();
     fuzz::guarded([&] {
         const TGuiPtr gui = CreateGui(fuzz::put("gui/fuzz.gui", data, size));
         for (std::size_t k = 0; k < gui->objects.size() && k < 64; ++k)
