@@ -1,4 +1,5 @@
 #include "platform/Draw.h"
+#include "platform/FillMeter.h"
 #include "platform/FramePacer.h"
 
 #include "platform/Input.h"
@@ -84,9 +85,18 @@ void updateTransform()
 
 void pushView()
 {
-    if (platform::hasBackend())
-        platform::backend().setView(state.virtualW, state.virtualH, state.viewX, state.viewY,
-                                    state.viewW, state.viewH);
+    if (!platform::hasBackend())
+        return;
+    platform::Backend &machine = platform::backend();
+    machine.setView(state.virtualW, state.virtualH, state.viewX, state.viewY, state.viewW,
+                    state.viewH);
+    const double pixelArea =
+        state.virtualW > 0 && state.virtualH > 0
+            ? double(machine.displayWidth()) / state.virtualW * machine.displayHeight() / state.virtualH
+            : 1.0;
+    platform::fillMeter().setView(float(state.viewX), float(state.viewY),
+                                  float(state.viewX + state.viewW), float(state.viewY + state.viewH),
+                                  pixelArea);
 }
 
 // The vertex of local point (vx, vy) for a shape drawn at (px, py), origin included.
@@ -131,6 +141,7 @@ void drawLocalQuad(const Texture *texture, const LocalQuad &quad, float x, float
         place(px, py, quad.x1, quad.y1, quad.u1, quad.v1),
         place(px, py, quad.x0, quad.y1, quad.u0, quad.v1),
     };
+    fillMeter().addQuad(corners);
     backend().drawQuad(texture, state.blend, corners, info);
 }
 
@@ -484,6 +495,7 @@ void DrawLine(float x1, float y1, float x2, float y2, int lastPixel)
         quad[i].v = i >= 2 ? 1.0f : 0.0f;
         quad[i].color = state.colour;
     }
+    platform::fillMeter().addQuad(quad);
     backend().drawQuad(nullptr, state.blend, quad,
                        platform::currentDrawInfo(platform::DrawKind::Line, nullptr, x1, y1));
 }
@@ -514,6 +526,7 @@ void DrawOval(float x, float y, float w, float h)
         fan.push_back(next);
         previous = next;
     }
+    platform::fillMeter().addTriangles(fan.data(), static_cast<int>(fan.size()));
     backend().drawTriangles(nullptr, state.blend, fan.data(), static_cast<int>(fan.size()),
                             platform::currentDrawInfo(platform::DrawKind::Oval, nullptr, x, y));
 }

@@ -1,0 +1,330 @@
+// Every screen of the game in a real window, one after another, each for a few
+// seconds of its own frame loop as the game runs it:
+//
+//   xvfb-run -a -s "-screen 0 1366x768x24" build/bench/orrendale_bench_walk [seconds] [name...]
+//
+// For each screen it prints the frames presented a second (the median and the
+// 5th percentile of the frame intervals turned into rates), the process's CPU
+// in cores over the same time (Mesa's rasteriser threads included), and the
+// pixels the drawing layer asked to shade per frame against the screen's
+// pixels (the overdraw). The game opens as at a first start: full screen at
+// the display's size, with a fresh per-user folder. Names limit the walk to
+// the screens whose names start with one of them ("play", "kingdom").
+// BENCH_SHOTS=dir keeps the last frame of each screen there as a PNG.
+#include "app/StartUp.h"
+#include "app/TMainMenu.h"
+#include "app/TOptions.h"
+#include "platform/FillMeter.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+#include "platform/SdlGlBackend.h"
+#include "progress/TKingdom.h"
+#include "progress/TLevelSummary.h"
+#include "progress/TLoseScreen.h"
+#include "progress/TProfile.h"
+#include "progress/TProfileManager.h"
+#include "progress/TStages.h"
+#include "puzzle/TLevel.h"
+#include "puzzle/TMainGame.h"
+#include "screen/Globals.h"
+#include "story/TCredits.h"
+#include "story/TIntro.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+double processSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The real-window back end, timing every presented frame and, when a screen's
+// time is up, pressing Escape in every frame until its loop lets go.
+class WalkBackend : public platform::SdlGlBackend {
+public:
+    void present() override
+    {
+        SdlGlBackend::present();
+        const std::int64_t now = micros();
+        if (measuring) {
+            intervals.push_back(double(now - lastPresent) * 1e-6);
+            fills.push_back(platform::fillMeter().pixels());
+        }
+        platform::fillMeter().reset();
+        lastPresent = now;
+        ++frameCount;
+        if (startFrame >= 0 && frameCount == startFrame)
+            begin();
+        if (measuring && now >= endAt)
+            end();
+    }
+
+    // BENCH_FILLS=1: which pictures shade the most pixels, over the measured frames.
+    void drawQuad(const platform::Texture *texture, int blend, const platform::Vertex (&quad)[4],
+                  const platform::DrawInfo &info) override
+    {
+        if (measuring && byPicture)
+            tally(info, platform::FillMeter::clippedArea(quad, 4, 0, 0, 1e9f, 1e9f));
+        SdlGlBackend::drawQuad(texture, blend, quad, info);
+    }
+    void drawTriangles(const platform::Texture *texture, int blend, const platform::Vertex *vertices,
+                       int count, const platform::DrawInfo &info) override
+    {
+        if (measuring && byPicture)
+            for (int i = 0; i + 2 < count; i += 3)
+                tally(info, platform::FillMeter::clippedArea(vertices + i, 3, 0, 0, 1e9f, 1e9f));
+        SdlGlBackend::drawTriangles(texture, blend, vertices, count, info);
+    }
+    void tally(const platform::DrawInfo &info, double area)
+    {
+        std::string what = info.image ? ToUtf8(info.image->url) : "";
+        if (what.empty())
+            what = info.kind == platform::DrawKind::Glyph ? "(text)" : "(shape or made picture)";
+        what += info.blend == BLEND_LIGHT ? " [light]" : info.blend == BLEND_SOLID ? " [solid]" : "";
+        pictureFill[what] += area;
+    }
+    void printPictureFill(double screen)
+    {
+        std::vector<std::pair<double, std::string>> rows;
+        for (const auto &[name, area] : pictureFill)
+            rows.emplace_back(area, name);
+        std::sort(rows.rbegin(), rows.rend());
+        const double perFrame = intervals.empty() ? 1 : double(intervals.size()) * screen;
+        for (std::size_t i = 0; i < rows.size() && i < 12; ++i)
+            std::printf("    %5.2f  %s\n", rows[i].first / perFrame, rows[i].second.c_str());
+        pictureFill.clear();
+    }
+    bool byPicture = std::getenv("BENCH_FILLS") != nullptr;
+    std::map<std::string, double> pictureFill;
+
+    void pumpEvents(platform::Input &input) override
+    {
+        SdlGlBackend::pumpEvents(input);
+        if (leaving) {
+            input.keyDown(KEY_ESCAPE);
+            input.keyUp(KEY_ESCAPE);
+        }
+    }
+
+    // Measures from `warmupFrames` frames on for `seconds`; `leave` then
+    // presses Escape until the screen is left.
+    void start(int warmupFrames, double seconds, bool leave)
+    {
+        intervals.clear();
+        fills.clear();
+        measuring = false;
+        finished = false;
+        leaving = false;
+        leaveAtEnd = leave;
+        span = seconds;
+        startFrame = frameCount + std::max(1, warmupFrames);
+    }
+    bool isDone() const { return finished; }
+    // The screen let go: no more Escape; a measurement the screen cut short ends here.
+    void stop()
+    {
+        if (measuring)
+            end();
+        leaving = false;
+        startFrame = -1;
+    }
+
+    std::vector<double> intervals; // seconds between presented frames
+    std::vector<double> fills;     // real pixels shaded in each frame
+    double cpuSeconds = 0, wallSeconds = 0;
+
+private:
+    void begin()
+    {
+        measuring = true;
+        startFrame = -1;
+        cpuAt = processSeconds();
+        wallAt = micros();
+        endAt = wallAt + static_cast<std::int64_t>(span * 1e6);
+    }
+    void end()
+    {
+        measuring = false;
+        finished = true;
+        cpuSeconds = processSeconds() - cpuAt;
+        wallSeconds = double(micros() - wallAt) * 1e-6;
+        leaving = leaveAtEnd;
+    }
+
+    std::int64_t lastPresent = 0, wallAt = 0, endAt = 0;
+    double cpuAt = 0, span = 0;
+    int frameCount = 0, startFrame = -1;
+    bool measuring = false, finished = false, leaving = false, leaveAtEnd = false;
+};
+
+WalkBackend *walk = nullptr;
+double seconds = 4;
+std::vector<std::string> only;
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(p * double(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+void report(const std::string &name)
+{
+    const double screen = double(DisplayWidth()) * DisplayHeight();
+    double fill = 0;
+    for (double f : walk->fills)
+        fill += f;
+    const std::size_t frames = walk->intervals.size();
+    const double median = percentile(walk->intervals, 0.5);
+    const double slow = percentile(walk->intervals, 0.95);
+    std::printf("| %-22s | %5.1f | %5.1f | %4.2f | %4.2f | %5zu |\n", name.c_str(),
+                median > 0 ? 1 / median : 0, slow > 0 ? 1 / slow : 0,
+                walk->wallSeconds > 0 ? walk->cpuSeconds / walk->wallSeconds : 0,
+                frames ? fill / double(frames) / screen : 0, frames);
+    if (walk->byPicture)
+        walk->printPictureFill(screen);
+    std::fflush(stdout);
+    if (const char *dir = std::getenv("BENCH_SHOTS")) {
+        std::filesystem::create_directories(dir);
+        const TPixmapPtr shot = GrabPixmap(0, 0, DisplayWidth(), DisplayHeight());
+        try {
+            SavePng(*shot, FromUtf8(std::string(dir) + "/" + name + ".png"), 1);
+        } catch (const PlatformError &error) {
+            std::fprintf(stderr, "%s\n", error.what());
+        }
+    }
+}
+
+bool wanted(const std::string &name)
+{
+    if (only.empty())
+        return true;
+    for (const std::string &prefix : only)
+        if (name.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+// A screen run by a loop of the bench's own: update and draw as the game's loop does.
+void frames(const std::string &name, const std::function<void()> &prepare,
+            const std::function<void()> &frame)
+{
+    if (!wanted(name))
+        return;
+    prepare();
+    walk->start(60, seconds, false);
+    while (!walk->isDone()) {
+        Cls();
+        frame();
+        FlipFrame(0);
+    }
+    report(name);
+}
+
+// A screen run by its own loop, left with Escape once measured.
+void loop(const std::string &name, const std::function<void()> &run)
+{
+    if (!wanted(name))
+        return;
+    walk->start(60, seconds, true);
+    run();
+    walk->stop();
+    report(name);
+}
+
+bool loadLevel(int scene)
+{
+    // Scene s shows behind the levels of one stage element and level parity.
+    static constexpr int stageOfScene[9] = {0, 1, 1, 3, 3, 2, 2, 0, 0};
+    currentProfile->CurrStage = stageOfScene[scene];
+    currentProfile->CurrLevel = scene % 2 == 1 ? 19 : 20;
+    std::shared_ptr<TLevel> level = LoadLevel(dataPath + u"data/levels/stage-3/level-20.rql");
+    if (!level || mainGame->SetData(level) != 1) {
+        std::fputs("the level could not be loaded\n", stderr);
+        return false;
+    }
+    mainGame->prepare();
+    return true;
+}
+
+void playFrame()
+{
+    mainGame->update();
+    mainGame->draw();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1)
+        seconds = std::max(0.5, std::atof(argv[1]));
+    for (int i = 2; i < argc; ++i)
+        only.emplace_back(argv[i]);
+    const auto home = std::filesystem::temp_directory_path() / ("orrendale-walk-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fputs("no display: run under xvfb-run\n", stderr);
+        return 1;
+    }
+    auto backend = std::make_unique<WalkBackend>();
+    walk = backend.get();
+    platform::install(std::move(backend));
+    ChangeDir(FromUtf8(BENCH_GAME_DIR));
+    InitGlobals();
+
+    std::printf("| Screen | fps median | fps 5th pct | CPU cores | overdraw | frames |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    // The loading screen: everything start-up draws, from the first frame on.
+    walk->start(1, 60, false);
+    StartUp();
+    walk->stop();
+    if (wanted("loading"))
+        report("loading");
+
+    currentProfile = std::make_shared<TProfile>();
+    currentProfile->name = u"WALKER";
+    frames("main menu", [] { mainMenu->prepare(); }, [] {
+        mainMenu->update();
+        mainMenu->draw();
+    });
+    loop("players panel", [] { profileManager->mainloop(mainMenu.get()); });
+    loop("options panel", [] { options->mainloop(mainMenu.get()); });
+    loop("story opening", [] { intro->mainloop(); });
+    loop("stage screen", [] { stages->mainloop(); });
+    for (int scene = 1; scene <= 8; ++scene) {
+        static const char *names[9] = {"", "air 1", "air 2", "earth 1", "earth 2",
+                                       "fire 1", "fire 2", "water 1", "water 2"};
+        frames(std::string("play ") + names[scene], [scene] { loadLevel(scene); }, playFrame);
+    }
+    if (wanted("summary") && loadLevel(7))
+        loop("summary", [] { levelSummary->mainloop(mainGame.get()); });
+    if (wanted("lose") && loadLevel(7))
+        loop("lose panel", [] { loseScreen->mainLoop(mainGame.get()); });
+    loop("kingdom", [] { kingdom->mainloop(); });
+    currentProfile->UpgradeStep = 15;
+    loop("kingdom finished", [] { kingdom->mainloop(); });
+    loop("credits", [] { credits->mainLoop(mainMenu.get()); });
+    std::fflush(stdout);
+    std::filesystem::remove_all(home);
+    std::_Exit(0);
+}
