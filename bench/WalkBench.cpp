@@ -58,6 +58,10 @@ class WalkBackend : public platform::SdlGlBackend {
 public:
     void present() override
     {
+        // The back buffer holds the frame only until it is presented.
+        const bool last = measuring && micros() >= endAt;
+        if (last && shots)
+            shot = grab(0, 0, displayWidth(), displayHeight());
         SdlGlBackend::present();
         const std::int64_t now = micros();
         if (measuring) {
@@ -69,7 +73,7 @@ public:
         ++frameCount;
         if (startFrame >= 0 && frameCount == startFrame)
             begin();
-        if (measuring && now >= endAt)
+        if (last)
             end();
     }
 
@@ -109,6 +113,8 @@ public:
         pictureFill.clear();
     }
     bool byPicture = std::getenv("BENCH_FILLS") != nullptr;
+    bool shots = std::getenv("BENCH_SHOTS") != nullptr;
+    TPixmap shot;
     std::map<std::string, double> pictureFill;
 
     void pumpEvents(platform::Input &input) override
@@ -202,9 +208,8 @@ void report(const std::string &name)
     std::fflush(stdout);
     if (const char *dir = std::getenv("BENCH_SHOTS")) {
         std::filesystem::create_directories(dir);
-        const TPixmapPtr shot = GrabPixmap(0, 0, DisplayWidth(), DisplayHeight());
         try {
-            SavePng(*shot, FromUtf8(std::string(dir) + "/" + name + ".png"), 1);
+            SavePng(walk->shot, FromUtf8(std::string(dir) + "/" + name + ".png"), 1);
         } catch (const PlatformError &error) {
             std::fprintf(stderr, "%s\n", error.what());
         }

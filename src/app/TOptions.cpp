@@ -1,5 +1,7 @@
 #include "app/TOptions.h"
 
+#include "screen/Canvases.h"
+
 #include "story/TCredits.h"
 #include "progress/TKingdom.h"
 #include "app/StartUp.h"
@@ -13,6 +15,7 @@
 #include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
 #include "puzzle/TMainGame.h"
+#include "screen/Canvases.h"
 #include "screen/Globals.h"
 #include "screen/TMouse.h"
 
@@ -348,6 +351,10 @@ int TOptions::LoadSettings()
         musicVol = file->getFloat(u"settings::musicVolume", 0);
         mouse->isCustom = TruncInt(file->getFloat(u"settings::customMouse", 0));
         ratio = TruncInt(file->getFloat(u"settings::ratio", 0));
+        // Files from before the choice existed have no detail: chosen anew.
+        const String stored = file->getString(u"settings::detail");
+        const int chosen = stored.empty() ? -1 : TruncInt(file->getFloat(u"settings::detail"));
+        detail = chosen == DETAIL_LIGHT || chosen == DETAIL_FULL ? chosen : -1;
         SetVolumes();
     } catch (const PlatformError &) {
         FatalMessage(u"Couldn't load settings file: " + path);
@@ -364,6 +371,8 @@ int TOptions::SaveSettings()
     file->setFloat(u"settings::ratio", static_cast<float>(ratio), 0);
     file->setFloat(u"settings::soundVolume", static_cast<float>(TruncInt(soundVol)), 0);
     file->setFloat(u"settings::musicVolume", static_cast<float>(TruncInt(musicVol)), 0);
+    if (detail >= 0)
+        file->setFloat(u"settings::detail", static_cast<float>(detail), 0);
     try {
         file->save(path);
     } catch (const PlatformError &) {
@@ -403,6 +412,11 @@ int TOptions::OpenScreen()
         SetLetterbox(1024, 768, LETTERBOX_PLAIN);
         screenShiftX = 0;
     }
+    // A software renderer fills every pixel on the processor: it starts with
+    // the light detail set.
+    if (detail < 0)
+        detail = IsSoftwareRenderer() ? DETAIL_LIGHT : DETAIL_FULL;
+    detailLevel = detail;
     // The play screen lays its HUD out for the layout the new mode brings.
     if (mainGame && mainGame->isShown)
         mainGame->_prepareGUI();

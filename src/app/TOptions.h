@@ -59,6 +59,9 @@ public:
     TEkran *ekran = nullptr;
     int fullscreen = 1;
     int ratio = 1;
+    // The detail set (screen/Canvases.h); -1 until chosen, at the first start
+    // from the renderer the display opened with.
+    int detail = -1;
     float soundVol = 5.0f; // 0..10; the sliders reach 9, the steps 10
     float musicVol = 5.0f;
     TImagePtr panel, pasek, bar;

@@ -1,5 +1,7 @@
 #include "effects/StageScenes.h"
 
+#include "screen/Canvases.h"
+
 #include "effects/ParticlePresets.h"
 #include "effects/RouteEditors.h"
 #include "puzzle/PuzzleImages.h"
@@ -75,7 +77,10 @@ void airClouds()
     TChmura.scaleMin = 1;
     TChmura.scaleMax = 2;
     TChmura.updateAll();
-    TChmura.drawAll();
+    // Soft shapes: at half resolution in the light detail set. They stay in
+    // the sky, above yMax and their own height.
+    static SoftLayer soft(2);
+    soft.draw([] { TChmura.drawAll(); }, 0, 300 + 2 * 128);
 }
 
 struct LeafSettings {
@@ -615,8 +620,13 @@ void TFire2Background::DrawGate()
 void TFire2Background::draw()
 {
     DrawBackground();
-    DrawClouds();
-    DrawSMoke();
+    // A hundred dark clouds and the gate's smoke, all soft: at half resolution
+    // in the light detail set.
+    static SoftLayer soft(2);
+    soft.draw([this] {
+        DrawClouds();
+        DrawSMoke();
+    });
     DrawFirstPlan();
     DrawGate();
 }

@@ -82,6 +82,15 @@ public:
     virtual void updateTexture(Texture &texture, int x, int y, int w, int h,
                                const std::uint8_t *rgba) = 0;
 
+    // Canvases: textures that drawing can go into. A back end without them
+    // returns null, and the game then draws straight onto the screen.
+    virtual std::shared_ptr<Texture> createCanvas(int, int) { return nullptr; }
+    // Drawing goes into the canvas, cleared to transparent, until endCanvas.
+    virtual bool beginCanvas(Texture &) { return false; }
+    virtual void endCanvas() {}
+    // The canvas's pixels are gone (the display was replaced) since it was drawn.
+    virtual bool isCanvasLost(const Texture &) const { return false; }
+
     // Frame. setView is called whenever the virtual size or the viewport (in
     // virtual pixels) changes; clear fills the viewport.
     virtual void setView(float virtualW, float virtualH, int vx, int vy, int vw, int vh) = 0;
@@ -94,6 +103,8 @@ public:
     virtual void drawTriangles(const Texture *texture, int blend, const Vertex *vertices,
                                int count, const DrawInfo &info) = 0;
     virtual void setLineWidth(float) {}
+    // The pixels are filled by the processor (no graphics card, or no driver for it).
+    virtual bool isSoftwareRenderer() const { return false; }
     virtual void present() = 0;
     // Real pixels of the back buffer, rows top to bottom.
     virtual TPixmap grab(int x, int y, int w, int h) = 0;

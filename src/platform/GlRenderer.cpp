@@ -63,7 +63,13 @@ namespace platform {
     X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                     \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                   \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                             \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                   \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                               \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                   \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                             \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                   \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                         \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)
 
 struct GlRenderer::Gl {
 #define ORRENDALE_GL_DECLARE(type, name) type name = nullptr;
@@ -166,8 +172,11 @@ unsigned GlRenderer::nextGeneration = 1;
 
 GlTexture::~GlTexture()
 {
-    if (auto life = context.lock(); life && life->generation == generation && id)
+    if (auto life = context.lock(); life && life->generation == generation && id) {
         life->deadTextures.push_back(id);
+        if (framebuffer)
+            life->deadFramebuffers.push_back(framebuffer);
+    }
 }
 
 GlRenderer::GlRenderer() : gl(std::make_unique<Gl>()), vertices(MAX_QUADS * 4) {}
@@ -336,6 +345,8 @@ void GlRenderer::release()
 {
     // The caller keeps the context current until this returns, so the names
     // can still be given back; textures are left to die with the context.
+    while (canvas)
+        endCanvas();
     deleteDeadTextures();
     if (whiteTexture)
         gl->DeleteTextures(1, &whiteTexture);
@@ -428,6 +439,29 @@ void GlRenderer::upload(const GlTexture &texture)
     gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                       mipmapped ? GL_LINEAR_MIPMAP_LINEAR : filtered ? GL_LINEAR : GL_NEAREST);
     const GLint internalFormat = profile == GlProfile::Es20 ? GL_RGBA : GL_RGBA8;
+    if (texture.isCanvas) {
+        // Drawn into, never loaded: storage and a framebuffer around it.
+        gl->TexImage2D(GL_TEXTURE_2D, 0, internalFormat, texture.width, texture.height, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, nullptr);
+        GLuint framebuffer = 0;
+        gl->GenFramebuffers(1, &framebuffer);
+        gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+        if (gl->CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            gl->ClearColor(0, 0, 0, 0);
+            gl->Clear(GL_COLOR_BUFFER_BIT);
+        } else {
+            gl->DeleteFramebuffers(1, &framebuffer);
+            framebuffer = 0;
+        }
+        gl->BindFramebuffer(GL_FRAMEBUFFER, canvas ? canvas->framebuffer : 0);
+        texture.framebuffer = framebuffer;
+        texture.id = id;
+        texture.generation = generation;
+        texture.context = life;
+        texture.stale = false;
+        return;
+    }
     TPixmap loaded;
     const std::uint8_t *pixels = texture.pixels.data();
     if (texture.load) {
@@ -512,10 +546,12 @@ void GlRenderer::setView(float vwidth, float vheight, int vx, int vy, int vw, in
     viewH = vh;
     if (!life)
         return;
-    const float sx = 2.0f / virtualW, sy = -2.0f / virtualH;
+    // A canvas is sampled with its first row at the top, where the GL puts a
+    // framebuffer's first row at the bottom: its picture is drawn upside down.
+    const float sx = 2.0f / virtualW, sy = canvas ? 2.0f / virtualH : -2.0f / virtualH;
     for (const Program *program : {&normal, &masked}) {
         gl->UseProgram(program->id);
-        gl->Uniform4f(program->viewLocation, sx, sy, -1.0f, 1.0f);
+        gl->Uniform4f(program->viewLocation, sx, sy, -1.0f, canvas ? -1.0f : 1.0f);
     }
     const Program &current = appliedBlend == BLEND_MASK ? masked : normal;
     gl->UseProgram(current.id);
@@ -527,20 +563,24 @@ void GlRenderer::applyScissor()
 {
     // The viewport's edges in real pixels, rounded so that adjacent viewports
     // share an edge without a gap.
-    const float kx = drawableW / virtualW, ky = drawableH / virtualH;
+    const int targetW = canvas ? canvas->width : drawableW;
+    const int targetH = canvas ? canvas->height : drawableH;
+    const float kx = targetW / virtualW, ky = targetH / virtualH;
     auto edge = [](float v, int limit) {
         return std::clamp(static_cast<int>(std::lround(v)), 0, limit);
     };
-    const int left = edge(viewX * kx, drawableW), right = edge((viewX + float(viewW)) * kx, drawableW);
-    const int top = edge(viewY * ky, drawableH), bottom = edge((viewY + float(viewH)) * ky, drawableH);
+    const int left = edge(viewX * kx, targetW), right = edge((viewX + float(viewW)) * kx, targetW);
+    const int top = edge(viewY * ky, targetH), bottom = edge((viewY + float(viewH)) * ky, targetH);
     // A scissor over the whole drawable is switched off: some GLs then clear by
     // drawing a quad instead of clearing the buffer outright.
-    const bool whole = left == 0 && top == 0 && right == drawableW && bottom == drawableH;
+    const bool whole = left == 0 && top == 0 && right == targetW && bottom == targetH;
     if (whole) {
         gl->Disable(GL_SCISSOR_TEST);
     } else {
         gl->Enable(GL_SCISSOR_TEST);
-        gl->Scissor(left, drawableH - bottom, std::max(right - left, 0), std::max(bottom - top, 0));
+        // A canvas is upside down (see setView).
+        gl->Scissor(left, canvas ? top : targetH - bottom, std::max(right - left, 0),
+                    std::max(bottom - top, 0));
     }
 }
 
@@ -578,6 +618,16 @@ void GlRenderer::applyBlend(int blend)
         gl->UseProgram(program.id);
         usedProgram = program.id;
     }
+    // In a canvas the colour is kept premultiplied by its coverage, which the
+    // alpha channel accumulates, so drawing the canvas with BLEND_PREMULTIPLIED
+    // gives what drawing the same shapes straight onto the screen would.
+    const auto blendFunc = [this](GLenum source, GLenum destination, GLenum alphaSource,
+                                  GLenum alphaDestination) {
+        if (canvas)
+            gl->BlendFuncSeparate(source, destination, alphaSource, alphaDestination);
+        else
+            gl->BlendFunc(source, destination);
+    };
     switch (blend) {
     case BLEND_MASK:
     case BLEND_SOLID:
@@ -585,15 +635,19 @@ void GlRenderer::applyBlend(int blend)
         break;
     case BLEND_LIGHT:
         gl->Enable(GL_BLEND);
-        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE);
+        blendFunc(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         break;
     case BLEND_SHADE:
         gl->Enable(GL_BLEND);
         gl->BlendFunc(GL_DST_COLOR, GL_ZERO);
         break;
+    case BLEND_PREMULTIPLIED:
+        gl->Enable(GL_BLEND);
+        gl->BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
     default:
         gl->Enable(GL_BLEND);
-        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         break;
     }
     appliedBlend = blend;
@@ -628,12 +682,17 @@ void GlRenderer::flush()
     streamOffset += bytes;
     quadCount = 0;
     ++statDraws;
-    if (!life->deadTextures.empty())
+    if (!life->deadTextures.empty() || !life->deadFramebuffers.empty())
         deleteDeadTextures();
 }
 
 void GlRenderer::deleteDeadTextures()
 {
+    if (life && !life->deadFramebuffers.empty()) {
+        gl->DeleteFramebuffers(static_cast<GLsizei>(life->deadFramebuffers.size()),
+                               life->deadFramebuffers.data());
+        life->deadFramebuffers.clear();
+    }
     if (!life || life->deadTextures.empty())
         return;
     gl->DeleteTextures(static_cast<GLsizei>(life->deadTextures.size()), life->deadTextures.data());
@@ -646,6 +705,60 @@ void GlRenderer::finish()
     flush();
     if (life)
         gl->Finish();
+}
+
+std::shared_ptr<GlTexture> GlRenderer::createCanvas(int w, int h)
+{
+    auto texture = std::make_shared<GlTexture>();
+    texture->width = std::max(w, 1);
+    texture->height = std::max(h, 1);
+    texture->flags = IMAGE_FILTERED;
+    texture->isCanvas = true;
+    return texture;
+}
+
+bool GlRenderer::canDrawIntoCanvases() const
+{
+    return life && gl->GenFramebuffers && gl->DeleteFramebuffers && gl->BindFramebuffer &&
+           gl->FramebufferTexture2D && gl->CheckFramebufferStatus && gl->BlendFuncSeparate;
+}
+
+bool GlRenderer::beginCanvas(GlTexture &texture)
+{
+    if (!texture.isCanvas || !canDrawIntoCanvases())
+        return false;
+    flush();
+    textureName(texture); // storage and framebuffer in this context
+    if (!texture.framebuffer)
+        return false;
+    canvases.push_back(canvas);
+    canvas = &texture;
+    gl->BindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer);
+    gl->Viewport(0, 0, texture.width, texture.height);
+    gl->Disable(GL_SCISSOR_TEST);
+    gl->ClearColor(0, 0, 0, 0);
+    gl->Clear(GL_COLOR_BUFFER_BIT);
+    appliedBlend = -1; // the blend functions differ in a canvas
+    return true;
+}
+
+void GlRenderer::endCanvas()
+{
+    if (!canvas)
+        return;
+    flush();
+    // Back to the canvas this one was begun in, or the screen.
+    canvas = canvases.empty() ? nullptr : canvases.back();
+    if (!canvases.empty())
+        canvases.pop_back();
+    gl->BindFramebuffer(GL_FRAMEBUFFER, canvas ? canvas->framebuffer : 0);
+    gl->Viewport(0, 0, canvas ? canvas->width : drawableW, canvas ? canvas->height : drawableH);
+    appliedBlend = -1;
+}
+
+bool GlRenderer::isCanvasLost(const GlTexture &texture) const
+{
+    return !life || texture.generation != generation;
 }
 
 TPixmap GlRenderer::grab(int x, int y, int w, int h)

@@ -32,6 +32,7 @@ enum class GlProfile { Core33, Compat21, Es30, Es20 };
 struct GlContextLife {
     unsigned generation = 0;
     std::vector<unsigned> deadTextures;
+    std::vector<unsigned> deadFramebuffers;
 };
 
 class GlTexture : public Texture {
@@ -43,11 +44,14 @@ public:
     // For a large picture on disk: reads its pixels at each upload, which are
     // then dropped, so only the GL holds them (pixels stays empty).
     std::function<bool(TPixmap &)> load;
+    // A picture drawn into (a canvas): GL storage and a framebuffer, no pixels here.
+    bool isCanvas = false;
 
 private:
     friend class GlRenderer;
     // GL name in the context of `generation`; generation 0 means never uploaded.
     mutable unsigned id = 0;
+    mutable unsigned framebuffer = 0; // a canvas's, in the context of `generation`
     mutable unsigned generation = 0;
     // Pixels changed since the upload, within [staleX0, staleX1) x [staleY0, staleY1):
     // sent when the texture is next drawn, so a page that gains many pictures
@@ -110,6 +114,15 @@ public:
     }
     // Adds a triangle list (3 vertices each).
     void triangles(const Texture *texture, int blend, const Vertex *list, int count);
+
+    // Canvases: textures drawn into. While one is begun, everything drawn goes
+    // into it (cleared to transparent first) through the current view, until
+    // endCanvas. A canvas loses its pixels with the context.
+    static std::shared_ptr<GlTexture> createCanvas(int w, int h);
+    bool canDrawIntoCanvases() const;
+    bool beginCanvas(GlTexture &canvas);
+    void endCanvas();
+    bool isCanvasLost(const GlTexture &canvas) const;
 
     // Sends everything batched so far to the GL.
     void flush();
@@ -178,6 +191,8 @@ private:
     unsigned usedProgram = 0;
 
     int drawableW = 0, drawableH = 0;
+    const GlTexture *canvas = nullptr; // being drawn into, or null for the screen
+    std::vector<const GlTexture *> canvases; // those begun before it, innermost last
     float virtualW = 1, virtualH = 1;
     int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
     bool viewSet = false; // by the caller, as opposed to the default whole drawable

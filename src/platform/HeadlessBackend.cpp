@@ -55,6 +55,14 @@ std::shared_ptr<Texture> HeadlessBackend::createTexture(const TPixmap &pixmap, i
     return texture;
 }
 
+std::shared_ptr<Texture> HeadlessBackend::createCanvas(int w, int h)
+{
+    auto texture = std::make_shared<Texture>();
+    texture->width = std::max(w, 1);
+    texture->height = std::max(h, 1);
+    return texture;
+}
+
 void HeadlessBackend::addToBatch(const Texture *texture, int blend, int quads)
 {
     if (batchQuads == 0 || texture != batchTexture || blend != batchBlend ||

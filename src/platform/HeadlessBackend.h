@@ -54,6 +54,9 @@ public:
     bool sleepAdvancesClock = true;
     // Whether openDisplay succeeds.
     bool displayWorks = true;
+    // What the display claims to be drawn by.
+    bool softwareRenderer = false;
+    bool isSoftwareRenderer() const override { return softwareRenderer; }
 
     bool openDisplay(int width, int height, int depth, int hertz) override;
     void closeDisplay() override { open = false; }
@@ -65,6 +68,15 @@ public:
     void setIcon(const TPixmap &) override { iconSet = true; }
     std::shared_ptr<Texture> createTexture(const TPixmap &pixmap, int flags) override;
     void updateTexture(Texture &, int, int, int, int, const std::uint8_t *) override {}
+    // Canvases are counted, not drawn: what goes into one is recorded as usual.
+    std::shared_ptr<Texture> createCanvas(int w, int h) override;
+    bool beginCanvas(Texture &) override
+    {
+        ++canvasesBegun;
+        return true;
+    }
+    void endCanvas() override {}
+    int canvasesBegun = 0;
     void setView(float virtualW, float virtualH, int vx, int vy, int vw, int vh) override;
     void clear(int r, int g, int b) override;
     void drawQuad(const Texture *texture, int blend, const Vertex (&quad)[4],

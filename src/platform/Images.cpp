@@ -1,4 +1,5 @@
 #include "platform/Backend.h"
+#include "platform/Footprint.h"
 #include "platform/Platform.h"
 #include "platform/TexturePages.h"
 
@@ -202,6 +203,8 @@ TImagePtr makeImage(TPixmap pixmap, int flags, const String &url)
     image->height = pixmap.height;
     image->flags = flags;
     image->url = url;
+    if (!platform::fitsOnPage(pixmap.width, pixmap.height))
+        image->footprint = std::make_shared<platform::Footprint>(platform::measureFootprint(pixmap));
     platform::makeImageTexture(*image, pixmap);
     if (!image->texture)
         image->pendingPixels = std::make_shared<const TPixmap>(std::move(pixmap));
@@ -262,11 +265,14 @@ TImagePtr LoadImage(const String &url, int flags)
     int w = 0, h = 0;
     if (platform::hasBackend() && readSize(bytes, w, h) && !platform::fitsOnPage(w, h)) {
         const int resolved = resolveFlags(flags);
-        auto load = [path, resolved](TPixmap &out) {
+        auto footprint = std::make_shared<platform::Footprint>();
+        auto load = [path, resolved, footprint](TPixmap &out) {
             std::vector<std::uint8_t> again;
             if (!readFile(path, again) || !decode(again, out))
                 return false;
             applyMask(out, resolved);
+            if (!footprint->ready)
+                *footprint = platform::measureFootprint(out);
             return true;
         };
         if (auto texture = platform::backend().createTextureFrom(w, h, resolved, load)) {
@@ -276,6 +282,7 @@ TImagePtr LoadImage(const String &url, int flags)
             image->flags = resolved;
             image->url = url;
             image->texture = std::move(texture);
+            image->footprint = std::move(footprint);
             return image;
         }
     }

@@ -71,6 +71,11 @@ bool OpenDisplay(int width, int height, int depth, int hertz, int)
     return true;
 }
 
+bool IsSoftwareRenderer()
+{
+    return platform::hasBackend() && backend().isSoftwareRenderer();
+}
+
 void CloseDisplay()
 {
     backend().closeDisplay();

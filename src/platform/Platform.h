@@ -18,6 +18,7 @@
 
 namespace platform {
 class Texture;
+struct Footprint;
 class Backend;
 class FontFace;
 class SoundData;
@@ -57,6 +58,9 @@ struct TImage {
     // The pixels, kept only while no texture could be made (no back end yet, or
     // one that needs its display first); the texture is made at the first draw.
     std::shared_ptr<const TPixmap> pendingPixels;
+    // For a picture too large for a page: where it has visible pixels, known
+    // once its pixels were decoded (platform/Footprint.h).
+    std::shared_ptr<platform::Footprint> footprint;
 };
 
 // A TrueType font rasterised at one pixel size.
@@ -94,6 +98,8 @@ constexpr int BLEND_SOLID = 2;
 constexpr int BLEND_ALPHA = 3;
 constexpr int BLEND_LIGHT = 4;
 constexpr int BLEND_SHADE = 5;
+// Draws a picture whose colour is already multiplied by its coverage: a canvas.
+constexpr int BLEND_PREMULTIPLIED = 6;
 
 // Sound flags.
 constexpr int SOUND_LOOP = 1;
@@ -133,6 +139,8 @@ int DisplayWidth();
 int DisplayHeight();
 int DesktopWidth();
 int DesktopHeight();
+// The open display's pixels are filled by the processor, not a graphics card.
+bool IsSoftwareRenderer();
 void SetVirtualSize(float w, float h);
 float VirtualWidth();
 float VirtualHeight();
@@ -178,6 +186,23 @@ void DrawRect(float x, float y, float w, float h);
 void DrawLine(float x1, float y1, float x2, float y2, int lastPixel = 1);
 void DrawOval(float x, float y, float w, float h);
 void DrawText(const String &text, float x, float y);
+
+// ---- Canvases: pictures drawn into -------------------------------------------------
+
+// A picture of w x h real pixels that drawing can go into, filtered when drawn
+// scaled; Null when the back end has none (the caller then draws onto the screen).
+TImagePtr CreateCanvas(int w, int h);
+// Drawing goes into the canvas, cleared to transparent, whose whole area shows
+// the virtual space virtualW x virtualH; the rest of the render state is kept.
+// Draw the canvas with BLEND_PREMULTIPLIED: it then shows what drawing the same
+// shapes onto the screen would have. A canvas may be begun inside another
+// (a few deep); EndCanvas goes back to the outer one. False (drawing stays
+// where it was) when the canvas cannot be drawn into.
+bool BeginCanvas(const TImagePtr &canvas, float virtualW, float virtualH);
+// Back to the screen, with its virtual size and viewport as they were.
+void EndCanvas();
+// True when the canvas's pixels are gone (the display was replaced).
+bool CanvasLost(const TImagePtr &canvas);
 
 // ---- Images and fonts ------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "platform/Draw.h"
 #include "platform/FillMeter.h"
+#include "platform/Footprint.h"
 #include "platform/FramePacer.h"
 
 #include "platform/Input.h"
@@ -42,6 +43,16 @@ struct RenderState {
 RenderState state;
 platform::FramePacer framePacer;
 
+// The canvas being drawn into (w 0: the screen), and the screen's view to go back to.
+struct CanvasTarget {
+    int w = 0, h = 0;
+    float virtualW = 0, virtualH = 0;
+    int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+};
+CanvasTarget canvasTarget;
+// Canvases begun inside others: the targets to go back to, innermost last.
+std::vector<CanvasTarget> outerCanvases;
+
 int clampChannel(int v)
 {
     return std::clamp(v, 0, 255);
@@ -52,8 +63,10 @@ void updateColour()
     // NaN fails both comparisons and counts as invisible.
     const float alpha = state.alpha > 0 ? std::min(state.alpha, 1.0f) : 0.0f;
     const auto a8 = static_cast<std::uint32_t>(alpha * 255.0f + 0.5f);
-    state.colour = static_cast<std::uint32_t>(state.r) | static_cast<std::uint32_t>(state.g) << 8 |
-                   static_cast<std::uint32_t>(state.b) << 16 | a8 << 24;
+    // A premultiplied picture (a canvas) fades by scaling its colour with its coverage.
+    const float k = state.blend == BLEND_PREMULTIPLIED ? alpha : 1.0f;
+    const auto channel = [k](int v) { return static_cast<std::uint32_t>(float(v) * k + 0.5f); };
+    state.colour = channel(state.r) | channel(state.g) << 8 | channel(state.b) << 16 | a8 << 24;
 }
 
 // Sine and cosine of an angle in degrees, exact at the quarter turns so that
@@ -90,10 +103,11 @@ void pushView()
     platform::Backend &machine = platform::backend();
     machine.setView(state.virtualW, state.virtualH, state.viewX, state.viewY, state.viewW,
                     state.viewH);
-    const double pixelArea =
-        state.virtualW > 0 && state.virtualH > 0
-            ? double(machine.displayWidth()) / state.virtualW * machine.displayHeight() / state.virtualH
-            : 1.0;
+    const int targetW = canvasTarget.w ? canvasTarget.w : machine.displayWidth();
+    const int targetH = canvasTarget.w ? canvasTarget.h : machine.displayHeight();
+    const double pixelArea = state.virtualW > 0 && state.virtualH > 0
+                                 ? double(targetW) / state.virtualW * targetH / state.virtualH
+                                 : 1.0;
     platform::fillMeter().setView(float(state.viewX), float(state.viewY),
                                   float(state.viewX + state.viewW), float(state.viewY + state.viewH),
                                   pixelArea);
@@ -123,6 +137,38 @@ bool textureOf(TImage &image, const platform::Texture *&texture)
     if (!image.texture && image.pendingPixels)
         return false;
     texture = image.texture.get();
+    return true;
+}
+
+// A large picture drawn as the rectangles holding its visible pixels, the
+// wholly opaque ones without blending when nothing else would show through.
+// False when the picture is drawn whole instead.
+bool drawFootprint(const TImage &image, const platform::Texture &texture, float x, float y)
+{
+    const platform::Footprint *footprint = image.footprint.get();
+    // A multiplying blend darkens where the picture is transparent too.
+    if (!footprint || !footprint->ready || !footprint->isUseful || state.blend == BLEND_SHADE)
+        return false;
+    const bool solidWhereOpaque = state.blend == BLEND_ALPHA && (state.colour >> 24) == 255;
+    const float texW = static_cast<float>(texture.width);
+    const float texH = static_cast<float>(texture.height);
+    const platform::DrawInfo info =
+        platform::currentDrawInfo(platform::DrawKind::Image, &image, x, y);
+    const int blend = state.blend;
+    for (const platform::FootprintRect &rect : footprint->rects) {
+        platform::LocalQuad quad;
+        quad.x0 = static_cast<float>(rect.x0) - image.handleX;
+        quad.y0 = static_cast<float>(rect.y0) - image.handleY;
+        quad.x1 = static_cast<float>(rect.x1) - image.handleX;
+        quad.y1 = static_cast<float>(rect.y1) - image.handleY;
+        quad.u0 = static_cast<float>(image.pageX + rect.x0) / texW;
+        quad.u1 = static_cast<float>(image.pageX + rect.x1) / texW;
+        quad.v0 = static_cast<float>(image.pageY + rect.y0) / texH;
+        quad.v1 = static_cast<float>(image.pageY + rect.y1) / texH;
+        state.blend = rect.opaque && solidWhereOpaque ? BLEND_SOLID : blend;
+        platform::drawLocalQuad(&texture, quad, x, y, info);
+    }
+    state.blend = blend;
     return true;
 }
 
@@ -193,6 +239,8 @@ void layer::resetView()
 void layer::resetAllRenderState()
 {
     state = RenderState();
+    canvasTarget = {};
+    outerCanvases.clear();
     resetRenderState();
     if (hasBackend()) {
         backend().setLineWidth(state.lineWidth);
@@ -235,8 +283,9 @@ float GetAlpha()
 void SetBlend(int mode)
 {
     // An unknown mode would reach the back end as nothing it can draw; keep the last good one.
-    if (mode >= BLEND_MASK && mode <= BLEND_SHADE)
+    if (mode >= BLEND_MASK && mode <= BLEND_PREMULTIPLIED)
         state.blend = mode;
+    updateColour();
 }
 
 int GetBlend()
@@ -401,6 +450,8 @@ void DrawImage(const TImagePtr &image, float x, float y, int frame)
     const platform::Texture *texture = nullptr;
     if (!textureOf(*image, texture))
         return;
+    if (texture && image->frames == 1 && drawFootprint(*image, *texture, x, y))
+        return;
     platform::LocalQuad quad;
     quad.x0 = -image->handleX;
     quad.y0 = -image->handleY;
@@ -447,8 +498,14 @@ void DrawImageRegion(const TImagePtr &image, float x, float y, float w, float h,
         quad.v0 = top / texH;
         quad.v1 = (top + sh) / texH;
     }
+    // A part of a wholly opaque picture (a scrolling sky) needs no blending.
+    const int blend = state.blend;
+    if (image->footprint && image->footprint->ready && image->footprint->fullyOpaque &&
+        blend == BLEND_ALPHA && (state.colour >> 24) == 255)
+        state.blend = BLEND_SOLID;
     platform::drawLocalQuad(texture, quad, x, y,
                             platform::currentDrawInfo(platform::DrawKind::Image, image.get(), x, y));
+    state.blend = blend;
 }
 
 void DrawRect(float x, float y, float w, float h)
@@ -529,4 +586,61 @@ void DrawOval(float x, float y, float w, float h)
     platform::fillMeter().addTriangles(fan.data(), static_cast<int>(fan.size()));
     backend().drawTriangles(nullptr, state.blend, fan.data(), static_cast<int>(fan.size()),
                             platform::currentDrawInfo(platform::DrawKind::Oval, nullptr, x, y));
+}
+
+// ---- Canvases ---------------------------------------------------------------------------
+
+TImagePtr CreateCanvas(int w, int h)
+{
+    if (!platform::hasBackend() || w <= 0 || h <= 0 || w > 8192 || h > 8192)
+        return nullptr;
+    std::shared_ptr<platform::Texture> texture = backend().createCanvas(w, h);
+    if (!texture)
+        return nullptr;
+    auto image = std::make_shared<TImage>();
+    image->width = w;
+    image->height = h;
+    image->flags = IMAGE_FILTERED;
+    image->texture = std::move(texture);
+    return image;
+}
+
+bool BeginCanvas(const TImagePtr &canvas, float virtualW, float virtualH)
+{
+    // A few levels of canvases within canvases are plenty; more is a fault of the caller.
+    if (!canvas || !canvas->texture || outerCanvases.size() >= 4 || !(virtualW > 0 && virtualH > 0) ||
+        !backend().beginCanvas(*canvas->texture))
+        return false;
+    outerCanvases.push_back(canvasTarget);
+    canvasTarget = {canvas->width, canvas->height, state.virtualW, state.virtualH,
+                    state.viewX, state.viewY, state.viewW, state.viewH};
+    state.virtualW = virtualW;
+    state.virtualH = virtualH;
+    state.viewX = state.viewY = 0;
+    state.viewW = static_cast<int>(std::ceil(virtualW));
+    state.viewH = static_cast<int>(std::ceil(virtualH));
+    pushView();
+    return true;
+}
+
+void EndCanvas()
+{
+    if (!canvasTarget.w)
+        return;
+    backend().endCanvas();
+    state.virtualW = canvasTarget.virtualW;
+    state.virtualH = canvasTarget.virtualH;
+    state.viewX = canvasTarget.viewX;
+    state.viewY = canvasTarget.viewY;
+    state.viewW = canvasTarget.viewW;
+    state.viewH = canvasTarget.viewH;
+    canvasTarget = outerCanvases.empty() ? CanvasTarget() : outerCanvases.back();
+    if (!outerCanvases.empty())
+        outerCanvases.pop_back();
+    pushView();
+}
+
+bool CanvasLost(const TImagePtr &canvas)
+{
+    return !canvas || !canvas->texture || backend().isCanvasLost(*canvas->texture);
 }

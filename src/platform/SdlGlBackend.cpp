@@ -294,6 +294,28 @@ void SdlGlBackend::updateTexture(Texture &texture, int x, int y, int w, int h,
     gl.updateTexture(static_cast<GlTexture &>(texture), x, y, w, h, rgba);
 }
 
+std::shared_ptr<Texture> SdlGlBackend::createCanvas(int w, int h)
+{
+    if (!window || !gl.canDrawIntoCanvases())
+        return nullptr;
+    return GlRenderer::createCanvas(w, h);
+}
+
+bool SdlGlBackend::beginCanvas(Texture &canvas)
+{
+    return window && gl.beginCanvas(static_cast<GlTexture &>(canvas));
+}
+
+void SdlGlBackend::endCanvas()
+{
+    gl.endCanvas();
+}
+
+bool SdlGlBackend::isCanvasLost(const Texture &canvas) const
+{
+    return gl.isCanvasLost(static_cast<const GlTexture &>(canvas));
+}
+
 void SdlGlBackend::setView(float virtualW, float virtualH, int vx, int vy, int vw, int vh)
 {
     gl.setView(virtualW, virtualH, vx, vy, vw, vh);
@@ -313,6 +335,17 @@ void SdlGlBackend::drawTriangles(const Texture *texture, int blend, const Vertex
 {
     if (window)
         gl.triangles(texture, blend, vertices, count);
+}
+
+bool SdlGlBackend::isSoftwareRenderer() const
+{
+    // Mesa's rasterisers on the processor name themselves so; so do the
+    // fallbacks of other systems' drivers.
+    const std::string what = gl.describe();
+    for (const char *name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (what.find(name) != std::string::npos)
+            return true;
+    return false;
 }
 
 void SdlGlBackend::present()

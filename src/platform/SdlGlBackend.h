@@ -36,6 +36,11 @@ public:
     void updateTexture(Texture &texture, int x, int y, int w, int h,
                        const std::uint8_t *rgba) override;
 
+    std::shared_ptr<Texture> createCanvas(int w, int h) override;
+    bool beginCanvas(Texture &canvas) override;
+    void endCanvas() override;
+    bool isCanvasLost(const Texture &canvas) const override;
+
     void setView(float virtualW, float virtualH, int vx, int vy, int vw, int vh) override;
     void clear(int r, int g, int b) override;
     void drawQuad(const Texture *texture, int blend, const Vertex (&quad)[4],
@@ -43,6 +48,7 @@ public:
     void drawTriangles(const Texture *texture, int blend, const Vertex *vertices, int count,
                        const DrawInfo &info) override;
     void present() override;
+    bool isSoftwareRenderer() const override;
     TPixmap grab(int x, int y, int w, int h) override;
 
     int millis() override;

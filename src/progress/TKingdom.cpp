@@ -1,5 +1,7 @@
 #include "progress/TKingdom.h"
 
+#include "screen/Canvases.h"
+
 #include "data/TRCMFile.h"
 #include "data/TTxtFile.h"
 #include "effects/TCreatures.h"
@@ -321,7 +323,9 @@ int TKingdom::_drawClouds()
     TChmura.scaleMin = 0.8f;
     TChmura.scaleMax = 1.4f;
     TChmura.updateAll();
-    TChmura.drawAll();
+    // Soft shapes: at half resolution in the light detail set.
+    static SoftLayer soft(2);
+    soft.draw([] { TChmura.drawAll(); }, 0, 220 + 2 * 128);
     SetPlainState(1);
     return 0;
 }

@@ -195,6 +195,7 @@ int TMainGame::SetData(std::shared_ptr<TLevel> newLevel)
     backgroundElement = SceneElement(scene);
     if (BackGround)
         BackGround->Load();
+    sceneCache.forget();
 
     panel.SetMistakes(level->mistakes);
     return 1;
@@ -1013,7 +1014,7 @@ void TMainGame::_drawBack()
 {
     SetPlainState(1);
     if (BackGround)
-        BackGround->draw();
+        sceneCache.draw([this] { BackGround->draw(); }, SceneCache::SCENE_HERTZ, true);
 }
 
 void TMainGame::_drawPanel(float /*f*/)

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "puzzle/TGamePanel.h"
+#include "screen/Canvases.h"
 #include "screen/TEkran.h"
 
 #include <array>
@@ -132,6 +133,8 @@ public:
     std::array<TImagePtr, 8> FrameImg;
     int CurrentColor = 0;
     TBackground *BackGround = nullptr;
+    // The scene behind the grid, repainted at a lower rate in the light detail set.
+    SceneCache sceneCache;
     std::unique_ptr<THint> hint;
     float numbersBackA = 0, dNumbersBackA = 0;
     int holded = 0; // 0 none, 1 left button, 2 right button

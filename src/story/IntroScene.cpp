@@ -3,6 +3,7 @@
 #include "audio/TGlobalSnd.h"
 #include "effects/ParticlePresets.h"
 #include "effects/TParticle.h"
+#include "screen/Canvases.h"
 #include "gui/ValueRecords.h"
 #include "progress/TProfile.h"
 #include "screen/Globals.h"
@@ -199,7 +200,8 @@ int WoodsBackground::DrawTrees(int i)
 
 int WoodsBackground::DrawFog(int i)
 {
-    fogPackage(i)->draw();
+    static SoftLayer soft(2);
+    soft.draw([i] { fogPackage(i)->draw(); });
     return 0;
 }
 
@@ -218,14 +220,22 @@ int WoodsBackground::DrawFirstPlan()
 
 int WoodsBackground::Draw()
 {
-    UpdateFog();
-    DrawBack();
-    DrawFog(0);
-    DrawTrees(0);
-    DrawFog(1);
-    DrawTrees(1);
-    DrawFog(2);
-    DrawFirstPlan();
+    // The clearing and its fog change slowly: in the light detail set they are
+    // repainted at a lower rate, and the fog banks, soft and large, are drawn
+    // at half resolution.
+    static SceneCache cache;
+    cache.draw(
+        [] {
+            UpdateFog();
+            DrawBack();
+            DrawFog(0);
+            DrawTrees(0);
+            DrawFog(1);
+            DrawTrees(1);
+            DrawFog(2);
+            DrawFirstPlan();
+        },
+        SceneCache::SCENE_HERTZ, true);
     return 0;
 }
 

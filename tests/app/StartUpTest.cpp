@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/StartUp.h"
+#include "screen/Canvases.h"
 #include "app/TOptions.h"
 #include "screen/TMouse.h"
 
@@ -72,7 +73,41 @@ TEST_F(StartUpTest, SettingsReadBackAndVolumesSaveTheirIntPart)
     options->SaveSettings();
     EXPECT_EQ(readAll(root / "home/brackenmoor/Orrendale/Data/settings.txt"),
               "settings {\n\tfullscreen = 0\n\tcustomMouse = 0\n\tratio = 0\n"
-              "\tsoundVolume = 4\n\tmusicVolume = 7\n}\n\n");
+              "\tsoundVolume = 4\n\tmusicVolume = 7\n\tdetail = 1\n}\n\n");
+}
+
+// The detail set: chosen from the renderer when the file has none (a first
+// start, or a file from before the choice), kept once chosen, and a value
+// that is neither set is chosen anew.
+TEST_F(StartUpTest, DetailIsChosenFromTheRendererOnceAndThenKept)
+{
+    const struct {
+        const char *stored;
+        bool software;
+        int expected;
+    } cases[] = {
+        {"", true, DETAIL_LIGHT},
+        {"", false, DETAIL_FULL},
+        {"\tdetail = 1\n", true, DETAIL_FULL},
+        {"\tdetail = 0\n", false, DETAIL_LIGHT},
+        {"\tdetail = 7\n", true, DETAIL_LIGHT},
+    };
+    for (const auto &one : cases) {
+        SCOPED_TRACE(std::string(one.stored) + (one.software ? " software" : " hardware"));
+        initGlobals();
+        InitUserFolders();
+        headless->softwareRenderer = one.software;
+        writeFile("home/brackenmoor/Orrendale/Data/settings.txt",
+                  std::string("settings {\n\tfullscreen = 0\n") + one.stored + "}\n");
+        options->LoadSettings();
+        options->initScreen();
+        EXPECT_EQ(detailLevel, one.expected);
+        options->SaveSettings();
+        EXPECT_NE(readAll(root / "home/brackenmoor/Orrendale/Data/settings.txt")
+                      .find("detail = " + std::to_string(one.expected)),
+                  std::string::npos);
+    }
+    detailLevel = DETAIL_FULL;
 }
 
 TEST_F(StartUpTest, GarbageSettingsKeepTheDefaults)

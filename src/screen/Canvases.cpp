@@ -1,0 +1,118 @@
+#include "screen/Canvases.h"
+
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
+
+#include <algorithm>
+#include <cmath>
+
+int detailLevel = DETAIL_FULL;
+
+namespace {
+
+// The render state a canvas is drawn with, given back afterwards.
+struct SavedState {
+    SavedState()
+    {
+        GetColor(r, g, b);
+        alpha = GetAlpha();
+        blend = GetBlend();
+        rotation = GetRotation();
+        GetScale(scaleX, scaleY);
+        GetOrigin(originX, originY);
+    }
+    ~SavedState()
+    {
+        SetColor(r, g, b);
+        SetAlpha(alpha);
+        SetBlend(blend);
+        SetRotation(rotation);
+        SetScale(scaleX, scaleY);
+        SetOrigin(originX, originY);
+    }
+    int r = 255, g = 255, b = 255, blend = BLEND_ALPHA;
+    float alpha = 1, rotation = 0, scaleX = 1, scaleY = 1, originX = 0, originY = 0;
+};
+
+} // namespace
+
+TImagePtr ScreenCanvas(TImagePtr &canvas, int divisor)
+{
+    divisor = std::max(divisor, 1);
+    const int w = (DisplayWidth() + divisor - 1) / divisor;
+    const int h = (DisplayHeight() + divisor - 1) / divisor;
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    if (!canvas || canvas->width != w || canvas->height != h)
+        canvas = CreateCanvas(w, h);
+    return canvas;
+}
+
+void DrawCanvas(const TImagePtr &canvas, int blend, float alpha, float top, float bottom)
+{
+    if (!canvas)
+        return;
+    const float vw = VirtualWidth(), vh = VirtualHeight();
+    if (bottom < 0 || bottom > vh)
+        bottom = vh;
+    top = std::clamp(top, 0.0f, bottom);
+    if (bottom <= top)
+        return;
+    const SavedState saved;
+    SetColor(255, 255, 255);
+    SetBlend(blend);
+    SetAlpha(alpha);
+    SetRotation(0);
+    SetOrigin(0, 0);
+    const float ky = vh / static_cast<float>(canvas->height);
+    SetScale(1, 1);
+    // Whole rows of the canvas, so the stretched picture lines up with the screen.
+    const float sy = std::floor(top / ky), sh = std::ceil(bottom / ky) - sy;
+    DrawImageRegion(canvas, 0, sy * ky, vw, sh * ky, 0, sy, static_cast<float>(canvas->width), sh);
+}
+
+void SoftLayer::draw(const std::function<void()> &shapes, float top, float bottom)
+{
+    if (!isLightDetail() || !ScreenCanvas(canvas, divisor) ||
+        !BeginCanvas(canvas, VirtualWidth(), VirtualHeight())) {
+        shapes();
+        return;
+    }
+    shapes();
+    EndCanvas();
+    DrawCanvas(canvas, BLEND_PREMULTIPLIED, 1, top, bottom);
+}
+
+void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque)
+{
+    if (!isLightDetail()) {
+        release();
+        paint();
+        return;
+    }
+    const int now = GameMilliSecs();
+    const int period = hertz > 0 ? 1000 / hertz : 0;
+    const bool fresh = ScreenCanvas(canvas, 1) && !CanvasLost(canvas);
+    // What paint animates by the frame length moves by every frame since the
+    // last paint at once.
+    sinceLastPaint += delta;
+    // A period counts from when the last paint was due, so 30 Hz stays 30 Hz
+    // at 60 frames a second; a clock that went back starts over.
+    if (!fresh || due || now - lastPaint >= period || now < lastPaint) {
+        if (!canvas || !BeginCanvas(canvas, VirtualWidth(), VirtualHeight())) {
+            sinceLastPaint = 0;
+            paint();
+            return;
+        }
+        const float frameDelta = delta;
+        delta = sinceLastPaint;
+        paint();
+        delta = frameDelta;
+        sinceLastPaint = 0;
+        EndCanvas();
+        ++paints;
+        lastPaint = due || now - lastPaint >= 2 * period || now < lastPaint ? now : lastPaint + period;
+        due = false;
+    }
+    DrawCanvas(canvas, opaque ? BLEND_SOLID : BLEND_PREMULTIPLIED);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <functional>
+
+// Two ways to shade fewer pixels a frame while keeping the look, for
+// renderers that fill every pixel on the processor. Both are used in the light
+// detail set only, and fall back to drawing straight onto the screen in the
+// full set or where the back end has no canvases.
+
+// The detail set: light for software renderers and slow machines (fewer
+// particles, soft layers at a lower resolution, scenes repainted less often),
+// full for the rest. Animations follow the game clock in both.
+constexpr int DETAIL_LIGHT = 0;
+constexpr int DETAIL_FULL = 1;
+extern int detailLevel;
+inline bool isLightDetail()
+{
+    return detailLevel == DETAIL_LIGHT;
+}
+
+// Soft, translucent things (fog, smoke, clouds) drawn into a canvas of a
+// fraction of the screen's resolution and then stretched over the screen in
+// one pass: blurred shapes lose nothing by it, and each of their pixels costs
+// a fraction. Keeps the order of drawing: the canvas goes where the shapes
+// would have gone.
+class SoftLayer {
+public:
+    // divisor 2 draws at half the resolution each way (a quarter of the pixels).
+    explicit SoftLayer(int divisor = 2) : divisor(divisor) {}
+    // Calls shapes with the render state as it is; the canvas, if one is used,
+    // is drawn in the rows top..bottom of the virtual screen only (the shapes
+    // stay there).
+    void draw(const std::function<void()> &shapes, float top = 0, float bottom = -1);
+    void release() { canvas.reset(); }
+
+private:
+    int divisor;
+    TImagePtr canvas;
+};
+
+// A picture of what `paint` draws, kept in a canvas of the screen's size and
+// drawn from it, repainted only `hertz` times a second of game time: a
+// scene's drifting fog and swimming fish read the same at 30 frames a second
+// while what moves in front of them (the grid, the HUD, the pointer) keeps
+// the full rate. Whatever paint draws last wins, as on the screen.
+class SceneCache {
+public:
+    // Draws the cached picture, repainting it first when due, lost with the
+    // display, or forgotten. opaque: paint covers every pixel, so the picture
+    // goes without blending.
+    void draw(const std::function<void()> &paint, int hertz, bool opaque);
+    // The next draw repaints (the scene changed at once: a new level, a fade).
+    void forget() { due = true; }
+    static constexpr int SCENE_HERTZ = 30;
+    void release()
+    {
+        canvas.reset();
+        due = true;
+    }
+    // How often the picture was painted (for tests and benchmarks).
+    int paints = 0;
+
+private:
+    TImagePtr canvas;
+    int lastPaint = 0;
+    float sinceLastPaint = 0; // frame lengths (delta) summed since the last paint
+    bool due = true;
+};
+
+// A canvas the size of the screen's real pixels, made again when the display
+// changed size; Null without canvases.
+TImagePtr ScreenCanvas(TImagePtr &canvas, int divisor);
+// Draws a canvas over the whole virtual screen, or its rows top..bottom.
+void DrawCanvas(const TImagePtr &canvas, int blend, float alpha = 1, float top = 0, float bottom = -1);
