@@ -149,6 +149,10 @@ bool drawFootprint(const TImage &image, const platform::Texture &texture, float 
     // A multiplying blend darkens where the picture is transparent too.
     if (!footprint || !footprint->ready || !footprint->isUseful || state.blend == BLEND_SHADE)
         return false;
+    // Turned by other than quarter turns, the pieces' shared edges would meet
+    // at points the rasteriser rounds apart, leaving gaps or pixels drawn twice.
+    if (!((state.xy == 0 && state.yx == 0) || (state.xx == 0 && state.yy == 0)))
+        return false;
     const bool solidWhereOpaque = state.blend == BLEND_ALPHA && (state.colour >> 24) == 255;
     const float texW = static_cast<float>(texture.width);
     const float texH = static_cast<float>(texture.height);

@@ -1,0 +1,321 @@
+#include "app/StartUp.h"
+#include "app/TOptions.h"
+#include "effects/TBackground.h"
+#include "platform/FillMeter.h"
+#include "platform/Footprint.h"
+#include "platform/Platform.h"
+#include "platform/SdlGlBackend.h"
+#include "screen/Canvases.h"
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// The ways of shading fewer pixels against drawing everything straight onto
+// the screen, read back from the real window: a picture drawn over its visible
+// parts, shapes drawn into a canvas and the canvas drawn over the screen, and
+// every stage scene painted into its cache.
+namespace {
+
+// How far two frames are apart: the mean difference over every channel, and
+// the share of pixels with a channel more than `far` levels apart.
+struct Difference {
+    double mean = 0;
+    double farShare = 0;
+    int largest = 0;
+};
+
+Difference compare(const TPixmap &a, const TPixmap &b, int far = 24)
+{
+    Difference out;
+    if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) {
+        out.mean = 255;
+        out.farShare = 1;
+        return out;
+    }
+    double sum = 0;
+    long farPixels = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int d = std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c]));
+            sum += d;
+            worst = std::max(worst, d);
+        }
+        out.largest = std::max(out.largest, worst);
+        farPixels += worst > far;
+    }
+    const double pixels = double(a.pixels.size() / 4);
+    out.mean = sum / (pixels * 3);
+    out.farShare = double(farPixels) / pixels;
+    return out;
+}
+
+// A picture too large for a texture page: transparent margins, a soft
+// translucent ring and an opaque core with a pattern, so every kind of cell
+// and every border between them is there.
+TPixmap framedPicture(int w, int h)
+{
+    TPixmap pixmap;
+    pixmap.width = w;
+    pixmap.height = h;
+    pixmap.pixels.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t *p = &pixmap.pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+            const float dx = (x - w * 0.5f) / (w * 0.5f), dy = (y - h * 0.5f) / (h * 0.5f);
+            const float r = std::sqrt(dx * dx + dy * dy);
+            p[0] = static_cast<std::uint8_t>((x * 7) & 255);
+            p[1] = static_cast<std::uint8_t>((y * 5) & 255);
+            p[2] = static_cast<std::uint8_t>(((x / 16 + y / 16) & 1) * 200 + 40);
+            p[3] = r < 0.4f ? 255 : r < 0.8f ? static_cast<std::uint8_t>(255 * (0.8f - r) / 0.4f) : 0;
+        }
+    return pixmap;
+}
+
+TPixmap softDot(int size)
+{
+    TPixmap pixmap;
+    pixmap.width = pixmap.height = size;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+            const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            pixmap.pixels.insert(pixmap.pixels.end(),
+                                 {230, 200, 255, static_cast<std::uint8_t>(a * 255)});
+        }
+    return pixmap;
+}
+
+class CanvasWindowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        oldDir = std::filesystem::current_path();
+        std::filesystem::current_path(TEST_GAME_DIR);
+        auto backend = platform::createSdlGlBackend();
+        if (!backend)
+            return;
+        platform::install(std::move(backend));
+        InitGlobals();
+        options->fullscreen = 0;
+        options->initScreen();
+    }
+    static void TearDownTestSuite()
+    {
+        detailLevel = DETAIL_FULL;
+        FreeGlobals();
+        platform::install(nullptr);
+        std::filesystem::current_path(oldDir);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(platform::hasBackend()) << "no window: run under xvfb-run";
+        platform::resetRenderState();
+        SetClsColor(20, 60, 90);
+        detailLevel = DETAIL_LIGHT;
+    }
+
+    static TPixmap frame(const std::function<void()> &draw)
+    {
+        Cls();
+        draw();
+        static_cast<platform::SdlGlBackend &>(platform::backend()).finish();
+        TPixmap shot = *GrabPixmap(0, 0, DisplayWidth(), DisplayHeight());
+        Flip(0);
+        return shot;
+    }
+
+    static std::filesystem::path oldDir;
+};
+
+std::filesystem::path CanvasWindowTest::oldDir;
+
+TEST_F(CanvasWindowTest, APictureDrawnOverItsVisiblePartsLooksAsDrawnWhole)
+{
+    const TImagePtr picture = CreateImage(framedPicture(900, 700));
+    ASSERT_TRUE(picture && picture->footprint && picture->footprint->ready);
+    ASSERT_TRUE(picture->footprint->isUseful);
+    const auto footprint = picture->footprint;
+    // Plainly, moved by a fraction of a pixel and scaled, faded and lit, turned
+    // a quarter, and turned otherwise (drawn whole: pieces would meet at
+    // rounded points).
+    const struct {
+        std::function<void()> pose;
+        bool inPieces;
+    } poses[] = {
+        {[&] { DrawImage(picture, 40, 30); }, true},
+        {[&] {
+             SetScale(1.37f, 0.83f);
+             SetAlpha(0.6f);
+             DrawImage(picture, 10.4f, 20.7f);
+         },
+         true},
+        {[&] {
+             SetBlend(BLEND_LIGHT);
+             DrawImage(picture, -120, 90);
+         },
+         true},
+        {[&] {
+             SetRotation(90);
+             DrawImage(picture, 800.5f, 10.25f);
+         },
+         true},
+        {[&] {
+             SetRotation(17);
+             SetAlpha(0.6f);
+             DrawImage(picture, 300.5f, 10.25f);
+         },
+         false},
+    };
+    for (std::size_t i = 0; i < std::size(poses); ++i) {
+        SCOPED_TRACE("pose " + std::to_string(i));
+        platform::fillMeter().reset();
+        const TPixmap pieces = frame([&] {
+            platform::resetRenderState();
+            poses[i].pose();
+        });
+        const double piecesFill = platform::fillMeter().pixels();
+        picture->footprint.reset();
+        platform::fillMeter().reset();
+        const TPixmap whole = frame([&] {
+            platform::resetRenderState();
+            poses[i].pose();
+        });
+        const double wholeFill = platform::fillMeter().pixels();
+        picture->footprint = footprint;
+        const Difference d = compare(pieces, whole);
+        EXPECT_LE(d.largest, 2);
+        // The margins are left out.
+        if (poses[i].inPieces)
+            EXPECT_LT(piecesFill, wholeFill * 0.8);
+        else
+            EXPECT_DOUBLE_EQ(piecesFill, wholeFill);
+    }
+}
+
+TEST_F(CanvasWindowTest, ShapesInACanvasLookAsDrawnOnTheScreen)
+{
+    const TImagePtr picture = CreateImage(framedPicture(300, 260));
+    const TImagePtr dot = CreateImage(softDot(96));
+    ASSERT_TRUE(picture && dot);
+    const auto shapes = [&] {
+        SetPlainState(0.7f);
+        SetColor(250, 120, 40);
+        DrawRect(100, 100, 400, 300);
+        SetPlainState(1);
+        SetRotation(30);
+        DrawImage(picture, 300, 200);
+        SetRotation(0);
+        SetBlend(BLEND_LIGHT);
+        SetAlpha(0.8f);
+        for (int k = 0; k < 6; ++k)
+            DrawImage(dot, 150.0f + 90 * k, 380.0f - 20 * k);
+        SetBlend(BLEND_ALPHA);
+        SetAlpha(0.5f);
+        SetScale(3, 3);
+        DrawImage(dot, 600, 300);
+        SetPlainState(1);
+    };
+    const auto background = [] {
+        SetPlainState(1);
+        SetColor(60, 140, 60);
+        DrawRect(0, 0, 512, 768);
+        SetPlainState(1);
+    };
+    const TPixmap direct = frame([&] {
+        background();
+        shapes();
+    });
+    TImagePtr canvas;
+    ASSERT_TRUE(ScreenCanvas(canvas, 1));
+    const TPixmap viaCanvas = frame([&] {
+        background();
+        ASSERT_TRUE(BeginCanvas(canvas, VirtualWidth(), VirtualHeight()));
+        shapes();
+        EndCanvas();
+        DrawCanvas(canvas, BLEND_PREMULTIPLIED);
+    });
+    const Difference same = compare(direct, viaCanvas);
+    EXPECT_LE(same.largest, 3) << "mean " << same.mean;
+
+    // At half resolution soft shapes keep their look; only their sharp edges soften.
+    SoftLayer soft(2);
+    const TPixmap viaSoftLayer = frame([&] {
+        background();
+        soft.draw(shapes);
+    });
+    const Difference close = compare(direct, viaSoftLayer);
+    EXPECT_LT(close.mean, 2.0);
+    EXPECT_LT(close.farShare, 0.01);
+
+    // A canvas inside a canvas goes back to the outer one when it ends.
+    TImagePtr inner;
+    ASSERT_TRUE(ScreenCanvas(inner, 2));
+    const TPixmap nested = frame([&] {
+        background();
+        ASSERT_TRUE(BeginCanvas(canvas, VirtualWidth(), VirtualHeight()));
+        soft.draw(shapes);
+        EndCanvas();
+        DrawCanvas(canvas, BLEND_PREMULTIPLIED);
+    });
+    const Difference nestedClose = compare(viaSoftLayer, nested);
+    EXPECT_LE(nestedClose.largest, 3);
+}
+
+// Each stage scene, its clock held, painted straight onto the screen and
+// through its cache with the light detail set's soft layers: the player sees
+// the same scene.
+TEST_F(CanvasWindowTest, EveryStageSceneLooksTheSameThroughItsCache)
+{
+    CreateBackgrounds();
+    for (int scene = 1; scene <= 8; ++scene) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        TBackground &background = *backgrounds[static_cast<std::size_t>(scene)];
+        background.Load();
+        // As the play screen paints it: from the plain state, over black where
+        // the wide scene leaves this window's corners.
+        const auto paint = [&] {
+            SetPlainState(1);
+            SetColor(0, 0, 0);
+            DrawRect(0, 0, VirtualWidth(), VirtualHeight());
+            SetPlainState(1);
+            background.draw();
+        };
+        detailLevel = DETAIL_FULL;
+        // A few seconds of the scene, so its creatures and particles are out.
+        for (int k = 0; k < 90; ++k) {
+            delta = 1;
+            frame(paint);
+        }
+        // The clock stands still from here: the same frame twice.
+        PauseGameTime();
+        delta = 0;
+        frame(paint);
+        const TPixmap direct = frame(paint);
+        detailLevel = DETAIL_LIGHT;
+        SceneCache cache;
+        const TPixmap cached = frame([&] { cache.draw(paint, 30, true); });
+        EXPECT_EQ(cache.paints, 1);
+        const Difference d = compare(direct, cached);
+        if (const char *dir = std::getenv("CANVAS_SHOTS")) {
+            SavePng(direct, FromUtf8(std::string(dir) + "/scene-" + std::to_string(scene) + "-direct.png"), 1);
+            SavePng(cached, FromUtf8(std::string(dir) + "/scene-" + std::to_string(scene) + "-cached.png"), 1);
+        }
+        EXPECT_LT(d.mean, 1.5) << "largest " << d.largest << ", far " << d.farShare;
+        EXPECT_LT(d.farShare, 0.01) << "mean " << d.mean;
+        ResumeGameTime();
+        delta = 1;
+    }
+}
+
+} // namespace
