@@ -255,6 +255,8 @@ bool GlRenderer::init(ProcLoader loader, GlProfile glProfile, int w, int h)
     usedProgram = 0;
     batchTexture = whiteTexture;
     batchBlend = BLEND_ALPHA;
+    batchNearest = false;
+    batchMinFilter = batchMagFilter = 0;
     applyBlend(BLEND_ALPHA);
 
     generation = nextGeneration++;
@@ -460,6 +462,7 @@ void GlRenderer::upload(const GlTexture &texture)
         texture.generation = generation;
         texture.context = life;
         texture.stale = false;
+        texture.sampledNearest = false;
         return;
     }
     TPixmap loaded;
@@ -480,6 +483,7 @@ void GlRenderer::upload(const GlTexture &texture)
     texture.generation = generation;
     texture.context = life;
     texture.stale = false;
+    texture.sampledNearest = false;
 }
 
 void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
@@ -604,11 +608,38 @@ void GlRenderer::triangles(const Texture *texture, int blend, const Vertex *list
     }
 }
 
-void GlRenderer::changeBatch(unsigned name, int blend)
+bool GlRenderer::isTexelForPixel(const GlTexture &texture, const Vertex (&c)[4]) const
+{
+    // Unturned and unmirrored: corners in the order top-left, top-right,
+    // bottom-right, bottom-left with the texture the same way round.
+    if (c[0].y != c[1].y || c[1].x != c[2].x || c[2].y != c[3].y || c[3].x != c[0].x ||
+        c[0].u != c[3].u || c[1].u != c[2].u || c[0].v != c[1].v || c[2].v != c[3].v)
+        return false;
+    const float targetW = float(canvas ? canvas->width : drawableW);
+    const float targetH = float(canvas ? canvas->height : drawableH);
+    const float kx = targetW / virtualW, ky = targetH / virtualH;
+    const float texW = float(texture.width), texH = float(texture.height);
+    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    const float x0 = c[0].x * kx, x1 = c[1].x * kx, y0 = c[0].y * ky, y1 = c[3].y * ky;
+    const float u0 = c[0].u * texW, u1 = c[1].u * texW, v0 = c[0].v * texH, v1 = c[3].v * texH;
+    return x1 > x0 && y1 > y0 && std::abs((x1 - x0) - (u1 - u0)) < 1e-3f &&
+           std::abs((y1 - y0) - (v1 - v0)) < 1e-3f && whole(x0) && whole(y0) && whole(u0) && whole(v0);
+}
+
+void GlRenderer::changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest)
 {
     flush();
     batchTexture = name;
     batchBlend = blend;
+    batchNearest = nearest;
+    batchMinFilter = batchMagFilter = 0;
+    // Decided now, while the texture is sure to live; set when the batch is drawn.
+    if (texture && (texture->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) &&
+        texture->sampledNearest != nearest) {
+        texture->sampledNearest = nearest;
+        batchMinFilter = nearest ? GL_NEAREST : hasMipmaps(*texture) ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+        batchMagFilter = nearest ? GL_NEAREST : GL_LINEAR;
+    }
 }
 
 void GlRenderer::applyBlend(int blend)
@@ -664,6 +695,12 @@ void GlRenderer::flush()
     if (boundTexture != batchTexture) {
         gl->BindTexture(GL_TEXTURE_2D, batchTexture);
         boundTexture = batchTexture;
+    }
+    // Filtering follows the batch: nearest while texels meet pixels one to one.
+    if (batchMinFilter) {
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, batchMinFilter);
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batchMagFilter);
+        batchMinFilter = batchMagFilter = 0;
     }
     if (appliedBlend != batchBlend)
         applyBlend(batchBlend);

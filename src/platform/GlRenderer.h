@@ -52,6 +52,7 @@ private:
     // GL name in the context of `generation`; generation 0 means never uploaded.
     mutable unsigned id = 0;
     mutable unsigned framebuffer = 0; // a canvas's, in the context of `generation`
+    mutable bool sampledNearest = false; // its filtering is switched to nearest for now
     mutable unsigned generation = 0;
     // Pixels changed since the upload, within [staleX0, staleX1) x [staleY0, staleY1):
     // sent when the texture is next drawn, so a page that gains many pictures
@@ -101,10 +102,16 @@ public:
         // Textures come from this back end's createTexture; checked in debug builds only,
         // as this runs for every sprite.
         assert(!texture || dynamic_cast<const GlTexture *>(texture));
-        const unsigned name = texture ? textureName(*static_cast<const GlTexture *>(texture))
-                                      : whiteTexture;
-        if (name != batchTexture || blend != batchBlend || quadCount == MAX_QUADS)
-            changeBatch(name, blend);
+        const auto *glTexture = static_cast<const GlTexture *>(texture);
+        const unsigned name = glTexture ? textureName(*glTexture) : whiteTexture;
+        // A filtered picture drawn texel for pixel samples exactly what the
+        // nearest texel gives, and a software rasteriser fills nearest samples
+        // two to three times faster.
+        const bool nearest = glTexture && (glTexture->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) &&
+                             isTexelForPixel(*glTexture, corners);
+        if (name != batchTexture || blend != batchBlend || nearest != batchNearest ||
+            quadCount == MAX_QUADS)
+            changeBatch(name, blend, glTexture, nearest);
         Vertex *out = vertices.data() + quadCount * 4;
         out[0] = corners[0];
         out[1] = corners[1];
@@ -157,7 +164,9 @@ private:
     void upload(const GlTexture &texture);
     void uploadStale(const GlTexture &texture);
     bool hasMipmaps(const GlTexture &texture) const;
-    void changeBatch(unsigned name, int blend);
+    void changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest);
+    // The quad shows its texels one to one on whole pixels of the target, unturned.
+    bool isTexelForPixel(const GlTexture &texture, const Vertex (&corners)[4]) const;
     void applyBlend(int blend);
     void applyScissor();
     void deleteDeadTextures();
@@ -184,6 +193,10 @@ private:
     int quadCount = 0;
     unsigned batchTexture = 0;
     int batchBlend = 0;
+    bool batchNearest = false;
+    // The filtering the batch's texture needs switched to before it is drawn:
+    // 0 none, else the GL filters to set.
+    int batchMinFilter = 0, batchMagFilter = 0;
 
     // GL state as last set, to skip redundant calls.
     unsigned boundTexture = 0;

@@ -203,6 +203,33 @@ TEST_F(CanvasWindowTest, APictureDrawnOverItsVisiblePartsLooksAsDrawnWhole)
     }
 }
 
+// A filtered picture drawn texel for pixel is sampled nearest (faster on a
+// software rasteriser): it must look as filtered sampling shows it, and the
+// picture must be filtered again when next drawn scaled.
+TEST_F(CanvasWindowTest, TexelForPixelSamplingLooksAsFilteredAndGivesTheFilterBack)
+{
+    const TImagePtr picture = CreateImage(framedPicture(300, 260));
+    ASSERT_TRUE(picture);
+    const auto scaled = [&] {
+        platform::resetRenderState();
+        SetScale(1.5f, 1.5f);
+        DrawImage(picture, 400.25f, 300);
+    };
+    const TPixmap before = frame(scaled);
+    const TPixmap exact = frame([&] {
+        platform::resetRenderState();
+        DrawImage(picture, 40, 30);
+    });
+    // A two-thousandth of a pixel off: filtered, and all but the same texels.
+    const TPixmap filtered = frame([&] {
+        platform::resetRenderState();
+        DrawImage(picture, 40.002f, 30);
+    });
+    EXPECT_LE(compare(exact, filtered).largest, 2);
+    const TPixmap after = frame(scaled);
+    EXPECT_EQ(compare(before, after).largest, 0);
+}
+
 TEST_F(CanvasWindowTest, ShapesInACanvasLookAsDrawnOnTheScreen)
 {
     const TImagePtr picture = CreateImage(framedPicture(300, 260));
