@@ -70,6 +70,7 @@ int TOptions::setup()
     txtWidescreen = GetTxtLine(texts, 4);
     txtCustom = GetTxtLine(texts, 9);
     txtAreYouSure = GetTxtLine(texts, 11);
+    txtDetail = GetTxtLine(texts, 12);
     font1 = GetFont(dataPath + u"gfx/fonts/font.ttf", 36);
     GetFont(dataPath + u"gfx/fonts/font.ttf", 24);
     panel = loadReported(dataPath + u"gfx/gui/options/panel.png");
@@ -148,6 +149,11 @@ int TOptions::mainloop(TEkran *caller)
                 mouse->Normal();
                 mouse->clear();
             }
+            // The detail button shows the set in use; a click takes the other.
+            if (gui->clickedItem(u"detail_full"))
+                setDetail(DETAIL_LIGHT);
+            else if (gui->clickedItem(u"detail_light"))
+                setDetail(DETAIL_FULL);
             if (gui->clickedItem(u"FULLSCREEN_OFF")) {
                 goFullscreen();
                 mouse->clear();
@@ -186,6 +192,8 @@ int TOptions::update()
     showWidget(*gui, u"CUSTOM_OFF", !custom);
     showWidget(*gui, u"RATIO_ON", full && ratio == 1);
     showWidget(*gui, u"RATIO_OFF", full && ratio == 0);
+    showWidget(*gui, u"DETAIL_FULL", detailLevel == DETAIL_FULL);
+    showWidget(*gui, u"DETAIL_LIGHT", detailLevel == DETAIL_LIGHT);
     const bool inPlay = !isOverMainMenu();
     showWidget(*gui, u"MENU", inPlay);
     showWidget(*gui, u"Restart", inPlay);
@@ -280,6 +288,7 @@ int TOptions::_drawPanel()
         rightAligned(txtWidescreen, 270);
     rightAligned(txtCustom, 330);
     rightAligned(txtWindow, 385);
+    rightAligned(txtDetail, 440);
     return 0;
 }
 
@@ -371,8 +380,11 @@ int TOptions::SaveSettings()
     file->setFloat(u"settings::ratio", static_cast<float>(ratio), 0);
     file->setFloat(u"settings::soundVolume", static_cast<float>(TruncInt(soundVol)), 0);
     file->setFloat(u"settings::musicVolume", static_cast<float>(TruncInt(musicVol)), 0);
-    if (detail >= 0)
+    // Once chosen, the set in use is kept: the frame watch may have lowered it.
+    if (detail >= 0) {
+        detail = detailLevel;
         file->setFloat(u"settings::detail", static_cast<float>(detail), 0);
+    }
     try {
         file->save(path);
     } catch (const PlatformError &) {
@@ -421,6 +433,13 @@ int TOptions::OpenScreen()
     if (mainGame && mainGame->isShown)
         mainGame->_prepareGUI();
     return 0;
+}
+
+void TOptions::setDetail(int level)
+{
+    detail = level;
+    detailLevel = level;
+    SaveSettings();
 }
 
 int TOptions::SwitchScreen()

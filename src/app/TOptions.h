@@ -39,6 +39,8 @@ public:
     int initScreen();
     int OpenScreen();
     int SwitchScreen();
+    // The detail set chosen on the panel, or lowered by the frame watch; saved at once.
+    void setDetail(int level);
     float CountSoundVol() const { return soundVol / 9.0f; }
     float CountMusicVol() const { return musicVol / 9.0f; }
     int SetVolumes();
@@ -66,7 +68,7 @@ public:
     float musicVol = 5.0f;
     TImagePtr panel, pasek, bar;
     TImageFontPtr font1;
-    String txtMusic, txtSound, txtWindow, txtWidescreen, txtCustom;
+    String txtMusic, txtSound, txtWindow, txtWidescreen, txtCustom, txtDetail;
     String txtAreYouSure; // asked when a level is left for the menu
     float showPer = 0;  // how far the panel has slid in, 0..1
     float dShowPer = 0; // target of showPer

@@ -9,6 +9,27 @@
 int detailLevel = DETAIL_FULL;
 
 namespace {
+int slowMillis = 0; // time spent in long frames lately, less what fast frames paid back
+}
+
+void WatchFrameTime(int frameMillis)
+{
+    constexpr int LONG_FRAME = 25, PAUSE = 500, ENOUGH = 3000;
+    if (detailLevel != DETAIL_FULL || frameMillis <= 0 || frameMillis >= PAUSE) {
+        slowMillis = detailLevel == DETAIL_FULL ? slowMillis : 0;
+        return;
+    }
+    // A fast frame pays back four times its length: a few hitches never add up.
+    slowMillis = frameMillis > LONG_FRAME ? slowMillis + frameMillis
+                                          : std::max(0, slowMillis - 4 * frameMillis);
+    if (slowMillis >= ENOUGH) {
+        slowMillis = 0;
+        detailLevel = DETAIL_LIGHT;
+        Print(u"Frames ran long for seconds: the light detail set takes over.");
+    }
+}
+
+namespace {
 
 // The render state a canvas is drawn with, given back afterwards.
 struct SavedState {
@@ -98,7 +119,11 @@ void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque
     sinceLastPaint += delta;
     // A period counts from when the last paint was due, so 30 Hz stays 30 Hz
     // at 60 frames a second; a clock that went back starts over.
-    if (!fresh || due || now - lastPaint >= period || now < lastPaint) {
+    // At most every other frame: when frames come slower than the rate, a
+    // repaint in each would cost more than painting straight onto the screen.
+    ++framesSincePaint;
+    if (!fresh || due || now < lastPaint || (now - lastPaint >= period && framesSincePaint >= 2)) {
+        framesSincePaint = 0;
         if (!canvas || !BeginCanvas(canvas, VirtualWidth(), VirtualHeight())) {
             sinceLastPaint = 0;
             paint();

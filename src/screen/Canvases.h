@@ -19,6 +19,10 @@ inline bool isLightDetail()
 {
     return detailLevel == DETAIL_LIGHT;
 }
+// Called with every frame's length: in the full set, frames that run long
+// (under 40 a second) for about three seconds of play lower it to light.
+// Pauses (loading, a window in the background) count for nothing.
+void WatchFrameTime(int frameMillis);
 
 // Soft, translucent things (fog, smoke, clouds) drawn into a canvas of a
 // fraction of the screen's resolution and then stretched over the screen in
@@ -41,7 +45,8 @@ private:
 };
 
 // A picture of what `paint` draws, kept in a canvas of the screen's size and
-// drawn from it, repainted only `hertz` times a second of game time: a
+// drawn from it, repainted only `hertz` times a second of game time, and in
+// no more than every other frame: a
 // scene's drifting fog and swimming fish read the same at 30 frames a second
 // while what moves in front of them (the grid, the HUD, the pointer) keeps
 // the full rate. Whatever paint draws last wins, as on the screen.
@@ -66,6 +71,7 @@ private:
     TImagePtr canvas;
     int lastPaint = 0;
     float sinceLastPaint = 0; // frame lengths (delta) summed since the last paint
+    int framesSincePaint = 0;
     bool due = true;
 };
 

@@ -1,5 +1,7 @@
 #include "screen/TDeltaTime.h"
 
+#include "screen/Canvases.h"
+
 #include "screen/Globals.h"
 
 #include <cstdlib>
@@ -40,6 +42,7 @@ void FrameTick()
 {
     deltaTime->Update();
     delta = deltaTime->CurrDelta();
+    WatchFrameTime(deltaTime->ElapsedTime);
     PumpEvents();
 }
 

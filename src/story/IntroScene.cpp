@@ -200,8 +200,10 @@ int WoodsBackground::DrawTrees(int i)
 
 int WoodsBackground::DrawFog(int i)
 {
-    static SoftLayer soft(2);
-    soft.draw([i] { fogPackage(i)->draw(); });
+    // The banks are blurred puffs: a quarter of the resolution each way loses
+    // nothing. They drift from y 256 down, by 64 at most, 96 on each side.
+    static SoftLayer soft(4);
+    soft.draw([i] { fogPackage(i)->draw(); }, 256 - 64 - 96);
     return 0;
 }
 
@@ -222,7 +224,7 @@ int WoodsBackground::Draw()
 {
     // The clearing and its fog change slowly: in the light detail set they are
     // repainted at a lower rate, and the fog banks, soft and large, are drawn
-    // at half resolution.
+    // at a quarter of the resolution.
     static SceneCache cache;
     cache.draw(
         [] {

@@ -191,4 +191,30 @@ TEST_F(SceneCacheTest, RepaintsAtItsRateWithTheTimeThatPassed)
     EXPECT_EQ(paints, before + 4);
 }
 
+TEST(FrameWatchTest, LongFramesForSecondsLowerTheDetailAndHitchesDoNot)
+{
+    const struct {
+        const char *name;
+        int pattern[3]; // frame lengths repeated in turn
+        int frames;
+        int expected;
+    } cases[] = {
+        {"steady 60 a second", {16, 17, 17}, 2000, DETAIL_FULL},
+        {"a long frame among fast ones", {40, 16, 16}, 2000, DETAIL_FULL},
+        {"pauses between fast frames", {900, 16, 16}, 2000, DETAIL_FULL},
+        {"30 a second for four seconds", {33, 33, 34}, 120, DETAIL_LIGHT},
+        {"30 a second for two seconds", {33, 33, 34}, 60, DETAIL_FULL},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        detailLevel = DETAIL_LIGHT; // leaving the full set forgets what was counted
+        WatchFrameTime(16);
+        detailLevel = DETAIL_FULL;
+        for (int k = 0; k < c.frames; ++k)
+            WatchFrameTime(c.pattern[k % 3]);
+        EXPECT_EQ(detailLevel, c.expected);
+    }
+    detailLevel = DETAIL_FULL;
+}
+
 } // namespace
