@@ -376,6 +376,8 @@ void TMainGame::developerKeys()
 int TMainGame::update()
 {
     CommonUpdate();
+    // The tip goes first: the click that dismisses it is its own.
+    UpdateTutorialTip(*this);
     if (fade == 0)
         _updateAlpha();
     _updateState();
@@ -384,7 +386,6 @@ int TMainGame::update()
     _updateNumbersAlpha();
     _updateTilesAlpha();
     _updateMOVING();
-    UpdateTutorialTip(*this);
     _updatePanel();
     return 0;
 }
