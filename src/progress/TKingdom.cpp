@@ -496,7 +496,8 @@ int TKingdom::_prepareSelf()
 int TKingdom::_prepareObjects()
 {
     ObjectsToDraw.clear();
-    const int step = currentProfile ? currentProfile->UpgradeStep : 0;
+    // Bounded by the objects there are, whatever step the profile holds.
+    const int step = currentProfile ? std::min(currentProfile->UpgradeStep, static_cast<int>(objects.size())) : 0;
     for (int id = 0; id < step; ++id)
         if (TKingdomObject *object = GetKingdomObjectById(id))
             ObjectsToDraw.push_back(object);

@@ -2,6 +2,7 @@
 
 #include "platform/Strings.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -16,6 +17,15 @@ constexpr int CAMPAIGN_LEVELS = 20;
 // Ten won levels earn a hint.
 constexpr int WINS_PER_HINT = 10;
 constexpr int TIP_COUNT = 64;
+// Coins are kept within this, so a profile changed by hand never overflows
+// the counter when a coin is found.
+constexpr int CASH_MAX = 999999999;
+// cash + amount, within 0 and CASH_MAX.
+inline int AddCash(int cash, int amount)
+{
+    const long long sum = static_cast<long long>(cash) + amount;
+    return static_cast<int>(std::clamp<long long>(sum, 0, CASH_MAX));
+}
 
 // The result of one campaign level: the latest win, or a record created empty.
 class TLevelScore {

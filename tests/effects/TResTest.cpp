@@ -5,6 +5,7 @@
 #include "progress/TProfile.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -96,6 +97,20 @@ TEST_F(TResTest, FlyerLoopsOnceAndCreditsOnceOnArrival)
             frame();
         EXPECT_EQ(currentProfile->Cash, 11);
     }
+}
+
+// A coin found with the counter at its top, as a profile changed by hand may
+// hold, keeps the counter there instead of running it over.
+TEST_F(TResTest, ACoinFoundAtTheTopOfTheCounterKeepsItThere)
+{
+    for (const int cash : {CASH_MAX, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(cash);
+        currentProfile->Cash = cash;
+        TRes::CreateFlyer(700, 500, 30, 700, 0, 5, 0)->Destroy();
+        EXPECT_EQ(currentProfile->Cash, CASH_MAX);
+    }
+    EXPECT_EQ(AddCash(3, -5), 0);
+    EXPECT_EQ(AddCash(3, 4), 7);
 }
 
 // The coin fades in over the first tenth and out over the last, and turns

@@ -7,6 +7,7 @@
 #include "puzzle/TGamePanel.h"
 #include "progress/TLevelSummary.h"
 
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -80,6 +81,15 @@ TEST_F(TKingdomTest, EnteringShowsWhatWasBoughtAndALackingClickFlashesThePrice)
     for (const TKingdomObject *o : kingdom->ObjectsToDraw)
         shown.push_back(o->id);
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(TKingdomTest, EnteringWithAStepPastTheObjectsShowsThemAll)
+{
+    ASSERT_NO_FATAL_FAILURE(writeObjects(KINGDOM_OBJECTS));
+    // A profile changed by hand: the visit must not count up to it.
+    currentProfile->UpgradeStep = std::numeric_limits<int>::max();
+    kingdom->_prepareObjects();
+    EXPECT_EQ(kingdom->ObjectsToDraw.size(), static_cast<std::size_t>(KINGDOM_OBJECTS));
 }
 
 TEST_F(TKingdomTest, MenuAsksFirst)
