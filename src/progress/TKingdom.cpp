@@ -193,13 +193,16 @@ int TKingdom::_SetupObjects()
 {
     objects.clear();
     const auto file = LoadRCMFile(dataPath + u"data/KingdomObjects.txt");
-    // "Kingdom::i" counts the objects, obj0 .. obj(i - 1), as every list of the
-    // configuration files does.
-    const int count = TruncInt(file->getFloat(u"Kingdom::i"));
-    for (int k = 0; k < count && k < 100; ++k) {
+    // "Kingdom::i" is the number of the last object: the file holds obj0 ..
+    // obj(i), i + 1 objects (unlike the other lists of the data files).
+    const int last = TruncInt(file->getFloat(u"Kingdom::i"));
+    for (int k = 0; k <= last && k < 100; ++k) {
         const String obj = numbered(u"Kingdom::obj", k);
-        if (file->getString(obj + u"::id").empty())
-            break; // the count names more objects than the file holds
+        if (file->getString(obj + u"::id").empty()) {
+            TRCMFile::errorMsg(u"data/KingdomObjects.txt names objects up to obj" + IntToString(last) +
+                               u" but holds " + IntToString(k) + u"; the kingdom stops there");
+            break;
+        }
         TKingdomObject &object = objects.emplace_back();
         object.id = TruncInt(file->getFloat(obj + u"::id"));
         object.price = std::max(0, TruncInt(file->getFloat(obj + u"::price")));
@@ -241,8 +244,9 @@ int TKingdom::Setup()
 
 int TKingdom::FullyUpgraded() const
 {
-    // Everything the objects file holds is bought (a short file is finished sooner).
-    return currentProfile && currentProfile->UpgradeStep >= static_cast<int>(objects.size()) ? 1 : 0;
+    // All fifteen bought. A short objects file leaves nothing more to buy, but
+    // never makes the kingdom finished.
+    return currentProfile && currentProfile->UpgradeStep >= KINGDOM_OBJECTS ? 1 : 0;
 }
 
 int TKingdom::CurrentPrice() const
