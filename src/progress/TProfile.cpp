@@ -445,6 +445,9 @@ void TProfile::_loadData(const TRCMFile &file)
     // campaign (stage 4) has nothing to go on with.
     CurrLevel = std::clamp(CurrLevel, 1, CAMPAIGN_LEVELS);
     CurrStage = std::clamp(CurrStage, 0, CAMPAIGN_STAGES);
+    // Any other non-zero screen is still a game to go on with, on the stage screen.
+    if (ActScreen != 0 && ActScreen != 2)
+        ActScreen = 8;
     if (CurrStage == CAMPAIGN_STAGES)
         ActScreen = 0;
     HighestLevel = std::clamp(HighestLevel, 0, CAMPAIGN_LEVELS);
@@ -452,7 +455,7 @@ void TProfile::_loadData(const TRCMFile &file)
     Cash = AddCash(Cash, 0);
     // The kingdom is rebuilt object by object up to this step on every visit.
     UpgradeStep = std::clamp(UpgradeStep, 0, KINGDOM_OBJECTS);
-    hints = std::max(hints, 0);
+    hints = std::clamp(hints, 0, STORED_COUNT_MAX);
     levelsWithoutHint = std::clamp(levelsWithoutHint, 0, WINS_PER_HINT - 1);
     isTutorial = isTutorial != 0 ? 1 : 0;
     if (musicNumber < 1 || musicNumber > 9)

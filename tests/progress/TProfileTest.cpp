@@ -186,10 +186,19 @@ TEST_F(TProfileTest, StoredValuesAreBroughtIntoRange)
     ASSERT_EQ(profile->levels.size(), 1u);
     EXPECT_EQ(profile->levels[0].toString(), u"0|2|0|0|0|0|1");
 
-    writeProfileFile(u"RICH", "profile {\n\tdata {\n\t\tname = \"RICH\"\n\t\tcash = 2147483647\n\t}\n}\n");
+    // Counts the file could not hold exactly, and a screen the game never stores.
+    writeProfileFile(u"RICH", "profile {\n\tdata {\n\t\tname = \"RICH\"\n\t\tcash = 2147483647\n"
+                              "\t\thints = 123456789\n\t\tactScreen = 5\n\t}\n}\n");
     const auto rich = LoadProfile(ProfileFolderId(u"RICH"));
     ASSERT_NE(rich, nullptr);
     EXPECT_EQ(rich->Cash, CASH_MAX); // room left for the coins still to come
+    EXPECT_EQ(rich->hints, STORED_COUNT_MAX);
+    EXPECT_EQ(rich->ActScreen, 8);
+    rich->save();
+    const auto richAgain = LoadProfile(ProfileFolderId(u"RICH"));
+    ASSERT_NE(richAgain, nullptr);
+    EXPECT_EQ(richAgain->Cash, CASH_MAX); // saved without a coin lost
+    EXPECT_EQ(richAgain->hints, STORED_COUNT_MAX);
 
     writeProfileFile(u"ZERO", "profile {\n\tdata {\n\t\tname = \"ZERO\"\n\t}\n}\n");
     const auto zero = LoadProfile(ProfileFolderId(u"ZERO"));
