@@ -424,6 +424,7 @@ void TMainGame::_updateState_BEGIN()
     level->dNumbersAlpha = 1;
     if (level->numbersAlpha >= 1.0f) {
         state = GAME_NORMAL;
+        Print(u"Level play begins"); // for scripts driving the game, as the grid line is
         // The level's clock starts with play, not with the screen.
         secondTime = ClockMillis() + 1000;
     }

@@ -158,8 +158,9 @@ TEST_F(TResTest, TrailInTheFlyersColours)
                           (p->r1 == 200 && p->g1 == 200) || (p->r1 == 200 && p->g1 == 100);
         EXPECT_TRUE(gold && p->b1 == 0) << p->r1 << "," << p->g1 << "," << p->b1;
     }
-    while (!coinFlyers.empty())
+    for (int k = 0; k < 1000 && !coinFlyers.empty(); ++k)
         frame();
+    ASSERT_TRUE(coinFlyers.empty());
     EXPECT_EQ(currentProfile->Cash, 10); // a kingdom flyer carries nothing
     for (int k = 0; k < 45; ++k)
         frame();

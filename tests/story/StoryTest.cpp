@@ -244,8 +244,9 @@ TEST_F(TalkTest, ClosingWhileFadingInFadesOutAndThenSendsTheEndImpulse)
 {
     StoryTalk::Activate(1, 0);
     StoryTalk *talk = StoryTalk::activeTalk;
-    while (talk->a < 0.4f)
+    for (int k = 0; k < 200 && talk->a < 0.4f; ++k)
         frame();
+    ASSERT_GE(talk->a, 0.4f);
     const float shown = talk->a;
     frame([this](platform::Input &input) { clickClose(input); });
     for (int k = 0; k < 4 && talk->da != 0; ++k)
@@ -253,11 +254,12 @@ TEST_F(TalkTest, ClosingWhileFadingInFadesOutAndThenSendsTheEndImpulse)
     ASSERT_EQ(talk->da, 0.0f);
     EXPECT_LT(talk->a, 1.0f);
     float lowest = talk->a;
-    while (StoryTalk::activeTalk) {
+    for (int k = 0; k < 200 && StoryTalk::activeTalk; ++k) {
         EXPECT_EQ(IntroCauldron::active, 0);
         lowest = talk->a;
         frame();
     }
+    ASSERT_EQ(StoryTalk::activeTalk, nullptr);
     EXPECT_LE(lowest, shown);
     EXPECT_EQ(talk->a, 0.0f);
     EXPECT_EQ(IntroCauldron::active, 1); // impulse 1 at the end
