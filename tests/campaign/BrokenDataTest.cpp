@@ -16,6 +16,7 @@
 #include "puzzle/PlayScreenHooks.h"
 #include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
+#include "screen/TMouse.h"
 #include "story/StoryTalk.h"
 #include "story/TCredits.h"
 
@@ -272,11 +273,16 @@ private:
         TMainGame &game = *mainGame;
         if (game.state != GAME_NORMAL || game.fade != 0 || !game.level)
             return;
-        if (currentProfile && currentProfile->CurrTip && currentProfile->CurrTip->alpha >= 1 &&
-            currentProfile->CurrTip->dAlpha != 0) {
-            input.click(20, 400);
+        // A tip coming up is waited for and sent away once shown: a press as it
+        // becomes fully shown would be the tip's, not the stroke's. The click
+        // that sends it away is its own until the button is up.
+        if (currentProfile && currentProfile->CurrTip && currentProfile->CurrTip->dAlpha != 0) {
+            if (currentProfile->CurrTip->alpha >= 1)
+                input.click(20, 400);
             return;
         }
+        if (mouse->leftTaken)
+            return;
         // A level the damage left without a single solution cannot be won by
         // reasoning: the visit ends here.
         if (!hand.hasPlan() && !hand.plan(game).empty())
