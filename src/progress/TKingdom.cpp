@@ -228,8 +228,11 @@ int TKingdom::Setup()
     _SetupBack();
     _SetupObjects();
     TChmuraKind::setup();
+    // Only one waterfall runs at a time (the first stops when the second is
+    // bought): six flows of 50 particles every 500 ms, each in its slot for up
+    // to 1.5 s, keep at most 900 alive.
     if (!waterfallParticles)
-        waterfallParticles = NewParticlePackage(1500);
+        waterfallParticles = NewParticlePackage(1000);
     waterfall1 = loadWaterfall(1, 5, waterfallParticles.get());
     waterfall2 = loadWaterfall(2, 6, waterfallParticles.get());
     sparkImage = LoadReportedImage(dataPath + u"gfx/effects/ff.png");

@@ -384,6 +384,8 @@ int TStages::Setup()
     gui = CreateGui(dataPath + u"localized/" + language + u"/gui/stages.gui");
     aSpeed = 0.02f;
     LoadMiniLevels();
+    // The current card's sparkles need more than 500 slots: 25 sparkles of two
+    // particles every 25 ms, each living up to 350 ms, keep 500 to 700 alive.
     if (!sparkles)
         sparkles = NewParticlePackage(1000);
     if (!runePackage)
