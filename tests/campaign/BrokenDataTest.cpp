@@ -128,6 +128,18 @@ std::vector<std::string> sampleOf(const std::vector<std::string> &files)
     return sample;
 }
 
+// The damages tried: all three, or those ORRENDALE_BROKEN_DATA_DAMAGE names
+// ("removed", "halved", "garbage", separated by commas).
+std::vector<Damage> damages()
+{
+    const char *names = std::getenv("ORRENDALE_BROKEN_DATA_DAMAGE");
+    std::vector<Damage> chosen;
+    for (Damage damage : {Damage::Removed, Damage::Halved, Damage::Garbage})
+        if (!names || std::string(names).find(damageName(damage)) != std::string::npos)
+            chosen.push_back(damage);
+    return chosen;
+}
+
 std::vector<Case> cases()
 {
     const std::vector<std::string> files = dataFiles();
@@ -135,7 +147,7 @@ std::vector<Case> cases()
     std::vector<Case> list;
     for (const std::string &file : which.empty() ? sampleOf(files) : files)
         if (which.empty() || which == "all" || file.find(which) != std::string::npos)
-            for (Damage damage : {Damage::Removed, Damage::Halved, Damage::Garbage})
+            for (Damage damage : damages())
                 list.push_back({file, damage});
     return list;
 }
@@ -617,7 +629,7 @@ TEST(BrokenDataTest, EveryDataFileRemovedHalvedOrGarbled)
     const std::vector<Case> list = cases();
     ASSERT_FALSE(list.empty());
     if (!std::getenv("ORRENDALE_BROKEN_DATA")) {
-        ASSERT_GE(list.size(), 150u);
+        ASSERT_GE(list.size(), 50u * damages().size());
     }
     const char *jobsText = std::getenv("ORRENDALE_TEST_JOBS");
     const int jobs = jobsText ? std::max(1, std::atoi(jobsText)) : 2;
@@ -627,7 +639,7 @@ TEST(BrokenDataTest, EveryDataFileRemovedHalvedOrGarbled)
         const std::string fault = faultOf(run, control.read);
         EXPECT_EQ(fault, "") << run.c.file << " " << damageName(run.c.damage) << "\n" << tail(run.output);
     }
-    std::printf("Files broken: %zu, cases: %zu, files the visit reads: %zu; outcomes:", list.size() / 3,
+    std::printf("Files broken: %zu, cases: %zu, files the visit reads: %zu; outcomes:", list.size() / damages().size(),
                 list.size(), control.read.size());
     for (const auto &[outcome, count] : outcomes)
         std::printf(" %s %d", outcome.c_str(), count);
