@@ -244,6 +244,16 @@ private:
     {
         if (kingdom->fade != 0 || kingdom->dFade != 0 || kingdom->alpha != 1)
             return;
+        // The kingdom's tip is sent away first: the click that does so buys nothing.
+        if (const auto &tip = currentProfile->CurrTip; tip && tip->dAlpha != 0) {
+            if (tip->alpha >= 1) {
+                ++tally.tipsSent;
+                input.click(IDLE_X, IDLE_Y);
+            }
+            return;
+        }
+        if (mouse->leftTaken)
+            return;
         TProfile &profile = *currentProfile;
         if (profile.UpgradeStep != expectedStep && waitForPurchase-- > 0)
             return;
