@@ -94,7 +94,7 @@ run_one() {
         printf '%-9s %12s inputs %8s/s %6ss  no finding\n' "$target" "$done_runs" "$speed" $((SECONDS - started))
     else
         printf '%-9s FINDING (input kept in %s/artifacts/):\n' "$target" "$build"
-        grep -E 'ERROR|SUMMARY|==[0-9]+==|#[0-9]+ 0x|runtime error|Test unit written' "$log" | head -n 40
+        grep -E 'ERROR|SUMMARY|==[0-9]+==|#[0-9]+ 0x|runtime error|round trip changed|Test unit written' "$log" | head -n 40
         return 1
     fi
 }

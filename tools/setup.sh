@@ -13,7 +13,7 @@ PACKAGES=(
     # screenshots of the real window in the play-through test
     imagemagick
     # installing and packaging: the desktop entry and metainfo checks, the package's dependencies
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev lintian
     # content tools
     librsvg2-bin sox libsox-fmt-base vorbis-tools python3
     # test fixtures (JPEG pictures are made with cjpeg)

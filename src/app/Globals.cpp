@@ -26,6 +26,7 @@
 #include "gui/TPopUp.h"
 #include "progress/TProfile.h"
 #include "puzzle/PlayScreenHooks.h"
+#include "puzzle/PuzzleImages.h"
 #include "puzzle/TMainGame.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TEkran.h"
@@ -197,6 +198,7 @@ void FreeGlobals()
     pausedText.clear();
     ClearTextureCache();
     ClearFontCache();
+    ClearPuzzleImages();
     where = 1;
     lastScreen.clear();
     delta = 0;

@@ -17,8 +17,7 @@ public:
     int draw() override;
     int update() override;
 
-    // Falling leaves and fireflies belong to the ambient effects; until they
-    // come these draw nothing.
+    // The leaves falling and the fireflies looping behind the menu.
     int _drawLeaves();
     int _drawBack();
     int _drawProfile();

@@ -197,9 +197,9 @@ void TRes::Destroy()
     credited = true;
     globalSnd->playMySound(u"coin");
     if (currentProfile)
-        currentProfile->Cash += am;
+        currentProfile->Cash = AddCash(currentProfile->Cash, am);
     if (mainGame && mainGame->level)
-        mainGame->level->Cash += am;
+        mainGame->level->Cash = AddCash(mainGame->level->Cash, am);
 }
 
 void TRes::DrawAll()

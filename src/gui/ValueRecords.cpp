@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <cmath>
 
 void TDim::SetDataFromOtherDim(const TDim &other)
 {
@@ -118,6 +119,19 @@ void SetColorRGB(const TRGB &c)
 
 namespace {
 
+// Points are places on the screen, read as floats and turned into ints where
+// particles start: a damaged value (3e9, nan, inf) is brought to a number far
+// past any screen yet small enough that a few of them added stay within int.
+constexpr float POINT_LIMIT = 100000;
+
+float readPoint(const TRCMFile &file, const String &entry, int index)
+{
+    const float value = file.getFloat(entry, index);
+    if (!std::isfinite(value))
+        return 0;
+    return std::clamp(value, -POINT_LIMIT, POINT_LIMIT);
+}
+
 std::vector<TDim> loadDimList(const String &path, bool withSize)
 {
     std::vector<TDim> dims;
@@ -129,10 +143,10 @@ std::vector<TDim> loadDimList(const String &path, bool withSize)
                            points ? static_cast<int>(points->_listaWpisow.size()) : 0);
     for (int k = 0; k < n; ++k) {
         const String entry = u"dims::d" + IntToString(k);
-        const float x = file->getFloat(entry, 0);
-        const float y = file->getFloat(entry, 1);
+        const float x = readPoint(*file, entry, 0);
+        const float y = readPoint(*file, entry, 1);
         if (withSize)
-            dims.push_back(CreateDim4(x, y, file->getFloat(entry, 2), file->getFloat(entry, 3)));
+            dims.push_back(CreateDim4(x, y, readPoint(*file, entry, 2), readPoint(*file, entry, 3)));
         else
             dims.push_back(CreateDim(x, y));
     }

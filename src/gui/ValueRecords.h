@@ -79,6 +79,6 @@ void SetColorRGB(const TRGB &c);
 
 // Lists of points and rectangles from a configuration file: "dims::i" items,
 // "dims::d0", "dims::d1", ... holding x, y (and w, h for LoadDims). Missing
-// values read as 0.
+// values read as 0; damaged numbers are brought within ±100000.
 std::vector<TDim> LoadDimsXY(const String &path);
 std::vector<TDim> LoadDims(const String &path);

@@ -195,13 +195,16 @@ int TKingdom::_SetupObjects()
 {
     objects.clear();
     const auto file = LoadRCMFile(dataPath + u"data/KingdomObjects.txt");
-    // "Kingdom::i" counts the objects, obj0 .. obj(i - 1), as every list of the
-    // configuration files does.
-    const int count = TruncInt(file->getFloat(u"Kingdom::i"));
-    for (int k = 0; k < count && k < 100; ++k) {
+    // "Kingdom::i" is the number of the last object: the file holds obj0 ..
+    // obj(i), i + 1 objects (unlike the other lists of the data files).
+    const int last = TruncInt(file->getFloat(u"Kingdom::i"));
+    for (int k = 0; k <= last && k < 100; ++k) {
         const String obj = numbered(u"Kingdom::obj", k);
-        if (file->getString(obj + u"::id").empty())
-            break; // the count names more objects than the file holds
+        if (file->getString(obj + u"::id").empty()) {
+            TRCMFile::errorMsg(u"data/KingdomObjects.txt names objects up to obj" + IntToString(last) +
+                               u" but holds " + IntToString(k) + u"; the kingdom stops there");
+            break;
+        }
         TKingdomObject &object = objects.emplace_back();
         object.id = TruncInt(file->getFloat(obj + u"::id"));
         object.price = std::max(0, TruncInt(file->getFloat(obj + u"::price")));
@@ -227,8 +230,11 @@ int TKingdom::Setup()
     _SetupBack();
     _SetupObjects();
     TChmuraKind::setup();
+    // Only one waterfall runs at a time (the first stops when the second is
+    // bought): six flows of 50 particles every 500 ms, each in its slot for up
+    // to 1.5 s, keep at most 900 alive.
     if (!waterfallParticles)
-        waterfallParticles = NewParticlePackage(1500);
+        waterfallParticles = NewParticlePackage(1000);
     waterfall1 = loadWaterfall(1, 5, waterfallParticles.get());
     waterfall2 = loadWaterfall(2, 6, waterfallParticles.get());
     sparkImage = LoadReportedImage(dataPath + u"gfx/effects/ff.png");
@@ -243,8 +249,9 @@ int TKingdom::Setup()
 
 int TKingdom::FullyUpgraded() const
 {
-    // Everything the objects file holds is bought (a short file is finished sooner).
-    return currentProfile && currentProfile->UpgradeStep >= static_cast<int>(objects.size()) ? 1 : 0;
+    // All fifteen bought. A short objects file leaves nothing more to buy, but
+    // never makes the kingdom finished.
+    return currentProfile && currentProfile->UpgradeStep >= KINGDOM_OBJECTS ? 1 : 0;
 }
 
 int TKingdom::CurrentPrice() const
@@ -500,7 +507,8 @@ int TKingdom::_prepareSelf()
 int TKingdom::_prepareObjects()
 {
     ObjectsToDraw.clear();
-    const int step = currentProfile ? currentProfile->UpgradeStep : 0;
+    // Bounded by the objects there are, whatever step the profile holds.
+    const int step = currentProfile ? std::min(currentProfile->UpgradeStep, static_cast<int>(objects.size())) : 0;
     for (int id = 0; id < step; ++id)
         if (TKingdomObject *object = GetKingdomObjectById(id))
             ObjectsToDraw.push_back(object);

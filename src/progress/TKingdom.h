@@ -116,5 +116,5 @@ public:
     std::list<TFireFlyOne> otherFireFlies;
 };
 
-// Every object bought: the design's fifteen.
+// Every object bought: fifteen.
 constexpr int KINGDOM_OBJECTS = 15;

@@ -2,6 +2,7 @@
 
 #include "data/StringSplit.h"
 #include "data/TRCMFile.h"
+#include "progress/TKingdom.h"
 #include "progress/TStages.h"
 #include "screen/Globals.h"
 #include "puzzle/TLevel.h"
@@ -20,6 +21,26 @@ String numbered(const String &key, int n)
 int readInt(const TRCMFile &file, const String &key)
 {
     return TruncInt(file.getFloat(key));
+}
+
+// The highest n of the "profile::levels::level" + n entries of a profile file.
+int highestRecordNumber(const TRCMFile &file)
+{
+    const TRCMGroup *profile = file._grupa.getGroup(u"profile");
+    const TRCMGroup *group = profile ? profile->getGroup(u"levels") : nullptr;
+    int highest = 0;
+    if (!group)
+        return highest;
+    const String prefix = u"level";
+    for (const auto &entry : group->_listaWpisow) {
+        const String &id = entry->_id;
+        if (id.size() <= prefix.size() || !EqualsNoCase(id.substr(0, prefix.size()), prefix))
+            continue;
+        const String digits = id.substr(prefix.size());
+        if (std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+            highest = std::max(highest, ToInt(digits));
+    }
+    return highest;
 }
 
 bool isCampaignLevel(int stage, int level)
@@ -199,10 +220,11 @@ int TProfile::playQuestLevel() const
 
 int TProfile::playLevel(int level)
 {
-    if (level != CurrLevel || !hasLevelInProgress()) {
-        CurrLevel = level;
+    // The level copy names its position, so an unfinished replay of an earlier
+    // level is resumed too, though the stage screen moved CurrLevel meanwhile.
+    CurrLevel = level;
+    if (!hasLevelInProgress())
         QUEST_LoadActLevel();
-    }
     CountMaxLevelNumber();
     return playQuestLevel();
 }
@@ -423,13 +445,17 @@ void TProfile::_loadData(const TRCMFile &file)
     // campaign (stage 4) has nothing to go on with.
     CurrLevel = std::clamp(CurrLevel, 1, CAMPAIGN_LEVELS);
     CurrStage = std::clamp(CurrStage, 0, CAMPAIGN_STAGES);
+    // Any other non-zero screen is still a game to go on with, on the stage screen.
+    if (ActScreen != 0 && ActScreen != 2)
+        ActScreen = 8;
     if (CurrStage == CAMPAIGN_STAGES)
         ActScreen = 0;
     HighestLevel = std::clamp(HighestLevel, 0, CAMPAIGN_LEVELS);
     HighestLevel = std::max(HighestLevel, CurrLevel);
-    Cash = std::max(Cash, 0);
-    UpgradeStep = std::max(UpgradeStep, 0);
-    hints = std::max(hints, 0);
+    Cash = AddCash(Cash, 0);
+    // The kingdom is rebuilt object by object up to this step on every visit.
+    UpgradeStep = std::clamp(UpgradeStep, 0, KINGDOM_OBJECTS);
+    hints = std::clamp(hints, 0, STORED_COUNT_MAX);
     levelsWithoutHint = std::clamp(levelsWithoutHint, 0, WINS_PER_HINT - 1);
     isTutorial = isTutorial != 0 ? 1 : 0;
     if (musicNumber < 1 || musicNumber > 9)
@@ -446,10 +472,14 @@ void TProfile::_loadLevelDatas(const TRCMFile &file)
 {
     levels.clear();
     const int count = readInt(file, u"profile::levels::i");
-    for (int k = 1; k <= count; ++k) {
+    // A damaged record (missing or empty) is skipped and the ones after it
+    // kept. The walk stops at the highest record number the file holds, so a
+    // count far past the records costs nothing.
+    const int last = std::min(count, highestRecordNumber(file));
+    for (int k = 1; k <= last; ++k) {
         const String text = file.getString(numbered(u"profile::levels::level", k));
         if (text.empty())
-            break; // the count names more records than the file holds
+            continue;
         TLevelScore record;
         record.FromString(text);
         // One record per campaign level: a stray or repeated one is dropped.

@@ -2,6 +2,7 @@
 
 #include "platform/Strings.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -16,6 +17,18 @@ constexpr int CAMPAIGN_LEVELS = 20;
 // Ten won levels earn a hint.
 constexpr int WINS_PER_HINT = 10;
 constexpr int TIP_COUNT = 64;
+// The largest count a profile file holds exactly: its numbers are stored as
+// floats, whose integers are exact up to 2^24.
+constexpr int STORED_COUNT_MAX = 9999999;
+// Coins are kept within this, so a profile changed by hand never overflows the
+// counter when a coin is found, and saving never changes the count.
+constexpr int CASH_MAX = STORED_COUNT_MAX;
+// cash + amount, within 0 and CASH_MAX.
+inline int AddCash(int cash, int amount)
+{
+    const long long sum = static_cast<long long>(cash) + amount;
+    return static_cast<int>(std::clamp<long long>(sum, 0, CASH_MAX));
+}
 
 // The result of one campaign level: the latest win, or a record created empty.
 class TLevelScore {

@@ -22,6 +22,8 @@ constexpr int ROW_X = 310;
 constexpr int ROW_W = 410;
 constexpr int LIST_Y = 200;
 constexpr int TITLE_Y = 150;
+// Room kept between the last row and the buttons.
+constexpr float ROW_GAP = 8;
 
 String numbered(const String &key, int n)
 {
@@ -45,6 +47,12 @@ int TProfileManager::setup()
     gui = CreateGui(dataPath + u"localized/#LANG#/gui/profileManager.gui");
     font1 = GetFont(dataPath + u"gfx/fonts/font.ttf", 44);
     font2 = GetFont(dataPath + u"gfx/fonts/font.ttf", 32);
+    // The names stay above the highest button, wherever the layout puts it.
+    listBottom = 454;
+    if (gui)
+        for (const char16_t *id : {u"OK", u"NEW", u"RENAME", u"DELETE"})
+            if (const TGuiObjectPtr button = gui->FindObject(id))
+                listBottom = std::min(listBottom, button->dim.y - ROW_GAP);
     return 0;
 }
 
@@ -198,6 +206,33 @@ float TProfileManager::lineHeight() const
     return static_cast<float>(TextHeight(u"A"));
 }
 
+int TProfileManager::rowsInView() const
+{
+    const float line = lineHeight();
+    if (line <= 0)
+        return 1;
+    return std::max(1, static_cast<int>((listBottom - LIST_Y) / line));
+}
+
+void TProfileManager::scrollBy(int rows)
+{
+    const int last = std::max(0, static_cast<int>(profiles.size()) - rowsInView());
+    firstRow = std::clamp(firstRow + rows, 0, last);
+}
+
+void TProfileManager::scrollToActive()
+{
+    for (std::size_t k = 0; k < profiles.size(); ++k)
+        if (profiles[k] == currentProfile) {
+            const int row = static_cast<int>(k);
+            if (row < firstRow)
+                firstRow = row;
+            else if (row >= firstRow + rowsInView())
+                firstRow = row - rowsInView() + 1;
+        }
+    scrollBy(0);
+}
+
 float TProfileManager::CountY() const
 {
     const float h = panelHeight();
@@ -246,11 +281,13 @@ int TProfileManager::_drawProfiles()
 
     const float line = lineHeight();
     SetFont(font2);
-    for (std::size_t k = 0; k < profiles.size(); ++k) {
+    const int rows = rowsInView();
+    const int end = std::min(static_cast<int>(profiles.size()), firstRow + rows);
+    for (int k = firstRow; k < end; ++k) {
         const TProfile *profile = profiles[k].get();
         const String &name = profile->name;
         const int x = 512 - TextWidth(name) / 2;
-        const int y = TruncInt(LIST_Y + static_cast<float>(k) * line + y0);
+        const int y = TruncInt(LIST_Y + static_cast<float>(k - firstRow) * line + y0);
         const bool isOver = profile == over;
         if (profile == currentProfile.get()) {
             SetColor(255, 255, 255);
@@ -270,6 +307,13 @@ int TProfileManager::_drawProfiles()
             _drawMyText(name, x, y, 100, 100, 100);
         }
     }
+    // Names beyond the view: a mark above or below says the list goes on.
+    const String more = u"...";
+    const int mx = 512 - TextWidth(more) / 2;
+    if (firstRow > 0)
+        _drawMyText(more, mx, TruncInt(LIST_Y - 0.6f * line + y0), 200, 200, 200);
+    if (end < static_cast<int>(profiles.size()))
+        _drawMyText(more, mx, TruncInt(LIST_Y + static_cast<float>(rows) * line - 0.45f * line + y0), 200, 200, 200);
     return 0;
 }
 
@@ -297,11 +341,16 @@ int TProfileManager::_updateProfiles()
         if (TGuiObjectPtr button = gui->GetObject(u"DELETE"))
             button->SetState(profiles.size() != 1, profiles.size() != 1);
     over = nullptr;
+    scrollBy(0); // the list may have shrunk
     if (showPer < 1)
         return 0;
+    // Wheel up or the up arrow shows earlier names.
+    const int wheel = TruncInt(mouse->vz);
+    scrollBy(-wheel + (KeyHits(KEY_DOWN) ? 1 : 0) - (KeyHits(KEY_UP) ? 1 : 0));
     const float line = lineHeight();
-    for (std::size_t k = 0; k < profiles.size(); ++k) {
-        const float y = CountY() + LIST_Y + static_cast<float>(k) * line - 4;
+    const int end = std::min(static_cast<int>(profiles.size()), firstRow + rowsInView());
+    for (int k = firstRow; k < end; ++k) {
+        const float y = CountY() + LIST_Y + static_cast<float>(k - firstRow) * line - 4;
         if (mouse->inRect(ROW_X, y, ROW_W, line))
             over = profiles[k].get();
     }
@@ -333,6 +382,7 @@ int TProfileManager::prepare()
     showPer = 0;
     dShowPer = 1;
     over = nullptr;
+    scrollToActive();
     ClearKeys();
     globalSnd->playMySound(u"show");
     return 0;
@@ -377,8 +427,10 @@ int TProfileManager::goOk()
 int TProfileManager::goNew()
 {
     const String name = CleanProfileName(enterText->mainloop(this, String()));
-    if (!name.empty() && !isNameTaken(name))
+    if (!name.empty() && !isNameTaken(name)) {
         CreateNewProfile(name);
+        scrollToActive();
+    }
     return 0;
 }
 
@@ -400,5 +452,6 @@ int TProfileManager::goDelete()
         return 0;
     std::erase(profiles, currentProfile);
     currentProfile = profiles.front();
+    scrollToActive();
     return 0;
 }

@@ -61,6 +61,11 @@ public:
     TImageFontPtr font2;
     int loadedOnce = 0;
     TProfile *over = nullptr;
+    // The list scrolls (wheel, arrow keys) when it holds more names than fit
+    // above the buttons: firstRow is the first name shown.
+    int firstRow = 0;
+    float listBottom = 454; // the rows end here, above the buttons
+    int rowsInView() const;
 
 private:
     String listPath() const;
@@ -70,4 +75,7 @@ private:
     void addProfilesFromFolders();
     float panelHeight() const;
     float lineHeight() const;
+    void scrollBy(int rows);
+    // Scrolls the least that shows the active player.
+    void scrollToActive();
 };

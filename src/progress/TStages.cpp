@@ -37,6 +37,9 @@ constexpr float MINI_MARGIN = 8;
 constexpr float SCROLL_SPEED = 0.05f;
 constexpr float OVER_SPEED = 0.05f;
 constexpr const char16_t *ELEMENT_RUNES[4] = {u"water", u"air", u"fire", u"earth"};
+// The rune bar's first slot on this screen: centred under the cards, over the
+// open water between the buttons.
+constexpr float RUNE_BAR_LEFT = 461, RUNE_BAR_TOP = 548;
 
 TImagePtr loadCentred(const String &path)
 {
@@ -381,6 +384,8 @@ int TStages::Setup()
     gui = CreateGui(dataPath + u"localized/" + language + u"/gui/stages.gui");
     aSpeed = 0.02f;
     LoadMiniLevels();
+    // The current card's sparkles need more than 500 slots: 25 sparkles of two
+    // particles every 25 ms, each living up to 350 ms, keep 500 to 700 alive.
     if (!sparkles)
         sparkles = NewParticlePackage(1000);
     if (!runePackage)
@@ -395,12 +400,14 @@ float TStages::stripX() const
 
 int TStages::_drawBack()
 {
-    const int stage = currentProfile ? std::clamp(currentProfile->CurrStage, 0, 3) : 0;
-    (void)stage;
     SetPlainState(1);
-    // The story's clearing, with the stage's rune resting above the cards.
+    // The story's clearing, with the stage's rune resting above the cards and
+    // the bar of runes below them, where no card hides it.
+    IntroRunes::drawShiftX = RUNE_BAR_LEFT - IntroRunes::SlotX(0);
+    IntroRunes::drawShiftY = RUNE_BAR_TOP - RUNE_BAR_Y;
     if (intro)
-        intro->Draw();
+        intro->DrawScene();
+    IntroRunes::drawShiftX = IntroRunes::drawShiftY = 0;
     SetPlainState(alpha);
     SetFont(Font);
     const String progress = IntToString(currentProfile ? currentProfile->CurrLevel : 1) + u"/20";

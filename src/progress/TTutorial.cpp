@@ -353,6 +353,10 @@ int TTutorialTip::OnUpdate()
 {
     UpdateAlpha();
     if (dAlpha != 0 && (CheckIfErase() || HideTime < GameMilliSecs())) {
+        // The click that sends a tip away does only that: no cell, orb or
+        // button under it answers too.
+        if (CheckIfErase())
+            mouse->takeLeftClick();
         OnHide();
         if (number() == 2)
             tip2Time = GameMilliSecs();

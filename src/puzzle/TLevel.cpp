@@ -1,6 +1,7 @@
 #include "puzzle/TLevel.h"
 
 #include "data/TRCMFile.h"
+#include "progress/TProfile.h"
 #include "puzzle/ColorTable.h"
 #include "puzzle/LevelLayout.h"
 #include "puzzle/LineRuns.h"
@@ -557,6 +558,10 @@ private:
             problem(u"negative play time; 0 is used");
             level.minutes = std::max(level.minutes, 0);
             level.seconds = std::max(level.seconds, 0);
+        }
+        if (level.Cash < 0 || level.Cash > CASH_MAX) {
+            problem(u"coin count " + IntToString(level.Cash) + u" outside 0.." + IntToString(CASH_MAX));
+            level.Cash = AddCash(level.Cash, 0);
         }
         if (level.Amuleth < 0 || level.Amuleth > amulethMax) {
             problem(u"amulet charge " + IntToString(level.Amuleth) + u" outside 0..100");

@@ -61,15 +61,26 @@ private:
     TMainGame &game;
 };
 
-// n random picks, repetition allowed, from the candidates.
+// n random picks from the candidates: n different ones while there are that
+// many (four strikes of the amulet are four cells), else with repetition, so
+// every pick still lands on a candidate.
 std::vector<TTile *> pick(const std::vector<TTile *> &candidates, int n)
 {
     std::vector<TTile *> picks;
     if (candidates.empty())
         return picks;
-    const int last = static_cast<int>(candidates.size()) - 1;
+    const int count = static_cast<int>(candidates.size());
+    if (count >= n) {
+        std::vector<TTile *> left = candidates;
+        for (int k = 0; k < n; ++k) {
+            const int at = RandomInt(k, count - 1);
+            std::swap(left[static_cast<std::size_t>(k)], left[static_cast<std::size_t>(at)]);
+            picks.push_back(left[static_cast<std::size_t>(k)]);
+        }
+        return picks;
+    }
     for (int k = 0; k < n; ++k)
-        picks.push_back(candidates[RandomInt(0, last)]);
+        picks.push_back(candidates[static_cast<std::size_t>(RandomInt(0, count - 1))]);
     return picks;
 }
 
@@ -377,6 +388,8 @@ void TMainGame::developerKeys()
 int TMainGame::update()
 {
     CommonUpdate();
+    // The tip goes first: the click that dismisses it is its own.
+    UpdateTutorialTip(*this);
     if (fade == 0)
         _updateAlpha();
     _updateState();
@@ -385,7 +398,6 @@ int TMainGame::update()
     _updateNumbersAlpha();
     _updateTilesAlpha();
     _updateMOVING();
-    UpdateTutorialTip(*this);
     _updatePanel();
     return 0;
 }
@@ -413,6 +425,7 @@ void TMainGame::_updateState_BEGIN()
     level->dNumbersAlpha = 1;
     if (level->numbersAlpha >= 1.0f) {
         state = GAME_NORMAL;
+        Print(u"Level play begins"); // for scripts driving the game, as the grid line is
         // The level's clock starts with play, not with the screen.
         secondTime = ClockMillis() + 1000;
     }

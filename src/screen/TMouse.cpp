@@ -37,6 +37,13 @@ void TMouse::update()
     leftHolded = MouseHeld(1) || leftPressed > 0;
     rightHolded = MouseHeld(2) || rightPressed > 0;
     midHolded = MouseHeld(3) || midPressed > 0;
+    if (leftTaken) {
+        // A new press is a new click; until then the taken one stays taken.
+        if (leftPressed > 0 || !leftHolded)
+            leftTaken = 0;
+        else
+            leftHolded = 0;
+    }
     z = static_cast<float>(WheelPosition());
     vx = x - oldX;
     vy = y - oldY;
@@ -63,4 +70,11 @@ void TMouse::draw()
 int TMouse::inRect(float rx, float ry, float rw, float rh) const
 {
     return x >= rx && x <= rx + rw && y >= ry && y <= ry + rh;
+}
+
+void TMouse::takeLeftClick()
+{
+    leftPressed = 0;
+    leftHolded = 0;
+    leftTaken = 1;
 }

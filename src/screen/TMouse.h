@@ -16,11 +16,15 @@ public:
     int GetY() const { return TruncInt(y); }
     // Edges count as inside.
     int inRect(float rx, float ry, float rw, float rh) const;
+    // The left press of this frame was answered (a tip sent away): nothing else
+    // sees it, nor the button held after it, until it is released.
+    void takeLeftClick();
 
     TImagePtr cur;
     int leftPressed = 0, rightPressed = 0, midPressed = 0;
     int leftHolded = 0, rightHolded = 0, midHolded = 0;
     int isCustom = 1;
+    int leftTaken = 0; // the held left button belongs to a click already answered
     float x = 0, y = 0;
     float vx = 0, vy = 0;
     float z = 0, vz = 0;

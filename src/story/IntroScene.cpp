@@ -790,13 +790,13 @@ int IntroRunes::Draw()
     if (!active)
         return 0;
     for (int k = 0; k < 4; ++k) {
-        const float y = RUNE_BAR_Y + bobY(k);
+        const float y = RUNE_BAR_Y + bobY(k) + drawShiftY;
         if (!visible[static_cast<size_t>(k)] || !runes[static_cast<size_t>(k)])
             continue;
         sceneState(alpha, BLEND_ALPHA);
         SetScale(0.2f, 0.2f);
         DrawImage(runes[static_cast<size_t>(k)]->img[static_cast<size_t>(runePicture(k))],
-                  SlotX(k), y);
+                  SlotX(k) + drawShiftX, y);
     }
     if (current)
         current->draw();

@@ -171,6 +171,9 @@ struct IntroRunes {
     static inline std::array<int, 4> visible{};
     static inline std::array<TPulsar, 4> bob;
     static inline TRune *current = nullptr;
+    // Where the four slots are drawn, moved from their place above the cauldron:
+    // the stage screen's cards stand there, so it shows the bar below them.
+    static inline float drawShiftX = 0, drawShiftY = 0;
 };
 
 // The closing: all four runes glide into the cauldron and fade.

@@ -122,10 +122,16 @@ int TIntro::_DrawStoryTalks()
     return 0;
 }
 
-int TIntro::Draw()
+int TIntro::DrawScene()
 {
     _DrawBackground();
     _DrawAnim();
+    return 0;
+}
+
+int TIntro::Draw()
+{
+    DrawScene();
     _DrawStoryTalks();
     _drawGui();
     _DrawGoodBye();

@@ -15,6 +15,9 @@ public:
     int setup() override;
     int draw() override { return Draw(); }
     int Draw();
+    // The clearing and its figures alone, for the stage screen to draw behind
+    // its cards; it draws the talks itself, over them.
+    int DrawScene();
     int update() override;
 
     int InitIntro();

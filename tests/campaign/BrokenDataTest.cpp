@@ -16,6 +16,7 @@
 #include "puzzle/PlayScreenHooks.h"
 #include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
+#include "screen/TMouse.h"
 #include "story/StoryTalk.h"
 #include "story/TCredits.h"
 
@@ -127,6 +128,18 @@ std::vector<std::string> sampleOf(const std::vector<std::string> &files)
     return sample;
 }
 
+// The damages tried: all three, or those ORRENDALE_BROKEN_DATA_DAMAGE names
+// ("removed", "halved", "garbage", separated by commas).
+std::vector<Damage> damages()
+{
+    const char *names = std::getenv("ORRENDALE_BROKEN_DATA_DAMAGE");
+    std::vector<Damage> chosen;
+    for (Damage damage : {Damage::Removed, Damage::Halved, Damage::Garbage})
+        if (!names || std::string(names).find(damageName(damage)) != std::string::npos)
+            chosen.push_back(damage);
+    return chosen;
+}
+
 std::vector<Case> cases()
 {
     const std::vector<std::string> files = dataFiles();
@@ -134,7 +147,7 @@ std::vector<Case> cases()
     std::vector<Case> list;
     for (const std::string &file : which.empty() ? sampleOf(files) : files)
         if (which.empty() || which == "all" || file.find(which) != std::string::npos)
-            for (Damage damage : {Damage::Removed, Damage::Halved, Damage::Garbage})
+            for (Damage damage : damages())
                 list.push_back({file, damage});
     return list;
 }
@@ -272,11 +285,16 @@ private:
         TMainGame &game = *mainGame;
         if (game.state != GAME_NORMAL || game.fade != 0 || !game.level)
             return;
-        if (currentProfile && currentProfile->CurrTip && currentProfile->CurrTip->alpha >= 1 &&
-            currentProfile->CurrTip->dAlpha != 0) {
-            input.click(20, 400);
+        // A tip coming up is waited for and sent away once shown: a press as it
+        // becomes fully shown would be the tip's, not the stroke's. The click
+        // that sends it away is its own until the button is up.
+        if (currentProfile && currentProfile->CurrTip && currentProfile->CurrTip->dAlpha != 0) {
+            if (currentProfile->CurrTip->alpha >= 1)
+                input.click(20, 400);
             return;
         }
+        if (mouse->leftTaken)
+            return;
         // A level the damage left without a single solution cannot be won by
         // reasoning: the visit ends here.
         if (!hand.hasPlan() && !hand.plan(game).empty())
@@ -611,7 +629,7 @@ TEST(BrokenDataTest, EveryDataFileRemovedHalvedOrGarbled)
     const std::vector<Case> list = cases();
     ASSERT_FALSE(list.empty());
     if (!std::getenv("ORRENDALE_BROKEN_DATA")) {
-        ASSERT_GE(list.size(), 150u);
+        ASSERT_GE(list.size(), 50u * damages().size());
     }
     const char *jobsText = std::getenv("ORRENDALE_TEST_JOBS");
     const int jobs = jobsText ? std::max(1, std::atoi(jobsText)) : 2;
@@ -621,7 +639,7 @@ TEST(BrokenDataTest, EveryDataFileRemovedHalvedOrGarbled)
         const std::string fault = faultOf(run, control.read);
         EXPECT_EQ(fault, "") << run.c.file << " " << damageName(run.c.damage) << "\n" << tail(run.output);
     }
-    std::printf("Files broken: %zu, cases: %zu, files the visit reads: %zu; outcomes:", list.size() / 3,
+    std::printf("Files broken: %zu, cases: %zu, files the visit reads: %zu; outcomes:", list.size() / damages().size(),
                 list.size(), control.read.size());
     for (const auto &[outcome, count] : outcomes)
         std::printf(" %s %d", outcome.c_str(), count);

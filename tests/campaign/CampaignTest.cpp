@@ -18,6 +18,7 @@
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
+#include "screen/TMouse.h"
 #include "story/StoryTalk.h"
 #include "story/TCredits.h"
 
@@ -243,6 +244,16 @@ private:
     {
         if (kingdom->fade != 0 || kingdom->dFade != 0 || kingdom->alpha != 1)
             return;
+        // The kingdom's tip is sent away first: the click that does so buys nothing.
+        if (const auto &tip = currentProfile->CurrTip; tip && tip->dAlpha != 0) {
+            if (tip->alpha >= 1) {
+                ++tally.tipsSent;
+                input.click(IDLE_X, IDLE_Y);
+            }
+            return;
+        }
+        if (mouse->leftTaken)
+            return;
         TProfile &profile = *currentProfile;
         if (profile.UpgradeStep != expectedStep && waitForPurchase-- > 0)
             return;
@@ -265,11 +276,18 @@ private:
         TMainGame &game = *mainGame;
         if (game.state != GAME_NORMAL || game.fade != 0 || !game.level)
             return;
-        if (const auto &tip = currentProfile->CurrTip; tip && tip->alpha >= 1 && tip->dAlpha != 0) {
-            ++tally.tipsSent;
-            input.click(IDLE_X, IDLE_Y);
+        // A tip coming up is waited for and sent away once shown: a press as it
+        // becomes fully shown would be the tip's, not the stroke's. The click
+        // that sends it away is its own until the button is up.
+        if (const auto &tip = currentProfile->CurrTip; tip && tip->dAlpha != 0) {
+            if (tip->alpha >= 1) {
+                ++tally.tipsSent;
+                input.click(IDLE_X, IDLE_Y);
+            }
             return;
         }
+        if (mouse->leftTaken)
+            return;
         if (!hand.hasPlan())
             plan(game);
         if (mistakesLeft > 0 && hand.strokesDone >= mistakeAfter) {

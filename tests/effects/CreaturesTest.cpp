@@ -2,6 +2,8 @@
 
 #include "effects/StageScenes.h"
 #include "effects/TCreatures.h"
+#include "effects/TParticle.h"
+#include "gui/ValueRecords.h"
 #include "screen/Globals.h"
 
 #include <cmath>
@@ -239,6 +241,48 @@ TEST_F(CreaturesTest, WaterFlowBurstsSpreadAlongItsLine)
         EXPECT_EQ(p->n, 13);
         EXPECT_EQ(p->isAlphaBack, 1);
     }
+}
+
+// Numbers a damaged point file may hold, read into range: water flows, bubble
+// vents and light points then emit for a few seconds with every coordinate an
+// int can hold (the sanitizer build checks each conversion).
+TEST_F(CreaturesTest, DamagedPointFilesEmitWithinRange)
+{
+    writeFile("Game/data/effects/damaged.txt",
+              "dims {\n\ti = 4\n\td0 = 3e9, -3e9\n\td1 = nan, inf\n\td2 = -inf, 1e38\n"
+              "\td3 = 100, 200\n}\n");
+    const std::vector<TDim> points = LoadDimsXY(u"Game/data/effects/damaged.txt");
+    ASSERT_EQ(points.size(), 4u);
+    const float expected[4][2] = {{100000, -100000}, {0, 0}, {0, 100000}, {100, 200}};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(points[k].x, expected[k][0]);
+        EXPECT_EQ(points[k].y, expected[k][1]);
+    }
+
+    auto package = NewParticlePackage(1500);
+    std::vector<TWaterFlow> flows;
+    for (int variant = 0; variant <= 4; ++variant)
+        flows.push_back(CreateWaterFlow(points, {12}, 200, 10, 600, package.get(), variant));
+    TEarth2Background earth;
+    earth.Lights = points;
+    TWater2Background water;
+    water.bubbleDim = points;
+    for (int ms = 16; ms < 3000; ms += 16) {
+        at(ms);
+        for (TWaterFlow &flow : flows)
+            flow.Draw();
+        earth.DrawLights();
+        if (ms % 400 == 0)
+            water.GenerateBubbles();
+        TBubble.DrawAll();
+    }
+    EXPECT_GT(package->countInUse(), 0);
+    for (const TParticlePtr &p : package->lightBlend_particles)
+        if (p && p->isOnUse) {
+            EXPECT_LE(std::fabs(p->x1), 100100.0f);
+            EXPECT_LE(std::fabs(p->y2), 100100.0f);
+        }
 }
 
 TEST_F(CreaturesTest, ShortOrPicturelessFlowsEmitNothing)

@@ -5,6 +5,7 @@
 #include "progress/TProfile.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -98,6 +99,20 @@ TEST_F(TResTest, FlyerLoopsOnceAndCreditsOnceOnArrival)
     }
 }
 
+// A coin found with the counter at its top, as a profile changed by hand may
+// hold, keeps the counter there instead of running it over.
+TEST_F(TResTest, ACoinFoundAtTheTopOfTheCounterKeepsItThere)
+{
+    for (const int cash : {CASH_MAX, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(cash);
+        currentProfile->Cash = cash;
+        TRes::CreateFlyer(700, 500, 30, 700, 0, 5, 0)->Destroy();
+        EXPECT_EQ(currentProfile->Cash, CASH_MAX);
+    }
+    EXPECT_EQ(AddCash(3, -5), 0);
+    EXPECT_EQ(AddCash(3, 4), 7);
+}
+
 // The coin fades in over the first tenth and out over the last, and turns
 // with its progress: once from start to end.
 TEST_F(TResTest, CoinFadesAndTurnsWithProgress)
@@ -143,8 +158,9 @@ TEST_F(TResTest, TrailInTheFlyersColours)
                           (p->r1 == 200 && p->g1 == 200) || (p->r1 == 200 && p->g1 == 100);
         EXPECT_TRUE(gold && p->b1 == 0) << p->r1 << "," << p->g1 << "," << p->b1;
     }
-    while (!coinFlyers.empty())
+    for (int k = 0; k < 1000 && !coinFlyers.empty(); ++k)
         frame();
+    ASSERT_TRUE(coinFlyers.empty());
     EXPECT_EQ(currentProfile->Cash, 10); // a kingdom flyer carries nothing
     for (int k = 0; k < 45; ++k)
         frame();

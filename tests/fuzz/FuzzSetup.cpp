@@ -45,6 +45,19 @@ void forgetRecords()
     headless->clearMessages();
 }
 
+void advanceClock(int millis)
+{
+    headless->advanceClock(millis);
+}
+
+void expectSame(bool same, const char *what)
+{
+    if (same)
+        return;
+    std::fprintf(stderr, "round trip changed %s\n", what);
+    std::abort();
+}
+
 void clearUserFolder()
 {
     for (auto it = files().begin(); it != files().end();)

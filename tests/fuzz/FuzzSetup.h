@@ -35,6 +35,14 @@ struct ProgramEnded {};
 // grow with every input.
 void forgetRecords();
 
+// Moves the game clock on, so what emits on the clock (water flows, sparkles,
+// bubbles) runs as it does in play.
+void advanceClock(int millis);
+
+// Stops the run as a finding when a saved file read back lost or changed
+// something: `what` names it on the error output.
+void expectSame(bool same, const char *what);
+
 // Runs a reader; an ending of the program is an accepted outcome.
 template <class Reader> void guarded(Reader &&reader)
 {

@@ -34,17 +34,22 @@ protected:
         screen._prepareDelta();
     }
 
-    // Runs action at the first input pump at which ready() holds (at most
-    // `limit` pumps later, so a stuck dialog fails instead of hanging).
+    // Every scripted input has run by the end of the test: one whose moment
+    // never came is a failure, not a pass.
+    void TearDown() override
+    {
+        EXPECT_EQ(waiting, 0) << "scripted input that never ran: its condition never came to hold";
+        GuiFixture::TearDown();
+    }
+
+    // Runs action at the first input pump at which ready() holds. When it has
+    // not held `limit` pumps later the test fails, and the action runs all the
+    // same, so a stuck dialog fails instead of hanging.
     void when(std::function<bool()> ready, std::function<void(platform::Input &)> action,
               int limit = 2000)
     {
-        headless->queue([this, ready, action, limit](platform::Input &input) {
-            if (ready() || limit <= 0)
-                action(input);
-            else
-                when(ready, action, limit - 1);
-        });
+        ++waiting;
+        waitFor(std::move(ready), std::move(action), limit);
     }
     // Runs action `pumps` input pumps from now (three pumps make a frame).
     void later(int pumps, std::function<void(platform::Input &)> action)
@@ -84,4 +89,21 @@ protected:
 
     std::string setupOutput;
     PlainScreen screen;
+
+private:
+    void waitFor(std::function<bool()> ready, std::function<void(platform::Input &)> action, int limit)
+    {
+        headless->queue([this, ready, action, limit](platform::Input &input) {
+            if (!ready() && limit > 0) {
+                waitFor(ready, action, limit - 1);
+                return;
+            }
+            --waiting;
+            if (!ready())
+                ADD_FAILURE() << "scripted input: its condition did not come to hold in time";
+            action(input);
+        });
+    }
+
+    int waiting = 0; // scripted inputs still waiting for their moment
 };

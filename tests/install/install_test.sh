@@ -7,7 +7,7 @@
 #     install_test.sh BUILD_DIR
 #
 # Runs under xvfb-run (DISPLAY set). Needs desktop-file-validate, appstreamcli,
-# xdotool, cpack and dpkg-deb.
+# xdotool, cpack, dpkg-deb and lintian.
 set -uo pipefail
 build=$(realpath "$1")
 work=$(mktemp -d)
@@ -17,21 +17,22 @@ app=net.brackenmoor.Orrendale
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
-for f in bin/orrendale share/orrendale/Game/data/sounds.txt share/orrendale/Game/gfx/fonts/font.ttf \
+for f in games/orrendale bin/orrendale share/orrendale/Game/data/sounds.txt share/orrendale/Game/gfx/fonts/font.ttf \
          share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
          share/icons/hicolor/48x48/apps/$app.png share/icons/hicolor/256x256/apps/$app.png \
          share/icons/hicolor/scalable/apps/$app.svg share/doc/orrendale/LICENSE \
-         share/doc/orrendale/fonts/font-LICENSE.txt; do
+         share/doc/orrendale/fonts/font-LICENSE.txt share/doc/orrendale/copyright \
+         share/doc/orrendale/changelog.gz share/man/man6/orrendale.6.gz; do
     [[ -e $prefix/$f ]] || fail "not installed: $f"
 done
 desktop-file-validate "$prefix/share/applications/$app.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" >/dev/null || fail "metainfo"
 
 # The options answer without a display and end.
-version=$("$prefix/bin/orrendale" --version) || fail "--version"
+version=$("$prefix/games/orrendale" --version) || fail "--version"
 [[ $version == "orrendale "* ]] || fail "--version printed '$version'"
-"$prefix/bin/orrendale" --help | grep -q -- "--version" || fail "--help"
-"$prefix/bin/orrendale" --frobnicate >/dev/null 2>"$work/err"
+"$prefix/games/orrendale" --help | grep -q -- "--version" || fail "--help"
+"$prefix/games/orrendale" --frobnicate >/dev/null 2>"$work/err"
 [[ $? -ne 0 && $(wc -l <"$work/err") -eq 1 ]] || fail "an unknown option is not refused in one line"
 
 # Started from another folder, the installed program finds its data and reaches the menu.
@@ -39,7 +40,7 @@ mkdir -p "$work/elsewhere" "$work/home/brackenmoor/Orrendale/Data"
 printf 'settings {\n\tfullscreen = 0\n\tsoundVolume = 0\n\tmusicVolume = 0\n}\n' \
     >"$work/home/brackenmoor/Orrendale/Data/settings.txt"
 (cd "$work/elsewhere" && XDG_DATA_HOME=$work/home SDL_AUDIODRIVER=dummy \
-    exec "$prefix/bin/orrendale" >"$work/out.txt" 2>&1) &
+    exec "$prefix/games/orrendale" >"$work/out.txt" 2>&1) &
 game=$!
 for _ in $(seq 1 300); do
     grep -q "where = 1" "$work/out.txt" 2>/dev/null && break
@@ -65,13 +66,22 @@ wait "$game" || fail "the installed game ended with an error"
 deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
 [[ -n $deb ]] || fail "no package made"
 dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x"
-for f in usr/bin/orrendale usr/share/orrendale/Game/data/sounds.txt \
+[[ -e $work/unpacked/usr/bin/orrendale ]] && fail "the package has a program in /usr/bin"
+for f in usr/games/orrendale usr/share/orrendale/Game/data/sounds.txt \
          usr/share/applications/$app.desktop usr/share/icons/hicolor/48x48/apps/$app.png; do
     [[ -e $work/unpacked/$f ]] || fail "not in the package: $f"
 done
 info=$(dpkg-deb -I "$deb")
 depends=$(grep '^ Depends:' <<<"$info")
-for lib in libsdl2 libfreetype libpng libjpeg libvorbisfile liblua5.1 libgl1; do
+for lib in libsdl2 libfreetype libpng libjpeg libvorbisfile liblua5.1 libgl1 \
+           fonts-averia-serif-gwf fonts-averia-sans-gwf fonts-kaushanscript; do
     grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
+# The fonts are links to the font packages' files, relative inside /usr.
+for font in font.ttf font1.ttf ui.ttf; do
+    link=$work/unpacked/usr/share/orrendale/Game/gfx/fonts/$font
+    [[ -L $link && $(readlink "$link") == ../../../../fonts/* ]] || fail "$font is not a relative link to a font package"
+done
+# Debian's own checker: no error and no warning.
+lintian --fail-on error,warning "$deb" 2>/dev/null || fail "lintian"
 echo "PASS ($(basename "$deb"))"

@@ -122,6 +122,43 @@ TEST_F(ProfilePanelTest, CreateRenamePickAndDeleteThenOkSaves)
     EXPECT_EQ(PathKind(userPath + u"/Profiles/" + ProfileFolderId(u"MIRA") + u"/profile.dat"), 1);
 }
 
+TEST_F(ProfilePanelTest, ALongListScrollsAboveTheButtonsAndEveryPlayerCanBePicked)
+{
+    for (int k = 2; k <= 12; ++k)
+        profileManager->CreateNewProfile(String(u"P").append(IntToString(k)));
+    currentProfile = profileManager->profiles.front();
+    const TGuiObjectPtr newButton = profileManager->gui->FindObject(u"NEW");
+    ASSERT_TRUE(newButton);
+    const TProfile *overButton = currentProfile.get();
+    int firstAtEnd = -1;
+    when([this] { return panelShown(); }, [&](platform::Input &input) {
+        // Just inside the top of a button, where the rows went on before.
+        input.mouseMove(newButton->dim.cx, newButton->dim.y + 3);
+        later(6, [&](platform::Input &in) {
+            overButton = profileManager->over;
+            in.wheel(-20); // down, past the end
+            later(6, [&](platform::Input &in2) {
+                firstAtEnd = profileManager->firstRow;
+                clickName(in2, profileManager->rowsInView() - 1);
+                when([] { return currentProfile->name == u"P12"; }, [&](platform::Input &in3) {
+                    for (int k = 0; k < 20; ++k) {
+                        later(2 * k, [](platform::Input &i) { i.keyDown(KEY_UP); });
+                        later(2 * k + 1, [](platform::Input &i) { i.keyUp(KEY_UP); });
+                    }
+                    later(50, [](platform::Input &i) { i.keyDown(KEY_ESCAPE); });
+                    (void)in3;
+                }, 200);
+            });
+        });
+    });
+    profileManager->mainloop();
+    EXPECT_EQ(overButton, nullptr); // no name under the buttons
+    EXPECT_LT(profileManager->rowsInView(), 12);
+    EXPECT_EQ(firstAtEnd, 12 - profileManager->rowsInView());
+    EXPECT_EQ(currentProfile->name, u"P12"); // the last player is reachable
+    EXPECT_EQ(profileManager->firstRow, 0);  // and the arrows scroll back up
+}
+
 TEST_F(ProfilePanelTest, ANameClickedWhileThePanelSlidesInDoesNothing)
 {
     profileManager->CreateNewProfile(u"MIRA");

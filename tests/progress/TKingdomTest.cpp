@@ -7,6 +7,7 @@
 #include "puzzle/TGamePanel.h"
 #include "progress/TLevelSummary.h"
 
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -15,11 +16,12 @@ namespace {
 // written by each test.
 class TKingdomTest : public PlayFixture {
 protected:
-    // n objects priced 10, 20, 30...; object k has k % 3 landing points.
-    void writeObjects(int n)
+    // n objects priced 10, 20, 30...; object k has k % 3 landing points. The
+    // file names its last object, n - 1, or `claimed` when given.
+    void writeObjects(int n, int claimed = -1)
     {
         std::ostringstream file;
-        file << "Kingdom {\n\ti = " << n << "\n";
+        file << "Kingdom {\n\ti = " << (claimed >= 0 ? claimed : n - 1) << "\n";
         for (int k = 0; k < n; ++k) {
             file << "\tobj" << k << " {\n\t\tid = " << k << "\n\t\tprice = " << 10 * (k + 1)
                  << "\n\t\timages = 1\n\t\timg1 = \"none-" << k << ".png\"\n\t\tdim1 = " << 300 + k << ", 400\n"
@@ -33,9 +35,10 @@ protected:
         testing::internal::CaptureStdout();
         kingdom->setup();
         LoadTutorial();
-        testing::internal::GetCapturedStdout();
+        setupOutput = testing::internal::GetCapturedStdout();
         ASSERT_NE(kingdom->gui, nullptr);
     }
+    std::string setupOutput;
 };
 
 TEST_F(TKingdomTest, BuyingTakesThePriceAndSendsCoinsToTheObject)
@@ -82,6 +85,15 @@ TEST_F(TKingdomTest, EnteringShowsWhatWasBoughtAndALackingClickFlashesThePrice)
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2}));
 }
 
+TEST_F(TKingdomTest, EnteringWithAStepPastTheObjectsShowsThemAll)
+{
+    ASSERT_NO_FATAL_FAILURE(writeObjects(KINGDOM_OBJECTS));
+    // A profile changed by hand: the visit must not count up to it.
+    currentProfile->UpgradeStep = std::numeric_limits<int>::max();
+    kingdom->_prepareObjects();
+    EXPECT_EQ(kingdom->ObjectsToDraw.size(), static_cast<std::size_t>(KINGDOM_OBJECTS));
+}
+
 TEST_F(TKingdomTest, MenuAsksFirst)
 {
     ASSERT_NO_FATAL_FAILURE(writeObjects(KINGDOM_OBJECTS));
@@ -126,15 +138,24 @@ TEST_F(TKingdomTest, EverythingBoughtHidesTheShopAndStartsFireworks)
     EXPECT_EQ(kingdom->alpha, 1.0f);
 }
 
-TEST_F(TKingdomTest, AShortObjectsFileIsFinishedAtItsEnd)
+TEST_F(TKingdomTest, TheFileNamesItsLastObjectAndAShortFileIsReportedNotFinished)
 {
-    ASSERT_NO_FATAL_FAILURE(writeObjects(3));
-    EXPECT_EQ(TKingdom::objects.size(), 3u); // "i = 3" holds obj0 .. obj2
+    // "i = 14" holds obj0 .. obj14: all fifteen.
+    ASSERT_NO_FATAL_FAILURE(writeObjects(KINGDOM_OBJECTS));
+    EXPECT_EQ(TKingdom::objects.size(), static_cast<std::size_t>(KINGDOM_OBJECTS));
+    EXPECT_EQ(setupOutput.find("holds"), std::string::npos);
+
+    // A file claiming fifteen that holds three.
+    ASSERT_NO_FATAL_FAILURE(writeObjects(3, KINGDOM_OBJECTS - 1));
+    EXPECT_EQ(TKingdom::objects.size(), 3u);
+    EXPECT_NE(setupOutput.find("Napotkano problem : data/KingdomObjects.txt names objects up to obj14 but holds 3"),
+              std::string::npos)
+        << setupOutput;
     currentProfile->UpgradeStep = 3;
     currentProfile->Cash = 1000;
     EXPECT_EQ(kingdom->CurrentPrice(), -1);
-    EXPECT_EQ(kingdom->FullyUpgraded(), 1); // no button, no price
-    kingdom->KingdomUpgrade(); // nothing to buy, nothing broken
+    EXPECT_EQ(kingdom->FullyUpgraded(), 0); // no fireworks for a lost file
+    kingdom->KingdomUpgrade();               // nothing to buy, nothing broken
     EXPECT_EQ(currentProfile->UpgradeStep, 3);
     EXPECT_EQ(currentProfile->Cash, 1000);
     EXPECT_FALSE(mainGame->isKingdomUpgradeAvailable());

@@ -1,5 +1,6 @@
 #include "ProfileFixture.h"
 
+#include "progress/TKingdom.h"
 #include "progress/TStages.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
@@ -162,7 +163,7 @@ TEST_F(TProfileTest, StoredValuesAreBroughtIntoRange)
 {
     writeProfileFile(u"ODD", "profile {\n\tdata {\n\t\tname = \"ODD\"\n\t\tlevel = 33\n\t\tstage = 7\n"
                             "\t\tactScreen = 2\n\t\tmusicNumber = 0\n\t\thints = -4\n\t\tcash = -1\n"
-                            "\t\tisTutorial = 5\n\t\tlevelsWithoutHint = 12\n\t}\n"
+                            "\t\tisTutorial = 5\n\t\tlevelsWithoutHint = 12\n\t\tUpgradeStep = 3e9\n\t}\n"
                             "\ttips {\n\t\ttip3 = 9\n\t}\n"
                             "\tlevels {\n\t\ti = 5\n\t\tlevel1 = \"9|1|0|0|0|0|1\"\n"
                             "\t\tlevel2 = \"0|21|0|0|0|0|1\"\n\t\tlevel3 = \"0|2|0|0|0|0|1\"\n"
@@ -179,16 +180,52 @@ TEST_F(TProfileTest, StoredValuesAreBroughtIntoRange)
     EXPECT_EQ(profile->Cash, 0);
     EXPECT_EQ(profile->isTutorial, 1);
     EXPECT_EQ(profile->levelsWithoutHint, 9);
+    EXPECT_EQ(profile->UpgradeStep, KINGDOM_OBJECTS); // the kingdom counts up to it on every visit
     EXPECT_EQ(profile->WasTip[3], 1);
     // Only the campaign's levels, one record each; the count past the records stops.
     ASSERT_EQ(profile->levels.size(), 1u);
     EXPECT_EQ(profile->levels[0].toString(), u"0|2|0|0|0|0|1");
+
+    // Counts the file could not hold exactly, and a screen the game never stores.
+    writeProfileFile(u"RICH", "profile {\n\tdata {\n\t\tname = \"RICH\"\n\t\tcash = 2147483647\n"
+                              "\t\thints = 123456789\n\t\tactScreen = 5\n\t}\n}\n");
+    const auto rich = LoadProfile(ProfileFolderId(u"RICH"));
+    ASSERT_NE(rich, nullptr);
+    EXPECT_EQ(rich->Cash, CASH_MAX); // room left for the coins still to come
+    EXPECT_EQ(rich->hints, STORED_COUNT_MAX);
+    EXPECT_EQ(rich->ActScreen, 8);
+    rich->save();
+    const auto richAgain = LoadProfile(ProfileFolderId(u"RICH"));
+    ASSERT_NE(richAgain, nullptr);
+    EXPECT_EQ(richAgain->Cash, CASH_MAX); // saved without a coin lost
+    EXPECT_EQ(richAgain->hints, STORED_COUNT_MAX);
 
     writeProfileFile(u"ZERO", "profile {\n\tdata {\n\t\tname = \"ZERO\"\n\t}\n}\n");
     const auto zero = LoadProfile(ProfileFolderId(u"ZERO"));
     ASSERT_NE(zero, nullptr);
     EXPECT_EQ(zero->CurrLevel, 1);
     EXPECT_EQ(zero->CurrStage, 0);
+}
+
+TEST_F(TProfileTest, ADamagedLevelRecordIsSkippedAndTheRestKept)
+{
+    // Record 2 is lost, record 3 emptied; the count runs far past the records.
+    writeProfileFile(u"FERN", "profile {\n\tdata {\n\t\tname = \"FERN\"\n\t}\n"
+                              "\tlevels {\n\t\ti = 2000000000\n\t\tlevel1 = \"0|1|0|9|2|0|1\"\n"
+                              "\t\tlevel3 = \"\"\n\t\tlevel4 = \"0|2|1|0|3|1|1\"\n"
+                              "\t\tlevel5 = \"1|1|0|30|0|0|0\"\n\t}\n}\n");
+    const auto profile = LoadProfile(ProfileFolderId(u"FERN"));
+    ASSERT_NE(profile, nullptr);
+    std::vector<std::u16string> kept;
+    for (const TLevelScore &record : profile->levels)
+        kept.push_back(record.toString());
+    const std::vector<std::u16string> expected = {u"0|1|0|9|2|0|1", u"0|2|1|0|3|1|1", u"1|1|0|30|0|0|0"};
+    EXPECT_EQ(kept, expected);
+    // Saved and read again, nothing more is lost.
+    profile->save();
+    const auto again = LoadProfile(ProfileFolderId(u"FERN"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->levels.size(), expected.size());
 }
 
 TEST_F(TProfileTest, AGameWhoseLevelCopyIsLostCanStillGoOn)
@@ -364,6 +401,12 @@ TEST_F(TProfileTest, GoingOnWithALevelResumesOnlyItsUnfinishedPlay)
     EXPECT_EQ(profile.playLevel(3), 2);
     EXPECT_EQ(mainGame->level, inProgress);
     EXPECT_EQ(mainGame->level->getTile(0, 1, 0)->state, TILE_SHOWED_GOOD);
+    // The stage screen lists the levels from the highest meanwhile: a replay
+    // of an earlier level left unfinished still goes on.
+    profile.CurrLevel = 4;
+    EXPECT_EQ(profile.playLevel(3), 2);
+    EXPECT_EQ(mainGame->level, inProgress);
+    EXPECT_EQ(profile.CurrLevel, 3);
 
     // Won or lost, it starts afresh.
     inProgress->isFinished = 1;

@@ -75,6 +75,28 @@ TEST_F(TTutorialTest, FirstTipsComeInTurnAndGoWithAClickOnceShown)
     EXPECT_EQ(tip()->arrows[0].isSpecial, 1);
 }
 
+TEST_F(TTutorialTest, TheClickThatSendsATipAwayDoesNothingElse)
+{
+    ASSERT_TRUE(install({"AAAAAAAAAA", "A........A", "AAAAAAAAAA"}));
+    startPlay();
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() == 1 && tip()->alpha == 1.0f; }));
+    // Over an empty cell, where a reveal is a mistake.
+    const auto [x, y] = centreOf(1, 1);
+    frame([=](platform::Input &in) { in.mouseMove(x, y); });
+    frame([](platform::Input &in) { in.mouseDown(1); });
+    EXPECT_EQ(tip()->dAlpha, 0.0f);
+    frame(); // held a while, as a player's click is
+    release(1);
+    EXPECT_EQ(tileAt(0, 1, 1)->state, TILE_HIDDEN);
+    EXPECT_EQ(mainGame->level->mistakes, 0);
+    // The next click is the player's again.
+    const auto [gx, gy] = centreOf(0, 0);
+    frame([=](platform::Input &in) { in.mouseMove(gx, gy); });
+    frame([](platform::Input &in) { in.mouseDown(1); });
+    release(1);
+    EXPECT_EQ(tileAt(0, 0, 0)->state, TILE_SHOWED_GOOD);
+}
+
 TEST_F(TTutorialTest, AnUnclickedTipHidesAfterTenSecondsAndNeverComesBack)
 {
     ASSERT_TRUE(install({"AA", "A."}));

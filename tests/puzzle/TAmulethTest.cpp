@@ -67,6 +67,7 @@ TEST_F(AmuletTest, BoltsHopToTheirTargetsAndRevealEachOnceWhenTheGlowFalls)
         targetOf.push_back(l.dTile);
     }
     ASSERT_EQ(THint::boltSide, firstSide); // flipped four times
+    EXPECT_EQ(targets.size(), 4u);           // four cells, with far more than four hidden
 
     struct Seen {
         std::vector<int> hops; // game clock of each hop

@@ -286,24 +286,39 @@ TEST_F(MainGameTest, DeveloperColourKeysStayWithinTheLevel)
     cheats = 0;
 }
 
-TEST_F(MainGameTest, AmuletStrikesHiddenPictureCells)
+TEST_F(MainGameTest, AmuletStrikesFourHiddenPictureCells)
 {
-    ASSERT_TRUE(install({"AA", "AA"}));
-    startPlay();
-    mainGame->level->Amuleth = amulethMax;
-    for (int k = 0; k < 250 && TAmuleth::fill < 1; ++k)
-        frame();
-    ASSERT_EQ(TAmuleth::isActivated, 1);
-    mainGame->UseAmuleth();
-    EXPECT_EQ(mainGame->level->Amuleth, 0);
-    settle(120);
-    int revealed = 0;
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c)
-            revealed += tileAt(0, r, c)->isRevealed();
-    EXPECT_GE(revealed, 1);
-    EXPECT_EQ(mainGame->level->mistakes, 0);
-    EXPECT_EQ(mainGame->hint, nullptr); // dropped once its bolts are done
+    struct Case {
+        std::vector<std::string> rows;
+        int fewest, most; // cells revealed
+    };
+    // Four hidden cells or more: four different ones. Fewer: the four strikes
+    // are drawn with repetition among them, so a cell may be struck twice and
+    // another, by chance, not at all.
+    const Case cases[] = {{{"AA", "AA"}, 4, 4}, {{"AAA", "AAA"}, 4, 4}, {{"AA", ".."}, 1, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rows[0] + "/" + c.rows[1]);
+        for (int round = 0; round < 5; ++round) {
+            ASSERT_TRUE(install(c.rows));
+            startPlay();
+            mainGame->level->Amuleth = amulethMax;
+            for (int k = 0; k < 250 && TAmuleth::fill < 1; ++k)
+                frame();
+            ASSERT_EQ(TAmuleth::isActivated, 1);
+            mainGame->UseAmuleth();
+            ASSERT_TRUE(mainGame->hint);
+            EXPECT_EQ(mainGame->hint->list.size(), 4u);
+            EXPECT_EQ(mainGame->level->Amuleth, 0);
+            settle(120);
+            int revealed = 0;
+            for (const TTile &tile : mainGame->level->tile)
+                revealed += tile.isRevealed();
+            EXPECT_GE(revealed, c.fewest);
+            EXPECT_LE(revealed, c.most);
+            EXPECT_EQ(mainGame->level->mistakes, 0);
+            EXPECT_EQ(mainGame->hint, nullptr); // dropped once its bolts are done
+        }
+    }
 }
 
 TEST_F(MainGameTest, TalkGhostDelayHoldsAtTheClocksEnd)

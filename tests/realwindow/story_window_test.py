@@ -105,7 +105,8 @@ def finish_stage(game, stage, shots):
     write_player(game, stage, 20, won, 8)
     game.start()
     press_until(game, "level 20", 2)  # menu, continue panel, stage screen
-    time.sleep(5)
+    # The developer key wins only once play has begun.
+    wait_for("play on level 20", lambda: "Level play begins" in game.output(), 20)
     game.key("w")
     time.sleep(7)
     game.shot(f"{shots}-summary")

@@ -244,8 +244,9 @@ TEST_F(TalkTest, ClosingWhileFadingInFadesOutAndThenSendsTheEndImpulse)
 {
     StoryTalk::Activate(1, 0);
     StoryTalk *talk = StoryTalk::activeTalk;
-    while (talk->a < 0.4f)
+    for (int k = 0; k < 200 && talk->a < 0.4f; ++k)
         frame();
+    ASSERT_GE(talk->a, 0.4f);
     const float shown = talk->a;
     frame([this](platform::Input &input) { clickClose(input); });
     for (int k = 0; k < 4 && talk->da != 0; ++k)
@@ -253,11 +254,12 @@ TEST_F(TalkTest, ClosingWhileFadingInFadesOutAndThenSendsTheEndImpulse)
     ASSERT_EQ(talk->da, 0.0f);
     EXPECT_LT(talk->a, 1.0f);
     float lowest = talk->a;
-    while (StoryTalk::activeTalk) {
+    for (int k = 0; k < 200 && StoryTalk::activeTalk; ++k) {
         EXPECT_EQ(IntroCauldron::active, 0);
         lowest = talk->a;
         frame();
     }
+    ASSERT_EQ(StoryTalk::activeTalk, nullptr);
     EXPECT_LE(lowest, shown);
     EXPECT_EQ(talk->a, 0.0f);
     EXPECT_EQ(IntroCauldron::active, 1); // impulse 1 at the end
@@ -303,6 +305,25 @@ TEST_F(TalkTest, ALayoutWithoutItsButtonClosesWithAClickAnywhere)
     EXPECT_EQ(StoryTalk::activeTalk, nullptr);
 }
 
+TEST_F(TalkTest, TheStageScreenDrawsAShownTalkOnce)
+{
+    currentProfile->CurrStage = 0;
+    currentProfile->CurrLevel = 1;
+    testing::internal::CaptureStdout();
+    stages->prepare();
+    testing::internal::GetCapturedStdout();
+    StoryTalk::Activate(2, 0);
+    ASSERT_NE(StoryTalk::activeTalk, nullptr);
+    StoryTalk::activeTalk->a = 0.5f; // fading: drawn twice it would show darker
+    ASSERT_TRUE(StoryTalk::frame && StoryTalk::frame->texture);
+    headless->clearDraws();
+    stages->draw();
+    int boxes = 0;
+    for (const auto &draw : headless->draws())
+        boxes += draw.texture == StoryTalk::frame->texture.get() ? 1 : 0;
+    EXPECT_EQ(boxes, 1);
+}
+
 TEST_F(TalkTest, AnUnknownTalkShowsNothing)
 {
     StoryTalk::Activate(9, 0);
@@ -322,9 +343,40 @@ TEST_F(StoryTest, TheStageScreenDrawsTheClearingWithTheStagesRuneAtItsCentre)
     EXPECT_FLOAT_EQ(IntroRunes::current->x, RUNE_CENTRE_X);
     EXPECT_EQ(IntroRunes::visible[2], 0);
     EXPECT_EQ(IntroMage::alpha, 1.0f);
+    stages->alpha = 1; // the cards shown
     headless->clearDraws();
     stages->draw();
     EXPECT_GT(headless->draws().size(), 10u);
+
+    // The small runes of the bar stand clear of every card.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    const auto boxOf = [](const platform::DrawRecord &d) {
+        Box b{d.quad[0].x, d.quad[0].y, d.quad[0].x, d.quad[0].y};
+        for (const platform::Vertex &v : d.quad) {
+            b.x0 = std::min(b.x0, v.x);
+            b.y0 = std::min(b.y0, v.y);
+            b.x1 = std::max(b.x1, v.x);
+            b.y1 = std::max(b.y1, v.y);
+        }
+        return b;
+    };
+    std::vector<Box> cards, barRunes;
+    for (const platform::DrawRecord &d : headless->draws()) {
+        if (d.info.image && (d.info.image == stageGraphics.frame.get() || d.info.image == stageGraphics.cover.get()))
+            cards.push_back(boxOf(d));
+        for (const auto &rune : runes)
+            if (rune && d.info.scaleX < 0.5f &&
+                (d.info.image == rune->img[0].get() || d.info.image == rune->img[1].get()))
+                barRunes.push_back(boxOf(d));
+    }
+    ASSERT_FALSE(cards.empty());
+    EXPECT_EQ(barRunes.size(), 3u); // the stage's own rune is the big one
+    for (const Box &r : barRunes)
+        for (const Box &c : cards)
+            EXPECT_TRUE(r.x1 <= c.x0 || r.x0 >= c.x1 || r.y1 <= c.y0 || r.y0 >= c.y1)
+                << "a rune at " << r.x0 << ", " << r.y0 << " behind a card at " << c.x0 << ", " << c.y0;
 }
 
 TEST(CreditLineStyleTest, MarksChooseTheFontAndAreRemoved)
