@@ -3,6 +3,7 @@
 #include "app/Control.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
+#include "platform/Footprint.h"
 #include "progress/TStages.h"
 #include "screen/TDeltaTime.h"
 #include "story/IntroScene.h"
@@ -318,10 +319,14 @@ TEST_F(TalkTest, TheStageScreenDrawsAShownTalkOnce)
     ASSERT_TRUE(StoryTalk::frame && StoryTalk::frame->texture);
     headless->clearDraws();
     stages->draw();
-    int boxes = 0;
+    int pieces = 0;
     for (const auto &draw : headless->draws())
-        boxes += draw.texture == StoryTalk::frame->texture.get() ? 1 : 0;
-    EXPECT_EQ(boxes, 1);
+        pieces += draw.texture == StoryTalk::frame->texture.get() ? 1 : 0;
+    // A large picture is drawn as the pieces holding its visible pixels.
+    const platform::Footprint *footprint = StoryTalk::frame->footprint.get();
+    const int piecesOfOneBox =
+        footprint && footprint->ready && footprint->isUseful ? static_cast<int>(footprint->rects.size()) : 1;
+    EXPECT_EQ(pieces, piecesOfOneBox);
 }
 
 TEST_F(TalkTest, AnUnknownTalkShowsNothing)
