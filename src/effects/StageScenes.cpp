@@ -620,9 +620,9 @@ void TFire2Background::DrawGate()
 void TFire2Background::draw()
 {
     DrawBackground();
-    // A hundred dark clouds and the gate's smoke, all soft: at half resolution
-    // in the light detail set.
-    static SoftLayer soft(2);
+    // A hundred dark clouds and the gate's smoke, all soft and dim: at a
+    // quarter of the resolution in the light detail set.
+    static SoftLayer soft(4);
     soft.draw([this] {
         DrawClouds();
         DrawSMoke();

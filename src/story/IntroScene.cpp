@@ -220,6 +220,10 @@ int WoodsBackground::DrawFirstPlan()
     return 0;
 }
 
+// The clearing's fog drifts and its branches sway slowly: twenty repaints a
+// second show them as smoothly as sixty.
+constexpr int WOODS_HERTZ = 20;
+
 int WoodsBackground::Draw()
 {
     // The clearing and its fog change slowly: in the light detail set they are
@@ -237,7 +241,7 @@ int WoodsBackground::Draw()
             DrawFog(2);
             DrawFirstPlan();
         },
-        SceneCache::SCENE_HERTZ, true);
+        WOODS_HERTZ, true);
     return 0;
 }
 
