@@ -16,6 +16,7 @@
 #include "progress/TLoseScreen.h"
 #include "progress/TProfileManager.h"
 #include "progress/TStages.h"
+#include "screen/Canvases.h"
 #include "screen/Globals.h"
 #include "screen/TMouse.h"
 #include "story/TLogo.h"
@@ -192,8 +193,14 @@ int TMainMenu::_drawBack()
     SetBlend(BLEND_ALPHA);
     SetAlpha(1);
     SetScale(1, 1);
-    DrawImage(back, 0, 0);
-    DrawImage(second, 0, 0);
+    // The clearing and the trees framing it never move: one picture of both.
+    static SceneCache still;
+    still.draw(
+        [this] {
+            DrawImage(back, 0, 0);
+            DrawImage(second, 0, 0);
+        },
+        0, true);
     return _drawLeaves();
 }
 

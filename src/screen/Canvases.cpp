@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 int detailLevel = DETAIL_FULL;
 
@@ -112,7 +113,8 @@ void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque
         return;
     }
     const int now = GameMilliSecs();
-    const int period = hertz > 0 ? 1000 / hertz : 0;
+    // No rate: what does not move is painted once, until forgotten or lost.
+    const int period = hertz > 0 ? 1000 / hertz : std::numeric_limits<int>::max();
     const bool fresh = ScreenCanvas(canvas, 1) && !CanvasLost(canvas);
     // What paint animates by the frame length moves by every frame since the
     // last paint at once.
@@ -136,7 +138,8 @@ void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque
         sinceLastPaint = 0;
         EndCanvas();
         ++paints;
-        lastPaint = due || now - lastPaint >= 2 * period || now < lastPaint ? now : lastPaint + period;
+        lastPaint = due || hertz <= 0 || now - lastPaint >= 2 * period || now < lastPaint ? now
+                                                                                    : lastPaint + period;
         due = false;
     }
     DrawCanvas(canvas, opaque ? BLEND_SOLID : BLEND_PREMULTIPLIED);

@@ -53,8 +53,8 @@ private:
 class SceneCache {
 public:
     // Draws the cached picture, repainting it first when due, lost with the
-    // display, or forgotten. opaque: paint covers every pixel, so the picture
-    // goes without blending.
+    // display, or forgotten; hertz 0 paints it once (a still background).
+    // opaque: paint covers every pixel, so the picture goes without blending.
     void draw(const std::function<void()> &paint, int hertz, bool opaque);
     // The next draw repaints (the scene changed at once: a new level, a fade).
     void forget() { due = true; }

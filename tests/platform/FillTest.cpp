@@ -191,6 +191,20 @@ TEST_F(SceneCacheTest, RepaintsAtItsRateWithTheTimeThatPassed)
     EXPECT_EQ(paints, before + 4);
 }
 
+TEST_F(SceneCacheTest, AStillPictureIsPaintedOnceUntilForgotten)
+{
+    SceneCache still;
+    int paints = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        headless->advanceClockMicros(16667);
+        still.draw([&] { ++paints; }, 0, true);
+    }
+    EXPECT_EQ(paints, 1);
+    still.forget();
+    still.draw([&] { ++paints; }, 0, true);
+    EXPECT_EQ(paints, 2);
+}
+
 TEST(FrameWatchTest, LongFramesForSecondsLowerTheDetailAndHitchesDoNot)
 {
     const struct {
