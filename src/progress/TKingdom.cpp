@@ -340,16 +340,25 @@ int TKingdom::_drawClouds()
 int TKingdom::_drawBack()
 {
     SetPlainState(1);
-    const float skyWidth = sky ? static_cast<float>(sky->width) : 0;
-    backPer -= 0.1f * delta;
-    if (skyWidth > 0 && backPer < -skyWidth)
-        backPer += skyWidth;
-    DrawImage(sky, backPer, 0);
-    DrawImage(sky, backPer + skyWidth, 0);
-    DrawImage(mountains, 0, 97);
-    _drawClouds();
+    // The sky and its clouds drift slowly behind the valley: repainted at a
+    // lower rate in the light detail set, with what is built drawn over it.
+    static SceneCache scene;
+    scene.draw(
+        [this] {
+            SetPlainState(1);
+            const float skyWidth = sky ? static_cast<float>(sky->width) : 0;
+            backPer -= 0.1f * delta;
+            if (skyWidth > 0 && backPer < -skyWidth)
+                backPer += skyWidth;
+            DrawImage(sky, backPer, 0);
+            DrawImage(sky, backPer + skyWidth, 0);
+            DrawImage(mountains, 0, 97);
+            _drawClouds();
+            SetPlainState(1);
+            DrawImage(back, 0, 0);
+        },
+        SceneCache::SCENE_HERTZ, true);
     SetPlainState(1);
-    DrawImage(back, 0, 0);
     return 0;
 }
 
