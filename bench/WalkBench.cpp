@@ -132,6 +132,7 @@ public:
     {
         intervals.clear();
         fills.clear();
+        pictureFill.clear();
         measuring = false;
         finished = false;
         leaving = false;
