@@ -10,7 +10,9 @@
 // pixels (the overdraw). The game opens as at a first start: full screen at
 // the display's size, with a fresh per-user folder. Names limit the walk to
 // the screens whose names start with one of them ("play", "kingdom").
-// BENCH_SHOTS=dir keeps the last frame of each screen there as a PNG.
+// BENCH_SHOTS=dir keeps the last frame of each screen there as a PNG;
+// BENCH_DETAIL=full or light walks with that detail set (a software renderer
+// starts light); BENCH_FILLS=1 lists the pictures that shade the most pixels.
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
 #include "app/TOptions.h"
@@ -26,6 +28,7 @@
 #include "progress/TStages.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
+#include "screen/Canvases.h"
 #include "screen/Globals.h"
 #include "story/TCredits.h"
 #include "story/TIntro.h"
@@ -58,6 +61,9 @@ class WalkBackend : public platform::SdlGlBackend {
 public:
     void present() override
     {
+        // Held every frame: the game's frame watch would lower a slow full set.
+        if (forcedDetail >= 0)
+            detailLevel = forcedDetail;
         // The back buffer holds the frame only until it is presented.
         const bool last = measuring && micros() >= endAt;
         if (last && shots)
@@ -114,6 +120,7 @@ public:
     }
     bool byPicture = std::getenv("BENCH_FILLS") != nullptr;
     bool shots = std::getenv("BENCH_SHOTS") != nullptr;
+    int forcedDetail = -1;
     TPixmap shot;
     std::map<std::string, double> pictureFill;
 
@@ -304,6 +311,10 @@ int main(int argc, char **argv)
     walk->start(1, 60, false);
     StartUp();
     walk->stop();
+    // BENCH_DETAIL=full or light: that detail set instead of the one chosen
+    // from the renderer.
+    if (const char *detail = std::getenv("BENCH_DETAIL"))
+        walk->forcedDetail = std::string(detail) == "full" ? DETAIL_FULL : DETAIL_LIGHT;
     if (wanted("loading"))
         report("loading");
 
