@@ -299,6 +299,29 @@ TEST_F(CanvasWindowTest, ShapesInACanvasLookAsDrawnOnTheScreen)
     EXPECT_LE(nestedClose.largest, 3);
 }
 
+// Switching between window and full screen replaces the GL context, and with
+// it every canvas's pixels: a cached picture is painted again, never shown
+// empty.
+TEST_F(CanvasWindowTest, ACachedPictureIsPaintedAgainWhenTheDisplayIsReplaced)
+{
+    const auto paint = [] {
+        SetPlainState(1);
+        SetColor(200, 40, 90);
+        DrawRect(0, 0, VirtualWidth(), VirtualHeight());
+        SetPlainState(1);
+    };
+    SceneCache still;
+    const TPixmap first = frame([&] { still.draw(paint, 0, true); });
+    EXPECT_EQ(still.paints, 1);
+    ASSERT_TRUE(OpenDisplay(1024, 768, 0, 60, 0));
+    const TPixmap again = frame([&] { still.draw(paint, 0, true); });
+    EXPECT_EQ(still.paints, 2);
+    EXPECT_LE(compare(first, again).largest, 0);
+    const std::uint8_t *centre = &again.pixels[(static_cast<std::size_t>(384) * again.width + 512) * 4];
+    EXPECT_EQ(centre[0], 200);
+    EXPECT_EQ(centre[1], 40);
+}
+
 // Each stage scene, its clock held, painted straight onto the screen and
 // through its cache with the light detail set's soft layers: the player sees
 // the same scene.
