@@ -69,6 +69,7 @@ using platform::Input;
 // Files whose absence is normal, so it is not reported.
 const std::map<std::string, std::string> OPTIONAL = {
     {"data/standardRGB.txt", "an optional palette the colour table is matched to"},
+    {"gfx/branding/splash0.jpg", "the splash looks for its pictures by name and is left out without them"},
 };
 
 // The files without which the game does not start, each with the reason.
