@@ -43,15 +43,18 @@ struct RenderState {
 RenderState state;
 platform::FramePacer framePacer;
 
-// The canvas being drawn into (w 0: the screen), and the screen's view to go back to.
+// The virtual size and viewport, set aside while a canvas is drawn into.
+struct View {
+    float virtualW = 0, virtualH = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// A canvas being drawn into: its size in real pixels and the view to go back to.
 struct CanvasTarget {
     int w = 0, h = 0;
-    float virtualW = 0, virtualH = 0;
-    int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+    View outer;
 };
-CanvasTarget canvasTarget;
-// Canvases begun inside others: the targets to go back to, innermost last.
-std::vector<CanvasTarget> outerCanvases;
+// Canvases begun and not yet ended, innermost last; none: the screen.
+std::vector<CanvasTarget> canvases;
 
 int clampChannel(int v)
 {
@@ -103,8 +106,8 @@ void pushView()
     platform::Backend &machine = platform::backend();
     machine.setView(state.virtualW, state.virtualH, state.viewX, state.viewY, state.viewW,
                     state.viewH);
-    const int targetW = canvasTarget.w ? canvasTarget.w : machine.displayWidth();
-    const int targetH = canvasTarget.w ? canvasTarget.h : machine.displayHeight();
+    const int targetW = canvases.empty() ? machine.displayWidth() : canvases.back().w;
+    const int targetH = canvases.empty() ? machine.displayHeight() : canvases.back().h;
     const double pixelArea = state.virtualW > 0 && state.virtualH > 0
                                  ? double(targetW) / state.virtualW * targetH / state.virtualH
                                  : 1.0;
@@ -243,8 +246,7 @@ void layer::resetView()
 void layer::resetAllRenderState()
 {
     state = RenderState();
-    canvasTarget = {};
-    outerCanvases.clear();
+    canvases.clear();
     resetRenderState();
     if (hasBackend()) {
         backend().setLineWidth(state.lineWidth);
@@ -612,12 +614,11 @@ TImagePtr CreateCanvas(int w, int h)
 bool BeginCanvas(const TImagePtr &canvas, float virtualW, float virtualH)
 {
     // A few levels of canvases within canvases are plenty; more is a fault of the caller.
-    if (!canvas || !canvas->texture || outerCanvases.size() >= 4 || !(virtualW > 0 && virtualH > 0) ||
+    if (!canvas || !canvas->texture || canvases.size() >= 4 || !(virtualW > 0 && virtualH > 0) ||
         !backend().beginCanvas(*canvas->texture))
         return false;
-    outerCanvases.push_back(canvasTarget);
-    canvasTarget = {canvas->width, canvas->height, state.virtualW, state.virtualH,
-                    state.viewX, state.viewY, state.viewW, state.viewH};
+    canvases.push_back({canvas->width, canvas->height,
+                        {state.virtualW, state.virtualH, state.viewX, state.viewY, state.viewW, state.viewH}});
     state.virtualW = virtualW;
     state.virtualH = virtualH;
     state.viewX = state.viewY = 0;
@@ -629,18 +630,17 @@ bool BeginCanvas(const TImagePtr &canvas, float virtualW, float virtualH)
 
 void EndCanvas()
 {
-    if (!canvasTarget.w)
+    if (canvases.empty())
         return;
     backend().endCanvas();
-    state.virtualW = canvasTarget.virtualW;
-    state.virtualH = canvasTarget.virtualH;
-    state.viewX = canvasTarget.viewX;
-    state.viewY = canvasTarget.viewY;
-    state.viewW = canvasTarget.viewW;
-    state.viewH = canvasTarget.viewH;
-    canvasTarget = outerCanvases.empty() ? CanvasTarget() : outerCanvases.back();
-    if (!outerCanvases.empty())
-        outerCanvases.pop_back();
+    const View outer = canvases.back().outer;
+    canvases.pop_back();
+    state.virtualW = outer.virtualW;
+    state.virtualH = outer.virtualH;
+    state.viewX = outer.x;
+    state.viewY = outer.y;
+    state.viewW = outer.w;
+    state.viewH = outer.h;
     pushView();
 }
 

@@ -119,10 +119,9 @@ void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque
     // What paint animates by the frame length moves by every frame since the
     // last paint at once.
     sinceLastPaint += delta;
-    // A period counts from when the last paint was due, so 30 Hz stays 30 Hz
-    // at 60 frames a second; a clock that went back starts over.
     // At most every other frame: when frames come slower than the rate, a
     // repaint in each would cost more than painting straight onto the screen.
+    // A clock that went back starts over.
     ++framesSincePaint;
     if (!fresh || due || now < lastPaint || (now - lastPaint >= period && framesSincePaint >= 2)) {
         framesSincePaint = 0;
@@ -138,8 +137,7 @@ void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque
         sinceLastPaint = 0;
         EndCanvas();
         ++paints;
-        lastPaint = due || hertz <= 0 || now - lastPaint >= 2 * period || now < lastPaint ? now
-                                                                                    : lastPaint + period;
+        lastPaint = now;
         due = false;
     }
     DrawCanvas(canvas, opaque ? BLEND_SOLID : BLEND_PREMULTIPLIED);

@@ -245,14 +245,7 @@ private:
         if (kingdom->fade != 0 || kingdom->dFade != 0 || kingdom->alpha != 1)
             return;
         // The kingdom's tip is sent away first: the click that does so buys nothing.
-        if (const auto &tip = currentProfile->CurrTip; tip && tip->dAlpha != 0) {
-            if (tip->alpha >= 1) {
-                ++tally.tipsSent;
-                input.click(IDLE_X, IDLE_Y);
-            }
-            return;
-        }
-        if (mouse->leftTaken)
+        if (waitForTip())
             return;
         TProfile &profile = *currentProfile;
         if (profile.UpgradeStep != expectedStep && waitForPurchase-- > 0)
@@ -269,6 +262,22 @@ private:
         }
     }
 
+    // A tip coming up is waited for and sent away once shown: a press as it
+    // becomes fully shown would be the tip's, not the next action's. The click
+    // that sends it away is its own until the button is up. True while the
+    // frame is the tip's.
+    bool waitForTip()
+    {
+        if (const auto &tip = currentProfile->CurrTip; tip && tip->dAlpha != 0) {
+            if (tip->alpha >= 1) {
+                ++tally.tipsSent;
+                input.click(IDLE_X, IDLE_Y);
+            }
+            return true;
+        }
+        return mouse->leftTaken;
+    }
+
     // ---- Play -------------------------------------------------------------------------------
 
     void playFrame()
@@ -276,17 +285,7 @@ private:
         TMainGame &game = *mainGame;
         if (game.state != GAME_NORMAL || game.fade != 0 || !game.level)
             return;
-        // A tip coming up is waited for and sent away once shown: a press as it
-        // becomes fully shown would be the tip's, not the stroke's. The click
-        // that sends it away is its own until the button is up.
-        if (const auto &tip = currentProfile->CurrTip; tip && tip->dAlpha != 0) {
-            if (tip->alpha >= 1) {
-                ++tally.tipsSent;
-                input.click(IDLE_X, IDLE_Y);
-            }
-            return;
-        }
-        if (mouse->leftTaken)
+        if (waitForTip())
             return;
         if (!hand.hasPlan())
             plan(game);
