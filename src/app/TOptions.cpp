@@ -1,11 +1,9 @@
 #include "app/TOptions.h"
 
-#include "screen/Canvases.h"
-
-#include "story/TCredits.h"
-#include "progress/TKingdom.h"
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
+#include "progress/TKingdom.h"
+#include "story/TCredits.h"
 
 #include "audio/TGlobalSnd.h"
 #include "data/TRCMFile.h"
@@ -21,8 +19,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
-#include <numbers>
 
 TOptions::TOptions()
 {
@@ -52,11 +48,6 @@ void showWidget(TGui &gui, const char16_t *id, bool shown)
 {
     if (TGuiObjectPtr widget = gui.GetObject(id))
         widget->SetState(shown ? 1 : 0, shown ? 1 : 0);
-}
-
-float easeIn(float t)
-{
-    return std::sin(t * std::numbers::pi_v<float> / 2);
 }
 
 } // namespace
@@ -94,8 +85,7 @@ int TOptions::prepare()
     alpha = 0;
     dAlpha = 1;
     fade = dFade = 0;
-    showPer = 0;
-    dShowPer = 1;
+    slideIn();
     holded = 0;
     wynik = 0;
     SaveAll();
@@ -114,63 +104,53 @@ int TOptions::mainloop(TEkran *caller)
 {
     ekran = caller;
     prepare();
-    for (;;) {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-        if (gui) {
-            // OK and Escape in one frame close once; the Escape hit is then left unread.
-            if (gui->clickedItem(u"OK") || gui->clickedItem(u"OK2") || KeyHits(KEY_ESCAPE)) {
-                dShowPer = 0;
-                dAlpha = 0;
-            }
-            if (gui->clickedItem(u"REstart")) {
-                dFade = 1;
-                wynik = 105;
-            }
-            if (gui->clickedItem(u"Kingdom"))
-                GoKingdom();
-            if (gui->clickedItem(u"credits"))
-                goCredits();
-            if (gui->clickedItem(u"MENU"))
-                goMenu();
-            if (gui->clickedItem(u"ratio_off")) {
-                ratio = 1;
-                OpenScreen();
-            } else if (gui->clickedItem(u"ratio_on")) {
-                ratio = 0;
-                OpenScreen();
-            }
-            if (gui->clickedItem(u"custom_off")) {
-                mouse->Custom();
-                mouse->clear();
-            } else if (gui->clickedItem(u"custom_on")) {
-                mouse->Normal();
-                mouse->clear();
-            }
-            // The detail button shows the set in use; a click takes the other.
-            if (gui->clickedItem(u"detail_full"))
-                setDetail(DETAIL_LIGHT);
-            else if (gui->clickedItem(u"detail_light"))
-                setDetail(DETAIL_FULL);
-            if (gui->clickedItem(u"FULLSCREEN_OFF")) {
-                goFullscreen();
-                mouse->clear();
-            } else if (gui->clickedItem(u"FULLSCREEN_ON")) {
-                goWindowed();
-                mouse->clear();
-            }
-        } else if (KeyHits(KEY_ESCAPE)) {
-            dShowPer = 0;
-            dAlpha = 0;
-        }
-        const bool closed = alpha == 0 && dAlpha == 0 && showPer == 0 && dShowPer == 0;
-        if (closed || isFadedOut())
-            break;
-    }
+    runPanel();
     SaveAll();
     return wynik;
+}
+
+void TOptions::answer()
+{
+    if (clicked(u"OK") || clicked(u"OK2") || KeyHits(KEY_ESCAPE)) {
+        slideOut();
+        return;
+    }
+    if (clicked(u"REstart")) {
+        dFade = 1;
+        wynik = 105;
+    }
+    if (clicked(u"Kingdom"))
+        GoKingdom();
+    if (clicked(u"credits"))
+        goCredits();
+    if (clicked(u"MENU"))
+        goMenu();
+    if (clicked(u"ratio_off")) {
+        ratio = 1;
+        OpenScreen();
+    } else if (clicked(u"ratio_on")) {
+        ratio = 0;
+        OpenScreen();
+    }
+    if (clicked(u"custom_off")) {
+        mouse->Custom();
+        mouse->clear();
+    } else if (clicked(u"custom_on")) {
+        mouse->Normal();
+        mouse->clear();
+    }
+    // The detail button shows the set in use; a click takes the other.
+    if (clicked(u"detail_full"))
+        setDetail(DETAIL_LIGHT);
+    else if (clicked(u"detail_light"))
+        setDetail(DETAIL_FULL);
+    if (clicked(u"FULLSCREEN_OFF")) {
+        goFullscreen();
+        mouse->clear();
+    } else if (clicked(u"FULLSCREEN_ON")) {
+        goWindowed();
+        mouse->clear();
+    }
 }
 
 int TOptions::update()
@@ -179,11 +159,10 @@ int TOptions::update()
     _updateFade();
     _updateAlpha();
     _updateGui();
-    _updateShow();
+    updateSlide();
     _updateSoundsSettings();
     if (!gui)
         return 0;
-    gui->VectorMe(0, static_cast<float>(ImageHeight(panel)), easeIn(showPer));
     const bool full = fullscreen != 0;
     showWidget(*gui, u"FULLSCREEN_ON", full);
     showWidget(*gui, u"FULLSCREEN_OFF", !full);
@@ -199,12 +178,6 @@ int TOptions::update()
     showWidget(*gui, u"Restart", inPlay);
     showWidget(*gui, u"kingdom", inPlay);
     showWidget(*gui, u"credits", !inPlay);
-    return 0;
-}
-
-int TOptions::_updateShow()
-{
-    MoveToward(showPer, dShowPer, 0.05f);
     return 0;
 }
 
@@ -229,12 +202,6 @@ int TOptions::_updateSoundsSettings()
     return 0;
 }
 
-float TOptions::CountY() const
-{
-    const float h = static_cast<float>(ImageHeight(panel));
-    return h - h * easeIn(showPer);
-}
-
 int TOptions::draw()
 {
     _drawBack();
@@ -247,8 +214,7 @@ int TOptions::draw()
 
 int TOptions::_drawBack()
 {
-    if (ekran)
-        ekran->draw();
+    drawBehind();
     SetColor(255, 255, 255);
     SetBlend(BLEND_ALPHA);
     SetAlpha(alpha);
@@ -272,9 +238,8 @@ int TOptions::_drawPanel()
 {
     SetColor(255, 255, 255);
     SetAlpha(alpha);
-    const float h = static_cast<float>(ImageHeight(panel));
-    DrawImage(panel, 512, 768 + h - h * easeIn(showPer));
     const float dy = CountY();
+    DrawImage(panel, 512, 768 + dy);
     SetFont(font1);
     auto centred = [&](const String &text, float y) {
         _drawMyText(text, static_cast<float>(512 - TextWidth(text) / 2), y + dy, 255, 255, 255);

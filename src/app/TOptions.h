@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "screen/TEkran.h"
+#include "gui/TSlidingPanel.h"
 
 // The player's settings (full screen or window, wide layout, cursor, volumes),
 // their file in the per-user folder, and the opening of the graphics window in
@@ -9,7 +9,7 @@
 // that opened it, with the music and sound sliders, the display and cursor
 // toggles, "credits" from the main menu, and from play the in-game menu
 // ("menu", "restart", "kingdom").
-class TOptions : public TEkran {
+class TOptions : public TSlidingPanel {
 public:
     // Gives the sound manager its view of the volumes (see SoundHooks).
     TOptions();
@@ -25,10 +25,7 @@ public:
     int _drawMyText(const String &text, float x, float y, int r, int g, int b);
     int _drawPanel();
     int _drawSettings();
-    int _updateShow();
     int _updateSoundsSettings();
-    // How far below its open place the panel is drawn while it slides.
-    float CountY() const;
     int GoKingdom();
     int goCredits();
     int goMenu();
@@ -58,7 +55,6 @@ public:
     static constexpr float SLIDER_LEFT = 279, SLIDER_LENGTH = 464;
     static constexpr float MUSIC_ROW = 130, SOUND_ROW = 210;
 
-    TEkran *ekran = nullptr;
     int fullscreen = 1;
     int ratio = 1;
     // The detail set (screen/Canvases.h); -1 until chosen, at the first start
@@ -66,12 +62,13 @@ public:
     int detail = -1;
     float soundVol = 5.0f; // 0..10; the sliders reach 9, the steps 10
     float musicVol = 5.0f;
-    TImagePtr panel, pasek, bar;
+    TImagePtr pasek, bar;
     TImageFontPtr font1;
     String txtMusic, txtSound, txtWindow, txtWidescreen, txtCustom, txtDetail;
     String txtAreYouSure; // asked when a level is left for the menu
-    float showPer = 0;  // how far the panel has slid in, 0..1
-    float dShowPer = 0; // target of showPer
     int holded = 0;     // slider being dragged: 0 none, 1 music, 2 sound
     float odl = 0;      // pointer's distance from the right end of the dragged slider
+
+protected:
+    void answer() override;
 };

@@ -9,7 +9,6 @@
 #include <cassert>
 
 namespace {
-constexpr float SHOW_SPEED = 0.05f;
 constexpr int MEASURE_WIDTH = 380;
 constexpr int DRAW_WIDTH = 420;
 } // namespace
@@ -55,16 +54,9 @@ int TPopUp::_drawMyText(const String &line, int x, int y, int r, int g, int b)
     return 0;
 }
 
-float TPopUp::CountY() const
-{
-    const float h = panel ? static_cast<float>(panel->height) : 0.0f;
-    return h - h * Sin(90 * showPer);
-}
-
 int TPopUp::_drawBack()
 {
-    if (ekran)
-        ekran->draw();
+    drawBehind();
     return 0;
 }
 
@@ -96,28 +88,18 @@ int TPopUp::draw()
     return 0;
 }
 
-int TPopUp::_updateShow()
-{
-    MoveToward(showPer, dShowPer, SHOW_SPEED);
-    return 0;
-}
-
 int TPopUp::update()
 {
     CommonUpdate();
     _updateAlpha();
     _updateGui();
-    _updateShow();
-    // The buttons slide with the panel.
-    if (gui)
-        gui->VectorMe(0, panel ? static_cast<float>(panel->height) : 0.0f, Sin(90 * showPer));
+    updateSlide();
     return 0;
 }
 
 int TPopUp::prepare()
 {
-    showPer = 0;
-    dShowPer = 1;
+    slideIn();
     odpowiedz = 1;
     alpha = 0;
     dAlpha = 1;
@@ -129,33 +111,28 @@ int TPopUp::prepare()
 int TPopUp::mainloop()
 {
     prepare();
-    do {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-        if ((gui && gui->clickedItem(u"OK")) || KeyHits(KEY_ENTER))
-            goOk();
-        if ((gui && gui->clickedItem(u"CANCEL")) || KeyHits(KEY_ESCAPE))
-            goCancel();
-    } while (!(showPer == 0 && dShowPer == 0));
-    ClearKeys();
-    ClearMouse();
+    runPanel();
     return odpowiedz;
+}
+
+void TPopUp::answer()
+{
+    if (clicked(u"OK") || KeyHits(KEY_ENTER))
+        goOk();
+    if (clicked(u"CANCEL") || KeyHits(KEY_ESCAPE))
+        goCancel();
 }
 
 int TPopUp::goOk()
 {
-    dShowPer = 0;
-    dAlpha = 0;
+    slideOut();
     odpowiedz = 1;
     return 0;
 }
 
 int TPopUp::goCancel()
 {
-    dShowPer = 0;
-    dAlpha = 0;
+    slideOut();
     odpowiedz = 0;
     return 0;
 }

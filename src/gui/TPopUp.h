@@ -1,13 +1,13 @@
 #pragma once
 
+#include "gui/TSlidingPanel.h"
 #include "platform/Platform.h"
-#include "screen/TEkran.h"
 
 // The yes/no question: a panel slides up from the bottom edge over the screen
 // that asked, with the question and the buttons OK and CANCEL (Enter and
 // Escape answer too), then slides away; the answer is returned only once the
 // panel is gone. One instance, `popUp`, set up by the loading screen.
-class TPopUp : public TEkran {
+class TPopUp : public TSlidingPanel {
 public:
     int setup() override;
     // Measures the question (380 px column) and places it around y 330.
@@ -18,24 +18,20 @@ public:
     int _drawBack();
     int _drawPanel();
     int draw() override;
-    int _updateShow();
     int update() override;
     int prepare();
     // Runs until the panel has slid back out; 1 OK, 0 cancel.
     int mainloop();
     int goOk();
     int goCancel();
-    // Vertical offset of the panel's contents: panel height when hidden, 0 shown.
-    float CountY() const;
 
-    TEkran *ekran = nullptr; // drawn behind the panel; may be null
-    TImagePtr panel;
-    float showPer = 0;
-    float dShowPer = 0;
     String text;
     int drawY = 0;
     TImageFontPtr font;
     int odpowiedz = 0; // the answer: 1 OK, 0 cancel
+
+protected:
+    void answer() override;
 };
 
 // Asks text over ekran; 1 for OK, 0 for cancel.

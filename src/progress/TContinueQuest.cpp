@@ -7,10 +7,6 @@
 #include "screen/Globals.h"
 #include "screen/Pictures.h"
 
-namespace {
-constexpr float SHOW_SPEED = 0.05f;
-}
-
 int TContinueQuest::setup()
 {
     LoadTxtFile(dataPath + u"localized/#LANG#/txt/continueGame.txt");
@@ -23,16 +19,9 @@ int TContinueQuest::setup()
     return 0;
 }
 
-float TContinueQuest::CountY() const
-{
-    const float h = panel ? static_cast<float>(panel->height) : 0.0f;
-    return h - Sin(90 * showPer) * h;
-}
-
 int TContinueQuest::_drawBack()
 {
-    if (ekran)
-        ekran->draw();
+    drawBehind();
     SetColor(255, 255, 255);
     SetScale(1, 1);
     SetRotation(0);
@@ -50,20 +39,12 @@ int TContinueQuest::draw()
     return 0;
 }
 
-int TContinueQuest::_updateShow()
-{
-    MoveToward(showPer, dShowPer, SHOW_SPEED);
-    return 0;
-}
-
 int TContinueQuest::update()
 {
     CommonUpdate();
-    _updateShow();
+    updateSlide();
     _updateGui();
     _updateFade();
-    if (gui)
-        gui->VectorMe(0, panel ? static_cast<float>(panel->height) : 0.0f, Sin(90 * showPer));
     return 0;
 }
 
@@ -71,8 +52,7 @@ int TContinueQuest::prepare()
 {
     fade = dFade = 0;
     alpha = dAlpha = 1;
-    showPer = 0;
-    dShowPer = 1;
+    slideIn();
     wynik = 0;
     globalSnd->playMySound(u"show");
     return 0;
@@ -82,24 +62,17 @@ int TContinueQuest::mainloop(TEkran *caller)
 {
     ekran = caller;
     prepare();
-    do {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-        // Nothing is chosen twice, nor while the panel leaves.
-        if (dShowPer == 0 || dFade != 0 || !gui)
-            continue;
-        if (gui->clickedItem(u"NEW"))
-            goNew();
-        else if (gui->clickedItem(u"RESUME") || KeyHits(KEY_ENTER))
-            goResume();
-        else if (gui->clickedItem(u"MENU") || KeyHits(KEY_ESCAPE))
-            goMenu();
-    } while (!isFadedOut() && !(showPer == 0 && dShowPer == 0));
-    ClearKeys();
-    ClearMouse();
-    return wynik;
+    return runPanel();
+}
+
+void TContinueQuest::answer()
+{
+    if (clicked(u"NEW"))
+        goNew();
+    else if (clicked(u"RESUME") || KeyHits(KEY_ENTER))
+        goResume();
+    else if (clicked(u"MENU") || KeyHits(KEY_ESCAPE))
+        goMenu();
 }
 
 int TContinueQuest::goNew()

@@ -311,27 +311,19 @@ int TLevelSummary::prepare()
 int TLevelSummary::mainloop(TEkran *)
 {
     prepare();
-    do {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-        // Keys pressed while the picture flies are used up, not kept for later.
-        const bool enter = KeyHits(KEY_ENTER) != 0;
-        const bool escape = KeyHits(KEY_ESCAPE) != 0;
-        if (alpha != 1 || state != 2)
-            continue;
-        const auto clicked = [this](const char16_t *id) { return gui && gui->clickedItem(id); };
-        if (clicked(u"next") || enter)
-            goNext();
-        else if (clicked(u"replay"))
-            goReplay();
-        else if (clicked(u"menu") || escape)
-            goMenu();
-    } while (!isFadedOut());
-    ClearKeys();
-    ClearMouse();
-    return wynik;
+    return runPanel();
+}
+
+void TLevelSummary::answer()
+{
+    const bool enter = KeyHits(KEY_ENTER) != 0;
+    const bool escape = KeyHits(KEY_ESCAPE) != 0;
+    if (clicked(u"next") || enter)
+        goNext();
+    else if (clicked(u"replay"))
+        goReplay();
+    else if (clicked(u"menu") || escape)
+        goMenu();
 }
 
 int TLevelSummary::goNext()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "screen/TEkran.h"
+#include "gui/TSlidingPanel.h"
 
 #include <memory>
 #include <vector>
@@ -42,8 +42,10 @@ std::unique_ptr<TLevelMini> NewLevelMini(TLevel &level);
 // middle and grow, then slides in a panel with the level's number and status,
 // offering "next" (102), "replay" (105) and "menu" (1). After a stage's last
 // level it starts the stage's rune effect. One instance, `levelSummary`.
-class TLevelSummary : public TEkran {
+class TLevelSummary : public TSlidingPanel {
 public:
+    // Keys pressed while the picture flies are used up, not kept for later.
+    TLevelSummary() { dropsEarlyKeys = true; }
     int setup() override;
     int _drawBack();
     int _drawPanel();
@@ -67,7 +69,6 @@ public:
     int goReplay();
     int goMenu();
 
-    TImagePtr panel;
     float x1 = 0, y1 = 0;
     float x2 = 0, y2 = 0;
     float per = 0;
@@ -82,4 +83,10 @@ public:
     int time = 0;
     // The kingdom was visited on the way out (it is visited once).
     int kingdomVisited = 0;
+
+protected:
+    void answer() override;
+    // Once the picture has settled and the data shows.
+    bool takesInput() const override { return alpha == 1 && state == 2; }
+    bool finished() const override { return isFadedOut(); }
 };

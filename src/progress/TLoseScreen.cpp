@@ -16,8 +16,7 @@ int TLoseScreen::setup()
 
 int TLoseScreen::_drawBack()
 {
-    if (under)
-        under->draw();
+    drawBehind();
     return 0;
 }
 
@@ -57,30 +56,26 @@ int TLoseScreen::prepare()
     alpha = 0;
     dAlpha = 1;
     wynik = 1;
+    showAtOnce(); // it fades in where it stands
     globalSnd->playMySound(u"show");
     return 0;
 }
 
 int TLoseScreen::mainLoop(TEkran *caller)
 {
-    under = caller;
+    ekran = caller;
     prepare();
-    do {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-        if (dFade != 0 || !gui)
-            continue;
-        if (gui->clickedItem(u"replay") || KeyHits(KEY_ENTER))
-            goReplay();
-        else if (gui->clickedItem(u"menu") || KeyHits(KEY_ESCAPE))
-            goMenu();
-    } while (!isFadedOut());
-    ClearKeys();
-    ClearMouse();
-    under = nullptr;
+    runPanel();
+    ekran = nullptr;
     return wynik;
+}
+
+void TLoseScreen::answer()
+{
+    if (clicked(u"replay") || KeyHits(KEY_ENTER))
+        goReplay();
+    else if (clicked(u"menu") || KeyHits(KEY_ESCAPE))
+        goMenu();
 }
 
 int TLoseScreen::goMenu()

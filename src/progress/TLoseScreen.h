@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "screen/TEkran.h"
+#include "gui/TSlidingPanel.h"
 
 // After a lost level: a panel over the frozen play screen, whose fallen tiles
 // keep falling, with "replay" (105) and "menu" (1). One instance, `loseScreen`.
-class TLoseScreen : public TEkran {
+class TLoseScreen : public TSlidingPanel {
 public:
     int setup() override;
     int _drawBack();
@@ -18,6 +18,6 @@ public:
     int goMenu();
     int goReplay();
 
-    TEkran *under = nullptr;
-    TImagePtr panel;
+protected:
+    void answer() override;
 };

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr float SHOW_SPEED = 0.05f;
 // The list of names: left edge of the pick rows, their width, and the first line.
 constexpr int ROW_X = 310;
 constexpr int ROW_W = 410;
@@ -195,11 +194,6 @@ std::shared_ptr<TProfile> TProfileManager::CreateNewProfile(const String &name)
 
 // ---- The panel ---------------------------------------------------------------------------------
 
-float TProfileManager::panelHeight() const
-{
-    return panel ? static_cast<float>(panel->height) : 0.0f;
-}
-
 float TProfileManager::lineHeight() const
 {
     SetFont(font2);
@@ -233,16 +227,9 @@ void TProfileManager::scrollToActive()
     scrollBy(0);
 }
 
-float TProfileManager::CountY() const
-{
-    const float h = panelHeight();
-    return h - Sin(90 * showPer) * h;
-}
-
 int TProfileManager::_drawBack()
 {
-    if (ekran)
-        ekran->draw();
+    drawBehind();
     SetColor(255, 255, 255);
     SetBlend(BLEND_ALPHA);
     SetAlpha(alpha);
@@ -265,11 +252,10 @@ int TProfileManager::_drawMyText(const String &text, int x, int y, int r, int g,
 
 int TProfileManager::_drawPanel()
 {
-    const float h = panelHeight();
     SetColor(255, 255, 255);
     SetBlend(BLEND_ALPHA);
     SetAlpha(alpha);
-    DrawImage(panel, 512, h + 768 - Sin(90 * showPer) * h);
+    DrawImage(panel, 512, 768 + CountY());
     return 0;
 }
 
@@ -327,14 +313,6 @@ int TProfileManager::draw()
     return 0;
 }
 
-int TProfileManager::_updateShow()
-{
-    MoveToward(showPer, dShowPer, SHOW_SPEED);
-    if (gui)
-        gui->VectorMe(0, panelHeight(), Sin(90 * showPer));
-    return 0;
-}
-
 int TProfileManager::_updateProfiles()
 {
     if (gui)
@@ -367,7 +345,7 @@ int TProfileManager::update()
 {
     CommonUpdate();
     _updateAlpha();
-    _updateShow();
+    updateSlide();
     _updateGui();
     _updateProfiles();
     return 0;
@@ -379,8 +357,7 @@ int TProfileManager::prepare()
     dAlpha = 1;
     fade = 0;
     dFade = 0;
-    showPer = 0;
-    dShowPer = 1;
+    slideIn();
     over = nullptr;
     scrollToActive();
     ClearKeys();
@@ -393,26 +370,20 @@ int TProfileManager::mainloop(TEkran *caller)
     ekran = caller;
     prepare();
     _prepareDelta();
-    do {
-        Cls();
-        update();
-        draw();
-        FlipFrame(0);
-        // The buttons act once the panel is in place, and not while it leaves.
-        if (!gui || dShowPer == 0)
-            continue;
-        if (gui->clickedItem(u"OK") || KeyHits(KEY_ENTER) || KeyHits(KEY_ESCAPE))
-            goOk();
-        else if (gui->clickedItem(u"NEW"))
-            goNew();
-        else if (gui->clickedItem(u"DELETE"))
-            goDelete();
-        else if (gui->clickedItem(u"RENAME"))
-            goRename();
-    } while (!(showPer == 0 && dShowPer == 0));
-    ClearKeys();
-    ClearMouse();
+    runPanel();
     return 0;
+}
+
+void TProfileManager::answer()
+{
+    if (clicked(u"OK") || KeyHits(KEY_ENTER) || KeyHits(KEY_ESCAPE))
+        goOk();
+    else if (clicked(u"NEW"))
+        goNew();
+    else if (clicked(u"DELETE"))
+        goDelete();
+    else if (clicked(u"RENAME"))
+        goRename();
 }
 
 int TProfileManager::goOk()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/TEkran.h"
+#include "gui/TSlidingPanel.h"
 #include "platform/Platform.h"
 
 #include <memory>
@@ -12,7 +12,7 @@ class TProfile;
 // pick, create, rename and delete them. The list is read once at loading and
 // written, with every profile, whenever the game saves. One instance,
 // `profileManager`.
-class TProfileManager : public TEkran {
+class TProfileManager : public TSlidingPanel {
 public:
     int setup() override;
     // Reads the profiles list and every profile it names. A list that reads
@@ -29,8 +29,6 @@ public:
     int _drawPanel();
     int _drawProfiles();
     int draw() override;
-    float CountY() const;
-    int _updateShow();
     int _updateProfiles();
     int update() override;
     int prepare();
@@ -45,15 +43,11 @@ public:
     // unreadable profile); except is the profile being renamed.
     bool isNameTaken(const String &name, const TProfile *except = nullptr) const;
 
-    TEkran *ekran = nullptr;
-    TImagePtr panel;
     TImagePtr PickedImage;
     std::vector<std::shared_ptr<TProfile>> profiles;
     // Folders the list names whose profile could not be read: kept in the list
     // untouched, never written, never shown.
     std::vector<String> keptFolders;
-    float showPer = 0;
-    float dShowPer = 0;
     String txtPlayer;
     String txtPlayers;
     String txtAreYouSureToDelete;
@@ -67,13 +61,15 @@ public:
     float listBottom = 454; // the rows end here, above the buttons
     int rowsInView() const;
 
+protected:
+    void answer() override;
+
 private:
     String listPath() const;
     // Appends the readable profile of folder id unless it is listed already.
     bool addProfileOf(const String &id);
     // Every readable profile in the profile folders, in folder order.
     void addProfilesFromFolders();
-    float panelHeight() const;
     float lineHeight() const;
     void scrollBy(int rows);
     // Scrolls the least that shows the active player.

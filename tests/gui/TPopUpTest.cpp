@@ -58,6 +58,20 @@ TEST_F(TPopUpTest, KeysAnswerOnlyOnceThePanelHasSlidOut)
     }
 }
 
+TEST_F(TPopUpTest, TheAnswerStandsWhileThePanelLeaves)
+{
+    // Enter answers; an Escape while the panel slides away must not turn the answer.
+    when([this] { return shown(); }, [this](platform::Input &input) {
+        input.keyDown(KEY_ENTER);
+        input.keyUp(KEY_ENTER);
+        later(15, [](platform::Input &in) {
+            in.keyDown(KEY_ESCAPE);
+            in.keyUp(KEY_ESCAPE);
+        });
+    });
+    EXPECT_EQ(AskPopUp(&screen, u"Quit the game?"), 1);
+}
+
 TEST_F(TPopUpTest, TheButtonsAnswerToo)
 {
     struct Case {

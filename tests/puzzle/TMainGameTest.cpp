@@ -455,16 +455,21 @@ TEST_F(MainGameTest, EscapeOpensTheMenuPanelWhichAsksBeforeLeaving)
                 const TGuiObjectPtr menu = options->gui->GetObject(u"MENU");
                 clickAt(in, menu->dim.cx, menu->dim.cy);
             });
-            when([] { return popUp->showPer == 1.0f; }, [key = c.answerKey](platform::Input &in) {
-                in.keyDown(key);
-                in.keyUp(key);
-            });
-            if (!c.leaves) // back in the panel after the "no": close it
-                when([] { return popUp->showPer == 0.0f && options->showPer == 1.0f; },
-                     [](platform::Input &in) {
-                         in.keyDown(KEY_ESCAPE);
-                         in.keyUp(KEY_ESCAPE);
-                     });
+            when([] { return popUp->showPer == 1.0f; },
+                 [this, key = c.answerKey, leaves = c.leaves](platform::Input &in) {
+                     in.keyDown(key);
+                     in.keyUp(key);
+                     // Back in the panel after the "no" (keys of the question's
+                     // last frame are dropped with it): close the panel.
+                     if (!leaves)
+                         when([] { return popUp->showPer == 0.0f && options->showPer == 1.0f; },
+                              [this](platform::Input &) {
+                                  later(6, [](platform::Input &in2) {
+                                      in2.keyDown(KEY_ESCAPE);
+                                      in2.keyUp(KEY_ESCAPE);
+                                  });
+                              });
+                 });
         } else {
             when([] { return options->showPer == 1.0f; }, [](platform::Input &in) {
                 in.keyDown(KEY_ESCAPE);

@@ -455,7 +455,7 @@ def play(game, data):
         loaded machine may let a press and a move fall into one frame."""
         value = layers[index]
         runs = [(r, c0, c1) for r in range(rows) for c0, c1 in runs_of(grid[r], value)]
-        for attempt in range(2):
+        for attempt in range(4):
             ox, oy = PANEL[0] + ORBS[index][0] + ORB_MIDDLE, PANEL[1] + ORBS[index][1] + ORB_MIDDLE
             game.click(ox, oy)
             time.sleep(0.2)
