@@ -25,6 +25,7 @@
 #include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,18 @@ long long monotonicMicros()
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+// With BENCH_MAPS=prefix, a copy of the process's memory map with each
+// mapping's resident size, to tell libraries, the heap and the GL's pictures apart.
+void keepMaps(const char *moment)
+{
+    const char *prefix = std::getenv("BENCH_MAPS");
+    if (!prefix)
+        return;
+    std::ifstream in("/proc/self/smaps");
+    std::ofstream out(std::string(prefix) + moment + ".smaps");
+    out << in.rdbuf();
 }
 
 // VmRSS and VmHWM of this process, in kB.
@@ -93,6 +106,14 @@ int child(long long startedAt)
     memory(rss, hwm);
     std::printf("menu %lld %ld %ld\n", menuAt - startedAt, rss, hwm);
     std::fflush(stdout);
+    keepMaps("menu");
+    if (std::getenv("BENCH_TRIM")) {
+        malloc_trim(0);
+        memory(rss, hwm);
+        std::fprintf(stderr, "menu trimmed %ld\n", rss);
+    }
+    if (std::getenv("BENCH_MENU_ONLY"))
+        std::_Exit(0);
 
     // The campaign's biggest level on each scene: scene s is stage element
     // and level parity as the campaign maps them.
@@ -118,6 +139,7 @@ int child(long long startedAt)
     memory(rss, hwm);
     std::printf("scenes %ld %ld\n", rss, hwm);
     std::fflush(stdout);
+    keepMaps("scenes");
     // Ends here, as the game's own exit does: no tearing down of the globals.
     std::_Exit(0);
 }

@@ -4,6 +4,8 @@
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 
+#include <algorithm>
+
 std::vector<TImgPtr> particleImages;
 
 namespace {
@@ -253,14 +255,10 @@ std::unique_ptr<TParticlePackage> NewParticlePackage(int count)
 {
     auto package = std::make_unique<TParticlePackage>();
     package->Max_Particles = count;
-    for (auto *pool : {&package->lightBlend_particles, &package->alphaBlend_particles}) {
-        pool->reserve(static_cast<std::size_t>(count));
-        for (int k = 0; k < count; ++k) {
-            auto particle = std::make_shared<TParticle>();
-            particle->myPackageIndex = k;
-            pool->push_back(std::move(particle));
-        }
-    }
+    // Slots are made the first time they are needed: most packages never fill
+    // (the menu would otherwise hold some 40,000 idle particles, 14 MB).
+    for (auto *pool : {&package->lightBlend_particles, &package->alphaBlend_particles})
+        pool->reserve(static_cast<std::size_t>(std::max(count, 0)));
     return package;
 }
 
@@ -290,8 +288,14 @@ void TParticlePackage::PutSubParticle(const TParticlePtr &particle, int index)
     if (!particle || (particle->blend != BLEND_ALPHA && particle->blend != BLEND_LIGHT))
         return;
     std::vector<TParticlePtr> &pool = poolOf(*this, particle->blend);
-    if (index < 0 || index >= static_cast<int>(pool.size()))
+    if (index < 0 || index >= Max_Particles)
         return;
+    // A follow-up of the other blend mode may land past the slots made so far.
+    while (static_cast<int>(pool.size()) <= index) {
+        auto idle = std::make_shared<TParticle>();
+        idle->myPackageIndex = static_cast<int>(pool.size());
+        pool.push_back(std::move(idle));
+    }
     pool[static_cast<std::size_t>(index)] = particle;
     particle->myPackageIndex = index;
 }
@@ -309,7 +313,12 @@ TParticlePtr TParticlePackage::GetMyFreeParticle(int blend)
         }
     }
     first = static_cast<int>(pool.size());
-    return nullptr;
+    if (first >= Max_Particles)
+        return nullptr;
+    auto particle = std::make_shared<TParticle>();
+    particle->myPackageIndex = first++;
+    pool.push_back(particle);
+    return particle;
 }
 
 void TParticlePackage::slotFreed(int blend, int index)

@@ -98,7 +98,8 @@ public:
 using TParticlePtr = std::shared_ptr<TParticle>;
 
 // A fixed pool of particles owned by one effect and drawn by it once a frame:
-// one pool per blend mode, allocated once, slots reused and never added.
+// one pool per blend mode of at most Max_Particles slots, each slot made when
+// first needed and reused after.
 // Drawing the package is also what advances its particles.
 class TParticlePackage {
 public:

@@ -69,7 +69,8 @@ namespace platform {
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                             \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                   \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                         \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                     \
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage)
 
 struct GlRenderer::Gl {
 #define ORRENDALE_GL_DECLARE(type, name) type name = nullptr;
@@ -349,6 +350,7 @@ void GlRenderer::release()
     // can still be given back; textures are left to die with the context.
     while (canvas)
         endCanvas();
+    readBackTextures();
     deleteDeadTextures();
     if (whiteTexture)
         gl->DeleteTextures(1, &whiteTexture);
@@ -484,6 +486,35 @@ void GlRenderer::upload(const GlTexture &texture)
     texture.context = life;
     texture.stale = false;
     texture.sampledNearest = false;
+    if (!texture.load && !texture.pixels.empty() && canReadBack()) {
+        // A software GL keeps its textures in our memory: one copy is enough.
+        std::vector<std::uint8_t>().swap(texture.pixels);
+        if (heldByGl.size() >= 2 * heldByGlPruned + 16) {
+            std::erase_if(heldByGl, [](const auto &held) { return held.expired(); });
+            heldByGlPruned = heldByGl.size();
+        }
+        heldByGl.push_back(texture.weak_from_this());
+    }
+}
+
+bool GlRenderer::canReadBack() const
+{
+    // Only desktop GL reads a texture back (OpenGL ES has no glGetTexImage).
+    return (profile == GlProfile::Core33 || profile == GlProfile::Compat21) && gl->GetTexImage;
+}
+
+void GlRenderer::readBackTextures()
+{
+    for (const auto &held : heldByGl) {
+        const std::shared_ptr<const GlTexture> texture = held.lock();
+        if (!texture || texture->generation != generation || !texture->id || !texture->pixels.empty())
+            continue;
+        texture->pixels.resize(static_cast<std::size_t>(texture->width) * texture->height * 4);
+        gl->BindTexture(GL_TEXTURE_2D, texture->id);
+        gl->GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->pixels.data());
+    }
+    heldByGl.clear();
+    heldByGlPruned = 0;
 }
 
 void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
@@ -494,6 +525,22 @@ void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
     const int x1 = std::min(x + w, texture.width), y1 = std::min(y + h, texture.height);
     if (x0 >= x1 || y0 >= y1 || !rgba || texture.load)
         return;
+    if (texture.pixels.empty()) {
+        // Held by the GL alone, so uploaded in this context: change it there.
+        if (!life || texture.generation != generation)
+            return;
+        if (batchTexture == texture.id)
+            flush(); // quads batched before the update show the pixels they were drawn with
+        gl->BindTexture(GL_TEXTURE_2D, texture.id);
+        boundTexture = texture.id;
+        gl->PixelStorei(GL_UNPACK_ROW_LENGTH, w);
+        gl->TexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          rgba + (static_cast<size_t>(y0 - y) * w + (x0 - x)) * 4);
+        gl->PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        // The reduced copies are made once, when the texture is next drawn.
+        texture.stale = texture.stale || hasMipmaps(texture);
+        return;
+    }
     for (int row = y0; row < y1; ++row)
         std::memcpy(&texture.pixels[(static_cast<size_t>(row) * texture.width + x0) * 4],
                     rgba + (static_cast<size_t>(row - y) * w + (x0 - x)) * 4,
@@ -524,7 +571,9 @@ void GlRenderer::uploadStale(const GlTexture &texture)
     const int x1 = texture.staleX1, y1 = texture.staleY1;
     gl->BindTexture(GL_TEXTURE_2D, texture.id);
     boundTexture = texture.id;
-    if (profile == GlProfile::Es20) {
+    if (texture.pixels.empty()) {
+        // Its pixels went to the GL as they changed; only the reduced copies are left.
+    } else if (profile == GlProfile::Es20) {
         // No row length there: send whole rows.
         gl->TexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, texture.width, y1 - y0, GL_RGBA,
                           GL_UNSIGNED_BYTE, &texture.pixels[static_cast<size_t>(y0) * texture.width * 4]);

@@ -35,11 +35,14 @@ struct GlContextLife {
     std::vector<unsigned> deadFramebuffers;
 };
 
-class GlTexture : public Texture {
+class GlTexture : public Texture, public std::enable_shared_from_this<GlTexture> {
 public:
     ~GlTexture() override;
 
-    std::vector<std::uint8_t> pixels; // width * height * 4, RGBA, rows top to bottom
+    // width * height * 4, RGBA, rows top to bottom. Where the GL can give its
+    // pixels back, they live only there once uploaded: the copy is dropped and
+    // read back just before the context goes (changed by the upload, hence mutable).
+    mutable std::vector<std::uint8_t> pixels;
     int flags = 0;
     // For a large picture on disk: reads its pixels at each upload, which are
     // then dropped, so only the GL holds them (pixels stays empty).
@@ -153,6 +156,11 @@ private:
         int viewLocation = -1;
     };
 
+    // Textures whose pixels only the GL holds, read back in release().
+    std::vector<std::weak_ptr<const GlTexture>> heldByGl;
+    std::size_t heldByGlPruned = 0;
+    bool canReadBack() const;
+    void readBackTextures();
     unsigned textureName(const GlTexture &texture)
     {
         if (texture.generation != generation)

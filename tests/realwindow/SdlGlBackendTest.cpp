@@ -427,6 +427,39 @@ TEST_F(SdlGlBackendTest, TexturesSurviveReopeningTheDisplay)
     }
 }
 
+// Once uploaded, a texture's pixels may live in the GL alone: a change made
+// there afterwards is drawn, reduced copies included, and kept when the
+// display (and its context) is replaced.
+TEST_F(SdlGlBackendTest, ChangesAfterTheUploadSurviveReopeningTheDisplay)
+{
+    const std::uint32_t r = rgba(255, 0, 0);
+    const auto texture = backend->createTexture(
+        pixmapOf(4, 4, {r, r, r, r, r, r, r, r, r, r, r, r, r, r, r, r}), IMAGE_FILTERED | IMAGE_MIPMAPPED);
+    Vertex q[4];
+    rectQuad(q, 0, 0, 4, 4, rgba(255, 255, 255));
+    draw(texture.get(), BLEND_ALPHA, q);
+    std::vector<std::uint8_t> block(4 * 4 * 4, 0);
+    for (std::size_t i = 0; i < block.size(); i += 4)
+        block[i + 1] = block[i + 3] = 255;
+    backend->updateTexture(*texture, 0, 0, 4, 4, block.data());
+    for (const int reopen : {0, 1}) {
+        SCOPED_TRACE(reopen);
+        if (reopen) {
+            ASSERT_TRUE(backend->openDisplay(1024, 768, 0, 60));
+        }
+        fullView();
+        backend->clear(0, 0, 0);
+        rectQuad(q, 0, 0, 40, 40, rgba(255, 255, 255)); // magnified: level 0
+        draw(texture.get(), BLEND_ALPHA, q);
+        rectQuad(q, 100, 0, 101, 1, rgba(255, 255, 255)); // shrunk to a pixel: the smallest copy
+        draw(texture.get(), BLEND_ALPHA, q);
+        const TPixmap p = screen();
+        EXPECT_TRUE(near(at(p, 20, 20), {0, 255, 0}, 2));
+        EXPECT_TRUE(near(at(p, 100, 0), {0, 255, 0}, 2));
+        backend->present();
+    }
+}
+
 // Every fallback profile compiles its shaders and draws the same pixels.
 TEST_F(SdlGlBackendTest, FallbackProfilesDrawAlike)
 {

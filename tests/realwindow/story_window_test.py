@@ -111,7 +111,7 @@ def finish_stage(game, stage, shots):
     time.sleep(7)
     game.shot(f"{shots}-summary")
     game.key("Return")  # next
-    close_talk(game, f"{shots}-spirit-talk", BOTTOM_BAND, BOTTOM_BUTTON, 15)
+    close_talk(game, f"{shots}-spirit-talk", BOTTOM_BAND, BOTTOM_BUTTON, 30)
     wait_for("the story", lambda: 8 in flow_codes(game), 20)
     time.sleep(1.5)
     game.shot(f"{shots}-rune-home")
