@@ -25,7 +25,6 @@
 #include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
 
-#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +42,8 @@
 namespace {
 
 constexpr int SCENE_FRAMES = 120;
+// Frames of the main menu before its memory is read again (five seconds).
+constexpr int MENU_FRAMES = 300;
 
 long long monotonicMicros()
 {
@@ -106,12 +107,19 @@ int child(long long startedAt)
     memory(rss, hwm);
     std::printf("menu %lld %ld %ld\n", menuAt - startedAt, rss, hwm);
     std::fflush(stdout);
-    keepMaps("menu");
-    if (std::getenv("BENCH_TRIM")) {
-        malloc_trim(0);
-        memory(rss, hwm);
-        std::fprintf(stderr, "menu trimmed %ld\n", rss);
+    // The menu a few seconds on, as a player sees it: what the loading
+    // prepared for other screens and went unseen has been given back.
+    for (int k = 0; k < MENU_FRAMES; ++k) {
+        Cls();
+        mainMenu->update();
+        mainMenu->draw();
+        FlipFrame(0);
     }
+    finishFrame();
+    memory(rss, hwm);
+    std::printf("idle %ld\n", rss);
+    std::fflush(stdout);
+    keepMaps("menu");
     if (std::getenv("BENCH_MENU_ONLY"))
         std::_Exit(0);
 
@@ -146,7 +154,7 @@ int child(long long startedAt)
 
 struct Run {
     double startMs = 0;
-    long menuRss = 0, menuHwm = 0, scenesRss = 0, scenesHwm = 0;
+    long menuRss = 0, menuHwm = 0, idleRss = 0, scenesRss = 0, scenesHwm = 0;
 };
 
 bool runOnce(const char *self, Run &run)
@@ -191,6 +199,8 @@ bool runOnce(const char *self, Run &run)
             words >> micros >> run.menuRss >> run.menuHwm;
             run.startMs = static_cast<double>(micros) / 1000.0;
             menu = true;
+        } else if (word == "idle") {
+            words >> run.idleRss;
         } else if (word == "scenes") {
             words >> run.scenesRss >> run.scenesHwm;
             scenes = true;
@@ -230,6 +240,7 @@ int main(int argc, char **argv)
     report("start to first main-menu frame", runs, &Run::startMs, 1.0, "ms");
     report("resident at the main menu", runs, &Run::menuRss, 1.0 / 1024, "MB");
     report("peak at the main menu", runs, &Run::menuHwm, 1.0 / 1024, "MB");
+    report("resident at the main menu 5 s on", runs, &Run::idleRss, 1.0 / 1024, "MB");
     report("resident after the eight scenes", runs, &Run::scenesRss, 1.0 / 1024, "MB");
     report("peak after the eight scenes", runs, &Run::scenesHwm, 1.0 / 1024, "MB");
     return 0;

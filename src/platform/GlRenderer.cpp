@@ -351,6 +351,7 @@ void GlRenderer::release()
     while (canvas)
         endCanvas();
     readBackTextures();
+    remakeable.clear();
     deleteDeadTextures();
     if (whiteTexture)
         gl->DeleteTextures(1, &whiteTexture);
@@ -465,6 +466,7 @@ void GlRenderer::upload(const GlTexture &texture)
         texture.context = life;
         texture.stale = false;
         texture.sampledNearest = false;
+        remakeable.push_back(texture.weak_from_this());
         return;
     }
     TPixmap loaded;
@@ -486,6 +488,8 @@ void GlRenderer::upload(const GlTexture &texture)
     texture.context = life;
     texture.stale = false;
     texture.sampledNearest = false;
+    if (texture.load)
+        remakeable.push_back(texture.weak_from_this());
     if (!texture.load && !texture.pixels.empty() && canReadBack()) {
         // A software GL keeps its textures in our memory: one copy is enough.
         std::vector<std::uint8_t>().swap(texture.pixels);
@@ -525,6 +529,10 @@ void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
     const int x1 = std::min(x + w, texture.width), y1 = std::min(y + h, texture.height);
     if (x0 >= x1 || y0 >= y1 || !rgba || texture.load)
         return;
+    // A page filled while pictures load goes to the GL at its first change, so
+    // that its copy here is given up at once rather than when first drawn.
+    if (life && canReadBack() && texture.generation != generation && !texture.pixels.empty())
+        upload(texture);
     if (texture.pixels.empty()) {
         // Held by the GL alone, so uploaded in this context: change it there.
         if (!life || texture.generation != generation)
@@ -784,6 +792,42 @@ void GlRenderer::deleteDeadTextures()
     gl->DeleteTextures(static_cast<GLsizei>(life->deadTextures.size()), life->deadTextures.data());
     life->deadTextures.clear();
     boundTexture = 0; // deleting a bound texture unbinds it
+}
+
+void GlRenderer::endFrame()
+{
+    ++frame;
+    // Every second or so at 60 frames a second.
+    if (frame % 64 == 0)
+        forgetIdleTextures();
+}
+
+void GlRenderer::forgetIdleTextures()
+{
+    // Unseen for about three seconds: a screen left behind, or a picture only
+    // painted into a cached scene.
+    constexpr unsigned IDLE_FRAMES = 180;
+    if (!life)
+        return;
+    std::erase_if(remakeable, [this](const std::weak_ptr<const GlTexture> &held) {
+        const std::shared_ptr<const GlTexture> texture = held.lock();
+        if (!texture || texture->generation != generation || !texture->id)
+            return true;
+        if (frame - texture->lastUsed < IDLE_FRAMES || texture.get() == canvas ||
+            std::find(canvases.begin(), canvases.end(), texture.get()) != canvases.end())
+            return false;
+        if (batchTexture == texture->id)
+            flush();
+        if (texture->framebuffer)
+            gl->DeleteFramebuffers(1, &texture->framebuffer);
+        gl->DeleteTextures(1, &texture->id);
+        if (boundTexture == texture->id)
+            boundTexture = 0;
+        texture->id = texture->framebuffer = 0;
+        texture->generation = 0; // made again when next drawn; a canvas counts as lost
+        texture->stale = false;
+        return true;
+    });
 }
 
 void GlRenderer::finish()

@@ -63,6 +63,7 @@ private:
     mutable bool stale = false;
     mutable int staleX0 = 0, staleY0 = 0, staleX1 = 0, staleY1 = 0;
     mutable std::weak_ptr<GlContextLife> context;
+    mutable unsigned lastUsed = 0; // the renderer's frame count when last drawn or drawn into
 };
 
 class GlRenderer {
@@ -138,6 +139,11 @@ public:
     void flush();
     // Flushes and waits until the GL has finished drawing.
     void finish();
+    // After each presented frame: now and then gives back the GL storage of
+    // pictures that can be made again and went unseen for a few seconds (a
+    // software GL holds every texture in the process's own memory). They are
+    // read or repainted when next drawn.
+    void endFrame();
     // Real pixels of the drawable, rows top to bottom; parts outside it are black.
     TPixmap grab(int x, int y, int w, int h);
 
@@ -161,8 +167,14 @@ private:
     std::size_t heldByGlPruned = 0;
     bool canReadBack() const;
     void readBackTextures();
+    // Pictures that can be made again (read from their file, or repainted as
+    // canvases) and are held in the GL, to give back when unseen for a while.
+    std::vector<std::weak_ptr<const GlTexture>> remakeable;
+    unsigned frame = 0;
+    void forgetIdleTextures();
     unsigned textureName(const GlTexture &texture)
     {
+        texture.lastUsed = frame;
         if (texture.generation != generation)
             upload(texture);
         else if (texture.stale)

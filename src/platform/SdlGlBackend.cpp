@@ -357,6 +357,7 @@ void SdlGlBackend::present()
     else
         gl.flush();
     SDL_GL_SwapWindow(window);
+    gl.endFrame();
 }
 
 TPixmap SdlGlBackend::grab(int x, int y, int w, int h) { return gl.grab(x, y, w, h); }
