@@ -322,6 +322,34 @@ TEST_F(CanvasWindowTest, ACachedPictureIsPaintedAgainWhenTheDisplayIsReplaced)
     EXPECT_EQ(centre[1], 40);
 }
 
+// A software GL holds every texture in the game's memory, so a picture read
+// from its file and a cached scene give their storage back when unseen for a
+// few seconds, and come back as they were when next drawn.
+TEST_F(CanvasWindowTest, PicturesAndCachedScenesLeftUnseenComeBackAsTheyWere)
+{
+    const TImagePtr back = LoadImage(u"Game/gfx/backgrounds/background-1/back.jpg");
+    ASSERT_TRUE(back);
+    const auto paint = [&] {
+        SetPlainState(1);
+        DrawImage(back, 0, 0);
+        SetColor(200, 40, 90);
+        DrawRect(100, 100, 50, 50);
+        SetPlainState(1);
+    };
+    SceneCache still;
+    const TPixmap first = frame([&] { still.draw(paint, 0, true); });
+    const TPixmap direct = frame(paint);
+    EXPECT_EQ(still.paints, 1);
+    for (int k = 0; k < 300; ++k) // five seconds of other screens
+        frame([] {});
+    const TPixmap cachedAgain = frame([&] { still.draw(paint, 0, true); });
+    EXPECT_EQ(still.paints, 2); // its picture was given back: painted again
+    EXPECT_LE(compare(first, cachedAgain).largest, 0);
+    for (int k = 0; k < 300; ++k)
+        frame([] {});
+    EXPECT_LE(compare(direct, frame(paint)).largest, 0);
+}
+
 // Each stage scene, its clock held, painted straight onto the screen and
 // through its cache with the light detail set's soft layers: the player sees
 // the same scene.
