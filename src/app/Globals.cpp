@@ -210,6 +210,7 @@ void FreeGlobals()
 void ApplyLanguage(const String &code)
 {
     language = code;
+    Print(u"Language: " + code);
     // The title is the first text a player sees, in the window's frame.
     windowTitle = Trim(LoadText(dataPath + u"localized/" + language + u"/txt/name.txt"));
     SetAppTitle(windowTitle);

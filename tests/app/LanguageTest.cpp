@@ -10,6 +10,7 @@
 #include "gui/TMyFont.h"
 #include "gui/TImg.h"
 #include "screen/TMouse.h"
+#include "story/StoryTalk.h"
 
 #include <gtest/gtest.h>
 
@@ -377,13 +378,18 @@ TEST_F(ShippedLanguagesTest, EveryTextFitsItsBox)
             SetFont(GetFont(u"Game/gfx/fonts/font.ttf", 60));
             EXPECT_LE(TextWidth(GetTxtLine(names, n)), 1000) << lang << " LevelNames.txt:" << n;
         }
-        // The story's talks, wrapped to 680 px in their box: 30 px of frame above, 20 below.
+        // The story's talks, wrapped to 680 px in their box above its button:
+        // a talk that does not fit at 24 px is set smaller, down to 20 px here.
         const TTxtFile talks = LoadTxtFile(u"Game/localized/" + code + u"/txt/talks.txt");
+        StoryTalk::font = GetFont(u"Game/gfx/fonts/font.ttf", 24);
+        const TFormatedText smallest = CreateFormatedText(u"A", GetFont(u"Game/gfx/fonts/font.ttf", 20), 680, 0);
         for (int n = 1; n <= talks.lines(); ++n) {
-            const TFormatedText block =
-                CreateFormatedText(GetTxtLine(talks, n), GetFont(u"Game/gfx/fonts/font.ttf", 24), 680, 0);
-            EXPECT_LE(block.Height, 230 - 30 - 20) << lang << " talks.txt:" << n << " runs out of its box";
+            const TFormatedText block = FitTalkText(GetTxtLine(talks, n));
+            EXPECT_LE(block.Height, TALK_TEXT_HEIGHT) << lang << " talks.txt:" << n << " runs out of its box";
+            EXPECT_GE(block.OneHeight, smallest.OneHeight) << lang << " talks.txt:" << n << " shrinks below 20 px";
+            std::printf("%s talk %d: %d lines, %d px\n", lang.c_str(), n, block.lines, block.Height);
         }
+        StoryTalk::font.reset();
         // The paused notice across the screen, the greeting's parts on the name plate.
         SetFont(GetFont(u"Game/gfx/fonts/font1.ttf", 72));
         EXPECT_LE(TextWidth(GetTxtLine(LoadTxtFile(u"Game/localized/" + code + u"/txt/game.txt"), 1)), 1000) << lang;

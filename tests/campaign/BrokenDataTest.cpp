@@ -655,6 +655,8 @@ TEST(BrokenDataTest, EveryLanguageVisitsEveryScreen)
         const ChildRun run = runOne({"", Damage::Removed}, false);
         EXPECT_EQ(faultOf(run, {}), "") << code << "\n" << tail(run.output);
         EXPECT_EQ(run.stop, "done") << code;
+        EXPECT_NE(run.output.find("Language: " + code + "\n"), std::string::npos) << code << " not spoken";
+        EXPECT_NE(run.output.find("QUEST_NextLevel"), std::string::npos) << code << ": no level was won";
         for (const char *problem : {"BEYOND TEXT", "Napotkano problem", "Missing", "missing", "Couldn't",
                                     "NOT FOUND", "NO FILE", "OVERFLOW", "ERROR:"}) {
             const std::size_t at = run.output.find(problem);

@@ -50,7 +50,7 @@ def visit(game, code):
     write_player(game, code)
     game.start()
     wait_for("the main menu", lambda: flow_codes(game)[-1:] == [1], 20)
-    time.sleep(3)  # the buttons fly in
+    time.sleep(6)  # the buttons fly in
     game.shot(f"{code}-1-main-menu")
     game.click(*SETTINGS_BUTTON)
     time.sleep(2.5)
