@@ -5,7 +5,9 @@ For Polish and German, the language chosen in the settings as the options panel
 saves it: the main menu, the options panel, the mage's first talk, the stage
 screen, the water spirit's talk and the summary of a won level are captured and
 kept for looking at. The run checks that the game reports nothing missing and
-that each screen came up (the talk's parchment, the summary's banner).
+that each screen came up (the talk's parchment, the summary's banner). Last, in
+English, the language button on the options panel chooses Polish for the next
+start, says so in Polish, and the settings keep it.
 
     xvfb-run -a -s "-screen 0 1366x768x24" language_window_test.py GAME [--shots DIR]
 
@@ -26,6 +28,7 @@ from story_window_test import flow_codes, press_until  # noqa: E402
 
 LANGUAGES = ("pl", "de")
 SETTINGS_BUTTON = (512, 470)  # the main menu's second button
+LANGUAGE_BUTTON = (615, 511)  # the options panel's language row
 
 
 def write_player(game, code):
@@ -79,6 +82,26 @@ def visit(game, code):
             raise Failure(f"{code}: reported {output[max(0, at - 80):at + 160]!r}")
 
 
+def choose(game):
+    """In English, a click on the language button names Polish for the next start
+    and says so below in Polish; the settings keep the choice."""
+    write_player(game, "en")
+    game.start()
+    wait_for("the main menu", lambda: flow_codes(game)[-1:] == [1], 20)
+    time.sleep(6)
+    game.click(*SETTINGS_BUTTON)
+    time.sleep(2.5)
+    game.click(*LANGUAGE_BUTTON)
+    time.sleep(1)
+    game.shot("en-2-options-choosing-polish")
+    game.key("Escape")
+    time.sleep(2)
+    game.alt_f4()
+    with open(os.path.join(game.user_folder(), "Data", "settings.txt")) as f:
+        if 'language = "pl"' not in f.read():
+            raise Failure("the language chosen on the panel was not saved")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("game")
@@ -100,6 +123,8 @@ def main():
         for language in LANGUAGES:
             shutil.rmtree(game.user_folder(), ignore_errors=True)
             visit(game, language)
+        shutil.rmtree(game.user_folder(), ignore_errors=True)
+        choose(game)
         print("PASS")
     except Failure as failure:
         print(f"FAIL: {failure}")
