@@ -67,8 +67,8 @@ int StartUp()
     SeedRandom(ClockMillis());
     options->LoadSettings();
     // A language the player chose on the options panel wins over the system's.
-    if (!options->language.empty() && options->language != language)
-        ApplyLanguage(StartLanguage(dataPath, options->language));
+    if (!options->chosenLanguage.empty() && options->chosenLanguage != language)
+        ApplyLanguage(StartLanguage(dataPath, options->chosenLanguage));
     options->initScreen();
     splash->setup();
     SetWindowIcon();

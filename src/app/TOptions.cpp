@@ -100,14 +100,14 @@ String languageLine(const String &code, int n)
 
 String TOptions::languageAtNextStart() const
 {
-    return language.empty() ? ::language : language;
+    return chosenLanguage.empty() ? language : chosenLanguage;
 }
 
 void TOptions::showPendingLanguage()
 {
     const String code = languageAtNextStart();
     pendingName = languageLine(code, 14);
-    pendingNote = code == ::language ? String() : languageLine(code, 15);
+    pendingNote = code == language ? String() : languageLine(code, 15);
     pendingFont = GetFont(LocalizedDataPath(dataPath, u"gfx/fonts/font.ttf", code), 24);
     if (!gui)
         return;
@@ -121,7 +121,7 @@ void TOptions::nextLanguage()
     if (codes.empty())
         return;
     const auto at = std::find(codes.begin(), codes.end(), languageAtNextStart());
-    language = at == codes.end() || at + 1 == codes.end() ? codes.front() : *(at + 1);
+    chosenLanguage = at == codes.end() || at + 1 == codes.end() ? codes.front() : *(at + 1);
     showPendingLanguage();
     SaveSettings();
 }
@@ -416,10 +416,10 @@ int TOptions::LoadSettings()
         const int chosen = stored.empty() ? -1 : TruncInt(file->getFloat(u"settings::detail"));
         detail = chosen == DETAIL_LIGHT || chosen == DETAIL_FULL ? chosen : -1;
         // A language no longer shipped is forgotten: the system's speaks instead.
-        language = Trim(file->getString(u"settings::language"));
-        if (!language.empty() && !IsShippedLanguage(dataPath, language)) {
-            Print(u"The settings name a language the game does not ship: " + language);
-            language.clear();
+        chosenLanguage = Trim(file->getString(u"settings::language"));
+        if (!chosenLanguage.empty() && !IsShippedLanguage(dataPath, chosenLanguage)) {
+            Print(u"The settings name a language the game does not ship: " + chosenLanguage);
+            chosenLanguage.clear();
         }
         SetVolumes();
     } catch (const PlatformError &) {
@@ -442,8 +442,8 @@ int TOptions::SaveSettings()
         detail = detailLevel;
         file->setFloat(u"settings::detail", static_cast<float>(detail), 0);
     }
-    if (!language.empty())
-        file->setString(u"settings::language", language, 0);
+    if (!chosenLanguage.empty())
+        file->setString(u"settings::language", chosenLanguage, 0);
     try {
         file->save(path);
     } catch (const PlatformError &) {

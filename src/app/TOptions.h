@@ -80,7 +80,7 @@ public:
     String txtAreYouSure; // asked when a level is left for the menu
     String txtLanguage;
     // The player's language from the settings, "" until one is chosen on the panel.
-    String language;
+    String chosenLanguage;
     // The chosen language's own name and its note that it speaks from the next
     // start, in its own words and font.
     String pendingName, pendingNote;

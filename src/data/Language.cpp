@@ -63,6 +63,8 @@ String StartLanguage(const String &dataFolder, const String &chosen)
         } catch (const PlatformError &error) {
             Print(u"Couldn't read data/localize.txt: " + FromUtf8(error.what()));
         }
+    } else {
+        Print(u"Missing " + localize + u": the game speaks " + FALLBACK_LANGUAGE);
     }
     return FALLBACK_LANGUAGE;
 }

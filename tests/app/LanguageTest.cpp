@@ -166,14 +166,14 @@ TEST_F(LanguageChoiceTest, ThePanelsChoiceIsSavedAndSpokenFromTheNextStart)
 
     // English, then the next in code order: de, en, pl, and round again.
     options->nextLanguage();
-    EXPECT_EQ(options->language, u"pl");
+    EXPECT_EQ(options->chosenLanguage, u"pl");
     EXPECT_EQ(options->pendingName, u"Name pl");
     EXPECT_EQ(options->pendingNote, u"Note pl");
     EXPECT_EQ(language, u"en") << "the texts already loaded stay until the next start";
     options->nextLanguage();
-    EXPECT_EQ(options->language, u"de");
+    EXPECT_EQ(options->chosenLanguage, u"de");
     options->nextLanguage();
-    EXPECT_EQ(options->language, u"en");
+    EXPECT_EQ(options->chosenLanguage, u"en");
     EXPECT_TRUE(options->pendingNote.empty());
     options->nextLanguage();
 
@@ -186,15 +186,15 @@ TEST_F(LanguageChoiceTest, ThePanelsChoiceIsSavedAndSpokenFromTheNextStart)
     initGlobals();
     InitUserFolders();
     options->LoadSettings();
-    EXPECT_EQ(options->language, u"pl");
-    ApplyLanguage(StartLanguage(u"Game/", options->language));
+    EXPECT_EQ(options->chosenLanguage, u"pl");
+    ApplyLanguage(StartLanguage(u"Game/", options->chosenLanguage));
     EXPECT_EQ(language, u"pl");
     EXPECT_EQ(headless->title(), "Title pl");
 
     // A language no longer shipped is forgotten.
     fs::remove_all(root / "Game/localized/pl");
     options->LoadSettings();
-    EXPECT_TRUE(options->language.empty());
+    EXPECT_TRUE(options->chosenLanguage.empty());
 }
 
 TEST_F(LanguageChoiceTest, MessagesSpeakThePlayersLanguageAndFallBackToEnglish)
