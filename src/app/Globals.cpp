@@ -145,7 +145,7 @@ void InitGlobals()
     noSounds = PathKind(u"noSounds.txt");
     // The player's own choice is in the settings, read once the user folders
     // are known (StartUp): until then the system's language or the data's.
-    ApplyLanguage(StartLanguage(dataPath, String()));
+    applyLanguage(startLanguage(dataPath, String()));
 
     loadingScreen = std::make_unique<TLoadingScreen>();
     options = std::make_unique<TOptions>();
@@ -207,7 +207,7 @@ void FreeGlobals()
     screenShiftX = 0;
 }
 
-void ApplyLanguage(const String &code)
+void applyLanguage(const String &code)
 {
     language = code;
     Print(u"Language: " + code);
@@ -237,12 +237,12 @@ void FatalMessage(const String &message)
 void FatalMessage(PlayerMessage id, const String &subject, const String &internal)
 {
     Print(internal);
-    Notify(PlayerMessageText(dataPath, id, subject), 0);
+    Notify(playerMessageText(dataPath, id, subject), 0);
     EndProgram();
 }
 
-void NoticeMessage(PlayerMessage id, const String &subject, const String &internal)
+void noticeMessage(PlayerMessage id, const String &subject, const String &internal)
 {
     Print(internal);
-    Notify(PlayerMessageText(dataPath, id, subject), 0);
+    Notify(playerMessageText(dataPath, id, subject), 0);
 }

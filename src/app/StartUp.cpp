@@ -68,7 +68,7 @@ int StartUp()
     options->LoadSettings();
     // A language the player chose on the options panel wins over the system's.
     if (!options->chosenLanguage.empty() && options->chosenLanguage != language)
-        ApplyLanguage(StartLanguage(dataPath, options->chosenLanguage));
+        applyLanguage(startLanguage(dataPath, options->chosenLanguage));
     options->initScreen();
     splash->setup();
     SetWindowIcon();

@@ -108,7 +108,7 @@ void TOptions::showPendingLanguage()
     const String code = languageAtNextStart();
     pendingName = languageLine(code, 14);
     pendingNote = code == language ? String() : languageLine(code, 15);
-    pendingFont = GetFont(LocalizedDataPath(dataPath, u"gfx/fonts/font.ttf", code), 24);
+    pendingFont = GetFont(localizedDataPath(dataPath, u"gfx/fonts/font.ttf", code), 24);
     if (!gui)
         return;
     if (TGuiObjectPtr button = gui->GetObject(u"LANGUAGE"))
@@ -117,7 +117,7 @@ void TOptions::showPendingLanguage()
 
 void TOptions::nextLanguage()
 {
-    const std::vector<String> codes = ShippedLanguages(dataPath);
+    const std::vector<String> codes = shippedLanguages(dataPath);
     if (codes.empty())
         return;
     const auto at = std::find(codes.begin(), codes.end(), languageAtNextStart());
@@ -417,7 +417,7 @@ int TOptions::LoadSettings()
         detail = chosen == DETAIL_LIGHT || chosen == DETAIL_FULL ? chosen : -1;
         // A language no longer shipped is forgotten: the system's speaks instead.
         chosenLanguage = Trim(file->getString(u"settings::language"));
-        if (!chosenLanguage.empty() && !IsShippedLanguage(dataPath, chosenLanguage)) {
+        if (!chosenLanguage.empty() && !isShippedLanguage(dataPath, chosenLanguage)) {
             Print(u"The settings name a language the game does not ship: " + chosenLanguage);
             chosenLanguage.clear();
         }

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-String LanguageOfLocale(const String &locale)
+String languageOfLocale(const String &locale)
 {
     String code = Trim(locale);
     const size_t end = code.find_first_of(u"_.@");
@@ -18,17 +18,17 @@ String LanguageOfLocale(const String &locale)
     return code;
 }
 
-std::vector<String> ShippedLanguages(const String &dataFolder)
+std::vector<String> shippedLanguages(const String &dataFolder)
 {
     std::vector<String> codes;
     for (const String &name : ListFolder(dataFolder + u"localized"))
-        if (IsShippedLanguage(dataFolder, name))
+        if (isShippedLanguage(dataFolder, name))
             codes.push_back(name);
     std::sort(codes.begin(), codes.end());
     return codes;
 }
 
-bool IsShippedLanguage(const String &dataFolder, const String &code)
+bool isShippedLanguage(const String &dataFolder, const String &code)
 {
     // A code is a plain folder name: nothing that could climb out of localized/.
     if (code.empty() || code.find_first_of(u"/\\.") != String::npos)
@@ -36,28 +36,28 @@ bool IsShippedLanguage(const String &dataFolder, const String &code)
     return PathKind(dataFolder + u"localized/" + code + u"/txt/name.txt") == 1;
 }
 
-String SystemLanguage()
+String systemLanguage()
 {
     for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const String value = EnvironmentValue(name);
         if (!value.empty())
-            return LanguageOfLocale(value);
+            return languageOfLocale(value);
     }
     return String();
 }
 
-String StartLanguage(const String &dataFolder, const String &chosen)
+String startLanguage(const String &dataFolder, const String &chosen)
 {
-    if (IsShippedLanguage(dataFolder, chosen))
+    if (isShippedLanguage(dataFolder, chosen))
         return chosen;
-    const String system = SystemLanguage();
-    if (IsShippedLanguage(dataFolder, system))
+    const String system = systemLanguage();
+    if (isShippedLanguage(dataFolder, system))
         return system;
     const String localize = dataFolder + u"data/localize.txt";
     if (PathKind(localize) == 1) {
         try {
             const String named = Trim(LoadBytesText(localize));
-            if (IsShippedLanguage(dataFolder, named))
+            if (isShippedLanguage(dataFolder, named))
                 return named;
             Print(u"data/localize.txt names no language the game ships: \"" + named + u"\"");
         } catch (const PlatformError &error) {
@@ -69,7 +69,7 @@ String StartLanguage(const String &dataFolder, const String &chosen)
     return FALLBACK_LANGUAGE;
 }
 
-String LocalizedDataPath(const String &dataFolder, const String &relative, const String &code)
+String localizedDataPath(const String &dataFolder, const String &relative, const String &code)
 {
     if (!code.empty()) {
         const String own = dataFolder + u"localized/" + code + u"/" + relative;
@@ -79,12 +79,12 @@ String LocalizedDataPath(const String &dataFolder, const String &relative, const
     return dataFolder + relative;
 }
 
-String LocalizedDataPath(const String &dataFolder, const String &relative)
+String localizedDataPath(const String &dataFolder, const String &relative)
 {
-    return LocalizedDataPath(dataFolder, relative, language);
+    return localizedDataPath(dataFolder, relative, language);
 }
 
-int PluralForm(const String &code, long long count)
+int pluralForm(const String &code, long long count)
 {
     const long long n = count < 0 ? -count : count;
     if (code == u"pl") {
@@ -98,7 +98,7 @@ int PluralForm(const String &code, long long count)
     return n == 1 ? 0 : 1;
 }
 
-String FormatCount(long long count)
+String formatCount(long long count)
 {
     const bool negative = count < 0;
     String digits = IntToString(static_cast<int>(negative ? -count : count));
@@ -117,11 +117,11 @@ String FormatCount(long long count)
     return negative ? u"-" + digits : digits;
 }
 
-String PluralText(const String &forms, long long count)
+String pluralText(const String &forms, long long count)
 {
     const std::vector<String> pieces = SplitString(forms, u"|");
     if (pieces.empty() || forms == BEYOND_TEXT_MARKER)
-        return FormatCount(count);
-    const size_t form = std::min(static_cast<size_t>(PluralForm(language, count)), pieces.size() - 1);
-    return Replace(pieces[form], u"{n}", FormatCount(count));
+        return formatCount(count);
+    const size_t form = std::min(static_cast<size_t>(pluralForm(language, count)), pieces.size() - 1);
+    return Replace(pieces[form], u"{n}", formatCount(count));
 }

@@ -3,7 +3,7 @@
 #include "data/TTxtFile.h"
 #include "platform/Platform.h"
 
-String EnglishPlayerMessage(PlayerMessage id)
+String englishPlayerMessage(PlayerMessage id)
 {
     switch (id) {
     case PlayerMessage::MissingFile:
@@ -37,7 +37,7 @@ String EnglishPlayerMessage(PlayerMessage id)
     return String();
 }
 
-String PlayerMessageText(const String &dataFolder, PlayerMessage id, const String &subject)
+String playerMessageText(const String &dataFolder, PlayerMessage id, const String &subject)
 {
     const String path = dataFolder + u"localized/" + language + u"/txt/messages.txt";
     String text;
@@ -49,6 +49,6 @@ String PlayerMessageText(const String &dataFolder, PlayerMessage id, const Strin
             text = line;
     }
     if (text.empty())
-        text = EnglishPlayerMessage(id);
+        text = englishPlayerMessage(id);
     return Replace(text, u"{file}", subject);
 }

@@ -24,7 +24,7 @@ inline constexpr int PLAYER_MESSAGE_COUNT = 9;
 
 // The message in the current language with "{file}" replaced by subject.
 // dataFolder is the data folder, ending in "/".
-String PlayerMessageText(const String &dataFolder, PlayerMessage id, const String &subject);
+String playerMessageText(const String &dataFolder, PlayerMessage id, const String &subject);
 
 // The English wording, also used when the language's file lacks the line.
-String EnglishPlayerMessage(PlayerMessage id);
+String englishPlayerMessage(PlayerMessage id);

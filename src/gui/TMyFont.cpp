@@ -16,7 +16,7 @@ std::vector<TMyFont> &fontCache()
 
 } // namespace
 
-String LanguageFontPath(const String &path)
+String languageFontPath(const String &path)
 {
     // A language whose letters a shared font lacks ships a font of the same
     // name in its own folder: ".../localized/<code>/gfx/fonts/<name>".
@@ -24,13 +24,13 @@ String LanguageFontPath(const String &path)
     const size_t at = ToLower(normal).rfind(u"gfx/fonts/");
     if (at == String::npos || ToLower(normal).find(u"localized/") != String::npos)
         return path;
-    const String own = LocalizedDataPath(normal.substr(0, at), normal.substr(at));
+    const String own = localizedDataPath(normal.substr(0, at), normal.substr(at));
     return own == normal ? path : own;
 }
 
 TImageFontPtr GetFont(const String &requested, int size)
 {
-    const String path = LanguageFontPath(requested);
+    const String path = languageFontPath(requested);
     const String key = NormalizeGuiPath(path);
     for (const TMyFont &entry : fontCache())
         if (entry.size == size && EqualsNoCase(entry.key, key))

@@ -22,7 +22,7 @@ public:
 TImageFontPtr GetFont(const String &path, int size);
 
 // The file GetFont loads for path in the current language.
-String LanguageFontPath(const String &path);
+String languageFontPath(const String &path);
 
 // Forgets every cached font (tests starting afresh).
 void ClearFontCache();

@@ -392,7 +392,7 @@ int TKingdom::_drawPanel()
     DrawImage(panel, 512, 38);
     if (CurrentPrice() < 0)
         return 0;
-    const String text = txtPrice + u" " + PluralText(txtCoins, CurrentPrice());
+    const String text = txtPrice + u" " + pluralText(txtCoins, CurrentPrice());
     SetFont(font2);
     const float left = static_cast<float>(512 - TextWidth(text) / 2);
     SetColor(59, 42, 38);

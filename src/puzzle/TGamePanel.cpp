@@ -36,7 +36,7 @@ TImagePtr loadHud(const String &name, bool centred = false)
 
 TImageFontPtr loadFont(int size)
 {
-    TImageFontPtr font = LoadFont(LanguageFontPath(dataPath + u"gfx/fonts/font.ttf"), size);
+    TImageFontPtr font = LoadFont(languageFontPath(dataPath + u"gfx/fonts/font.ttf"), size);
     if (!font)
         Print(u"Missing font: " + dataPath + u"gfx/fonts/font.ttf");
     return font;

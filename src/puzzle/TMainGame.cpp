@@ -134,7 +134,7 @@ int TMainGame::setup()
     if (ramka)
         SetPivot(ramka, 57, 55);
     // The language's own font when it ships one: the level names are in its letters.
-    TitleFont = LoadFont(LanguageFontPath(dataPath + u"gfx/fonts/font.ttf"), 60);
+    TitleFont = LoadFont(languageFontPath(dataPath + u"gfx/fonts/font.ttf"), 60);
     holdImg[0] = LoadPuzzleImage(dataPath + folder + u"hold-64.png");
     numberBack = LoadPuzzleImage(dataPath + folder + u"number-back.png");
     if (numberBack)

@@ -88,7 +88,7 @@ extern std::unique_ptr<TMainGame> mainGame;
 void InitGlobals();
 // Speaks the language code from now on (texts and layouts loaded after this)
 // and titles the window in it. Raises a PlatformError when its "name.txt" is missing.
-void ApplyLanguage(const String &code);
+void applyLanguage(const String &code);
 // Drops every global (tests start each case from a clean slate).
 void FreeGlobals();
 
@@ -103,4 +103,4 @@ void SetEndProgramHandler(void (*handler)());
 // folder) and what to do, the developers' wording only on the standard output.
 [[noreturn]] void FatalMessage(PlayerMessage id, const String &subject, const String &internal);
 // A message box in the player's language that the game goes on after.
-void NoticeMessage(PlayerMessage id, const String &subject, const String &internal);
+void noticeMessage(PlayerMessage id, const String &subject, const String &internal);

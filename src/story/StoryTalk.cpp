@@ -57,7 +57,7 @@ void sendImpulse(int kind)
 
 } // namespace
 
-TFormatedText FitTalkText(const String &text)
+TFormatedText fitTalkText(const String &text)
 {
     // A longer translation, or a language's taller font, steps the size down
     // until the text stays above the box's button.
@@ -107,7 +107,7 @@ void LoadTalks()
         auto talk = std::make_unique<StoryTalk>();
         talk->n = k;
         talk->text = GetTxtLine(texts, number(key + u"txt"));
-        talk->FT = FitTalkText(talk->text);
+        talk->FT = fitTalkText(talk->text);
         talk->x = number(key + u"xy", 0);
         talk->y = number(key + u"xy", 1);
         talk->impulse = number(key + u"impulse", 0);

@@ -60,7 +60,7 @@ inline constexpr int TALK_TEXT_HEIGHT = 135;
 inline constexpr int TALK_SMALLEST_FONT = 18;
 // The text wrapped to the box at the largest size, from 24 pixels down, at
 // which it stays within TALK_TEXT_HEIGHT (needs StoryTalk::font loaded).
-TFormatedText FitTalkText(const String &text);
+TFormatedText fitTalkText(const String &text);
 
 // Reads the talk font, box, layout and portraits, then every talk of
 // "data/talksdata.txt" with its text.

@@ -76,7 +76,7 @@ TEST_F(ControlTest, CodeZeroAndUnknownCodesEndWithTheMessage)
         ASSERT_FALSE(headless->messages().empty());
         // The player is told plainly; the developers' line goes to the log.
         EXPECT_EQ(headless->messages().back(),
-                  ToUtf8(Replace(EnglishPlayerMessage(PlayerMessage::InternalFault), u"{file}", u"Intro")));
+                  ToUtf8(Replace(englishPlayerMessage(PlayerMessage::InternalFault), u"{file}", u"Intro")));
     }
 }
 

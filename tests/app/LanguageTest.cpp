@@ -65,7 +65,7 @@ TEST(LanguageTest, LocaleValuesNameTheirLanguage)
         {u"C", u""},             {u"POSIX", u""},        {u"C.UTF-8", u""}, {u"", u""},
     };
     for (const auto &[locale, code] : cases)
-        EXPECT_EQ(LanguageOfLocale(locale), code) << ToUtf8(locale);
+        EXPECT_EQ(languageOfLocale(locale), code) << ToUtf8(locale);
 }
 
 TEST(LanguageTest, PluralFormsAndCounts)
@@ -82,27 +82,27 @@ TEST(LanguageTest, PluralFormsAndCounts)
         {u"pl", 25, 2}, {u"pl", 104, 1}, {u"pl", 112, 2}, {u"pl", 122, 1}, {u"pl", 1001, 2},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(PluralForm(c.code, c.count), c.form) << ToUtf8(c.code) << " " << c.count;
+        EXPECT_EQ(pluralForm(c.code, c.count), c.form) << ToUtf8(c.code) << " " << c.count;
 
     const String saved = language;
     language = u"pl";
     const String coins = u"{n} moneta|{n} monety|{n} monet";
-    EXPECT_EQ(PluralText(coins, 1), u"1 moneta");
-    EXPECT_EQ(PluralText(coins, 3), u"3 monety");
-    EXPECT_EQ(PluralText(coins, 5), u"5 monet");
-    EXPECT_EQ(FormatCount(1234), u"1234");
-    EXPECT_EQ(FormatCount(12345), u"12\u00a0345");
+    EXPECT_EQ(pluralText(coins, 1), u"1 moneta");
+    EXPECT_EQ(pluralText(coins, 3), u"3 monety");
+    EXPECT_EQ(pluralText(coins, 5), u"5 monet");
+    EXPECT_EQ(formatCount(1234), u"1234");
+    EXPECT_EQ(formatCount(12345), u"12\u00a0345");
     language = u"de";
-    EXPECT_EQ(PluralText(u"{n} Münze|{n} Münzen", 1), u"1 Münze");
-    EXPECT_EQ(FormatCount(1234567), u"1.234.567");
+    EXPECT_EQ(pluralText(u"{n} Münze|{n} Münzen", 1), u"1 Münze");
+    EXPECT_EQ(formatCount(1234567), u"1.234.567");
     language = u"en";
-    EXPECT_EQ(PluralText(u"{n} coin|{n} coins", 2), u"2 coins");
-    EXPECT_EQ(FormatCount(1234), u"1,234");
-    EXPECT_EQ(FormatCount(-999), u"-999");
+    EXPECT_EQ(pluralText(u"{n} coin|{n} coins", 2), u"2 coins");
+    EXPECT_EQ(formatCount(1234), u"1,234");
+    EXPECT_EQ(formatCount(-999), u"-999");
     // Fewer forms than the language has: the last one; a missing line: the count alone.
     language = u"pl";
-    EXPECT_EQ(PluralText(u"{n} coin|{n} coins", 5), u"5 coins");
-    EXPECT_EQ(PluralText(BEYOND_TEXT_MARKER, 7), u"7");
+    EXPECT_EQ(pluralText(u"{n} coin|{n} coins", 5), u"5 coins");
+    EXPECT_EQ(pluralText(BEYOND_TEXT_MARKER, 7), u"7");
     language = saved;
 }
 
@@ -142,14 +142,14 @@ TEST_F(LanguageChoiceTest, StartsInTheChoiceThenTheSystemsThenTheDataFoldersThen
     };
     for (const Case &c : cases) {
         LocaleScope scope(c.locale);
-        EXPECT_EQ(StartLanguage(u"Game/", c.chosen), c.expected) << ToUtf8(c.chosen);
+        EXPECT_EQ(startLanguage(u"Game/", c.chosen), c.expected) << ToUtf8(c.chosen);
     }
     LocaleScope scope(std::map<std::string, std::string>{{"LANG", "C"}});
     writeFile("Game/data/localize.txt", "../../etc\n");
-    EXPECT_EQ(StartLanguage(u"Game/", u""), u"en");
+    EXPECT_EQ(startLanguage(u"Game/", u""), u"en");
     fs::remove(root / "Game/data/localize.txt");
-    EXPECT_EQ(StartLanguage(u"Game/", u""), u"en");
-    EXPECT_EQ(ShippedLanguages(u"Game/"), (std::vector<String>{u"de", u"en", u"pl"}));
+    EXPECT_EQ(startLanguage(u"Game/", u""), u"en");
+    EXPECT_EQ(shippedLanguages(u"Game/"), (std::vector<String>{u"de", u"en", u"pl"}));
 }
 
 TEST_F(LanguageChoiceTest, ThePanelsChoiceIsSavedAndSpokenFromTheNextStart)
@@ -187,7 +187,7 @@ TEST_F(LanguageChoiceTest, ThePanelsChoiceIsSavedAndSpokenFromTheNextStart)
     InitUserFolders();
     options->LoadSettings();
     EXPECT_EQ(options->chosenLanguage, u"pl");
-    ApplyLanguage(StartLanguage(u"Game/", options->chosenLanguage));
+    applyLanguage(startLanguage(u"Game/", options->chosenLanguage));
     EXPECT_EQ(language, u"pl");
     EXPECT_EQ(headless->title(), "Title pl");
 
@@ -202,13 +202,13 @@ TEST_F(LanguageChoiceTest, MessagesSpeakThePlayersLanguageAndFallBackToEnglish)
     writeFile("Game/localized/pl/txt/messages.txt", "\xEF\xBB\xBFNie ma pliku {file}.\n");
     const String saved = language;
     language = u"pl";
-    EXPECT_EQ(PlayerMessageText(u"Game/", PlayerMessage::MissingFile, u"a.png"), u"Nie ma pliku a.png.");
+    EXPECT_EQ(playerMessageText(u"Game/", PlayerMessage::MissingFile, u"a.png"), u"Nie ma pliku a.png.");
     // A line the language lacks is said in English.
-    EXPECT_EQ(PlayerMessageText(u"Game/", PlayerMessage::NoDisplay, u""),
-              EnglishPlayerMessage(PlayerMessage::NoDisplay));
+    EXPECT_EQ(playerMessageText(u"Game/", PlayerMessage::NoDisplay, u""),
+              englishPlayerMessage(PlayerMessage::NoDisplay));
     language = u"de";
-    EXPECT_EQ(PlayerMessageText(u"Game/", PlayerMessage::SettingsUnwritable, u"/x/settings.txt"),
-              Replace(EnglishPlayerMessage(PlayerMessage::SettingsUnwritable), u"{file}", u"/x/settings.txt"));
+    EXPECT_EQ(playerMessageText(u"Game/", PlayerMessage::SettingsUnwritable, u"/x/settings.txt"),
+              Replace(englishPlayerMessage(PlayerMessage::SettingsUnwritable), u"{file}", u"/x/settings.txt"));
     language = saved;
 }
 
@@ -274,7 +274,7 @@ protected:
 
 TEST_F(ShippedLanguagesTest, EveryLanguageHasEnglishsFilesLinesAndWidgets)
 {
-    const std::vector<String> codes = ShippedLanguages(u"Game/");
+    const std::vector<String> codes = shippedLanguages(u"Game/");
     for (const char16_t *code : {u"en", u"pl", u"de"})
         EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << ToUtf8(code);
     const fs::path en = shippedGame() / "localized/en";
@@ -308,7 +308,7 @@ TEST_F(ShippedLanguagesTest, EveryLanguageHasEnglishsFilesLinesAndWidgets)
 // every widget's text in the widget's font: a letter the font lacks would be left out.
 TEST_F(ShippedLanguagesTest, EveryLetterIsInTheFontThatDrawsIt)
 {
-    const std::vector<String> codes = ShippedLanguages(u"Game/");
+    const std::vector<String> codes = shippedLanguages(u"Game/");
     std::vector<String> ownNames;
     for (const String &code : codes)
         ownNames.push_back(GetTxtLine(LoadTxtFile(u"Game/localized/" + code + u"/txt/options.txt"), 14));
@@ -350,7 +350,7 @@ TEST_F(ShippedLanguagesTest, EveryLetterIsInTheFontThatDrawsIt)
 // texts the screens draw themselves within the room they have.
 TEST_F(ShippedLanguagesTest, EveryTextFitsItsBox)
 {
-    for (const String &code : ShippedLanguages(u"Game/")) {
+    for (const String &code : shippedLanguages(u"Game/")) {
         language = code;
         const std::string lang = ToUtf8(code);
         for (const std::string &name : namesIn(shippedGame() / "localized" / lang / "gui")) {
@@ -384,7 +384,7 @@ TEST_F(ShippedLanguagesTest, EveryTextFitsItsBox)
         StoryTalk::font = GetFont(u"Game/gfx/fonts/font.ttf", 24);
         const TFormatedText smallest = CreateFormatedText(u"A", GetFont(u"Game/gfx/fonts/font.ttf", 20), 680, 0);
         for (int n = 1; n <= talks.lines(); ++n) {
-            const TFormatedText block = FitTalkText(GetTxtLine(talks, n));
+            const TFormatedText block = fitTalkText(GetTxtLine(talks, n));
             EXPECT_LE(block.Height, TALK_TEXT_HEIGHT) << lang << " talks.txt:" << n << " runs out of its box";
             EXPECT_GE(block.OneHeight, smallest.OneHeight) << lang << " talks.txt:" << n << " shrinks below 20 px";
             std::printf("%s talk %d: %d lines, %d px\n", lang.c_str(), n, block.lines, block.Height);
@@ -396,7 +396,7 @@ TEST_F(ShippedLanguagesTest, EveryTextFitsItsBox)
         // The kingdom's price on its panel (320 px wide) at the highest price.
         const TTxtFile kingdom = LoadTxtFile(u"Game/localized/" + code + u"/txt/Kingdom.txt");
         SetFont(GetFont(u"Game/gfx/fonts/font.ttf", 24));
-        EXPECT_LE(TextWidth(GetTxtLine(kingdom, 5) + u" " + PluralText(GetTxtLine(kingdom, 7), 95)), 280) << lang;
+        EXPECT_LE(TextWidth(GetTxtLine(kingdom, 5) + u" " + pluralText(GetTxtLine(kingdom, 7), 95)), 280) << lang;
     }
 }
 

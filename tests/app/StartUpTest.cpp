@@ -132,7 +132,7 @@ TEST_F(StartUpTest, UnwritableSettingsEndWithTheMessage)
     // The player is told where and what to do; the log has the developers' line.
     const std::string path = ToUtf8(options->settingsPath());
     EXPECT_EQ(headless->messages().back(),
-              ToUtf8(Replace(EnglishPlayerMessage(PlayerMessage::SettingsUnwritable), u"{file}", FromUtf8(path))));
+              ToUtf8(Replace(englishPlayerMessage(PlayerMessage::SettingsUnwritable), u"{file}", FromUtf8(path))));
 }
 
 TEST_F(StartUpTest, TheWindowIconIsSetOrItsLossReported)
@@ -156,7 +156,7 @@ TEST_F(StartUpTest, FailingDisplayEndsWithTheDriverMessage)
     options->fullscreen = 0;
     EXPECT_THROW(options->initScreen(), ProgramEnded);
     EXPECT_EQ(headless->messages().back(),
-              ToUtf8(Replace(EnglishPlayerMessage(PlayerMessage::NoDisplay), u"{file}", u"")));
+              ToUtf8(Replace(englishPlayerMessage(PlayerMessage::NoDisplay), u"{file}", u"")));
 }
 
 } // namespace

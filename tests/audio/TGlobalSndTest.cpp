@@ -173,7 +173,7 @@ TEST_F(TGlobalSndTest, ReadsTheListAndMissingFilesOrIdsDoNoHarm)
     EXPECT_FLOAT_EQ(snd().sounds[1]->vol, 1.0f); // 0 keeps the default
     // The player reads what happened in plain words; the log keeps the developers' line.
     EXPECT_EQ(headless->messages(),
-              std::vector<std::string>{ToUtf8(Replace(EnglishPlayerMessage(PlayerMessage::MissingFile),
+              std::vector<std::string>{ToUtf8(Replace(englishPlayerMessage(PlayerMessage::MissingFile),
                                                       u"{file}", u"Game/sfx/music/gone.ogg"))});
     EXPECT_NE(output.find("NO FILE: Game/sfx/music/gone.ogg"), std::string::npos) << output;
     EXPECT_NE(output.find("NO SOUND: Game/sfx/sounds/lost.ogg  FILETYPE: 0"), std::string::npos)

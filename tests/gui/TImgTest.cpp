@@ -90,7 +90,7 @@ TEST_F(TImgTest, MissingPicturesAreReportedEveryTimeAndDrawNothing)
                              "OBJECT d { GFX = ../../../gfx/atlas.png|x }\n");
     const std::string atlasPath = ToUtf8(RealPath(u"Game/gfx/atlas.png"));
     auto missing = [](const std::string &path) {
-        return ToUtf8(Replace(EnglishPlayerMessage(PlayerMessage::MissingFile), u"{file}", FromUtf8(path)));
+        return ToUtf8(Replace(englishPlayerMessage(PlayerMessage::MissingFile), u"{file}", FromUtf8(path)));
     };
     const std::vector<std::string> expected = {
         missing("Game/gfx/gone.png"),
