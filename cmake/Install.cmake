@@ -45,13 +45,15 @@ install(DIRECTORY ${GAME_DATA_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/orrendal
 # under any other prefix it names the font file itself.
 file(STRINGS ${CMAKE_SOURCE_DIR}/assets/pictures.txt FONT_LINES REGEX "^font ")
 set(FONT_PACKAGES)
-set(FONTS_DIR ${CMAKE_INSTALL_DATADIR}/orrendale/Game/gfx/fonts)
 foreach(line ${FONT_LINES})
     string(REGEX REPLACE "^font +([^ ]+) +[^ ]+ +([^ ]+) +([^ ]+).*$" "\\1;\\2;\\3" fields "${line}")
     list(GET fields 0 fontPath)
     list(GET fields 1 fontFile)
     list(GET fields 2 fontPackage)
     get_filename_component(fontName ${fontPath} NAME)
+    # A language's own fonts live in its folder (localized/<code>/gfx/fonts).
+    get_filename_component(fontFolder ${fontPath} DIRECTORY)
+    set(FONTS_DIR ${CMAKE_INSTALL_DATADIR}/orrendale/Game/${fontFolder})
     install(CODE "
         set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${FONTS_DIR}\")
         file(MAKE_DIRECTORY \"\${dir}\")

@@ -16,7 +16,8 @@ namespace {
 [[noreturn]] void badCode()
 {
     Print(u"zwrocono wartosc 0 z ekranu " + lastScreen);
-    FatalMessage(u"Some bug with screen changing - lastScreen:" + lastScreen);
+    FatalMessage(PlayerMessage::InternalFault, lastScreen,
+                 u"Some bug with screen changing - lastScreen:" + lastScreen);
 }
 
 } // namespace

@@ -33,6 +33,8 @@
 #include "screen/TMouse.h"
 #include "story/TLogo.h"
 
+#include "data/Language.h"
+
 #include <cassert>
 #include <cstdlib>
 
@@ -141,9 +143,9 @@ void InitGlobals()
     cheats = PathKind(u"cheats.txt");
     noSplash = PathKind(u"noSplash.txt");
     noSounds = PathKind(u"noSounds.txt");
-    language = Trim(LoadBytesText(dataPath + u"data/localize.txt"));
-    windowTitle = Trim(LoadBytesText(dataPath + u"localized/" + language + u"/txt/name.txt"));
-    SetAppTitle(windowTitle);
+    // The player's own choice is in the settings, read once the user folders
+    // are known (StartUp): until then the system's language or the data's.
+    applyLanguage(startLanguage(dataPath, String()));
 
     loadingScreen = std::make_unique<TLoadingScreen>();
     options = std::make_unique<TOptions>();
@@ -205,6 +207,15 @@ void FreeGlobals()
     screenShiftX = 0;
 }
 
+void applyLanguage(const String &code)
+{
+    language = code;
+    Print(u"Language: " + code);
+    // The title is the first text a player sees, in the window's frame.
+    windowTitle = Trim(LoadText(dataPath + u"localized/" + language + u"/txt/name.txt"));
+    SetAppTitle(windowTitle);
+}
+
 void SetEndProgramHandler(void (*handler)())
 {
     endHandler = handler;
@@ -221,4 +232,17 @@ void FatalMessage(const String &message)
 {
     Notify(message, 0);
     EndProgram();
+}
+
+void FatalMessage(PlayerMessage id, const String &subject, const String &internal)
+{
+    Print(internal);
+    Notify(playerMessageText(dataPath, id, subject), 0);
+    EndProgram();
+}
+
+void noticeMessage(PlayerMessage id, const String &subject, const String &internal)
+{
+    Print(internal);
+    Notify(playerMessageText(dataPath, id, subject), 0);
 }

@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/Control.h"
+#include "data/Language.h"
 #include "app/TLoadingScreen.h"
 #include "app/TMainMenu.h"
 #include "app/TSplash.h"
@@ -28,7 +29,8 @@ int InitUserFolders()
     if (PathKind(vendor) == 0 && !CreateDir(vendor, false)) {
         // The data home itself may be missing on a fresh account: make it once.
         if (!CreateDir(vendor, true))
-            FatalMessage(u"Couldn't initialize data folder: " + vendor);
+            FatalMessage(PlayerMessage::UserFolderUnwritable, vendor,
+                         u"Couldn't initialize data folder: " + vendor);
     }
     userPath = SpecialFolderPath(26) + u"/brackenmoor/" + gameName;
     if (PathKind(userPath) == 0)
@@ -64,6 +66,9 @@ int StartUp()
     InitUserFolders();
     SeedRandom(ClockMillis());
     options->LoadSettings();
+    // A language the player chose on the options panel wins over the system's.
+    if (!options->chosenLanguage.empty() && options->chosenLanguage != language)
+        applyLanguage(startLanguage(dataPath, options->chosenLanguage));
     options->initScreen();
     splash->setup();
     SetWindowIcon();
@@ -93,7 +98,9 @@ void StartGame()
     try {
         InitGlobals();
     } catch (const PlatformError &error) {
-        FatalMessage(u"Couldn't start the game: " + FromUtf8(error.what()));
+        FatalMessage(PlayerMessage::CannotStart,
+                     dataPath + u"localized/" + language + u"/txt/name.txt",
+                     u"Couldn't start the game: " + FromUtf8(error.what()));
     }
     StartUp();
 }

@@ -6,6 +6,7 @@
 #include "story/TCredits.h"
 
 #include "audio/TGlobalSnd.h"
+#include "data/Language.h"
 #include "data/TRCMFile.h"
 #include "data/TTxtFile.h"
 #include "gui/TGui.h"
@@ -62,6 +63,7 @@ int TOptions::setup()
     txtCustom = GetTxtLine(texts, 9);
     txtAreYouSure = GetTxtLine(texts, 11);
     txtDetail = GetTxtLine(texts, 12);
+    txtLanguage = GetTxtLine(texts, 13);
     font1 = GetFont(dataPath + u"gfx/fonts/font.ttf", 36);
     GetFont(dataPath + u"gfx/fonts/font.ttf", 24);
     panel = loadReported(dataPath + u"gfx/gui/options/panel.png");
@@ -72,7 +74,47 @@ int TOptions::setup()
     if (panel)
         SetPivot(panel, static_cast<float>(ImageWidth(panel) / 2), 680);
     gui = CreateGui(dataPath + u"localized/#LANG#/gui/options.gui");
+    showPendingLanguage();
     return 0;
+}
+
+namespace {
+
+// The line of options.txt of a language: 14 its own name, 15 the note that it
+// speaks from the next start.
+String languageLine(const String &code, int n)
+{
+    return GetTxtLine(LoadTxtFile(dataPath + u"localized/" + code + u"/txt/options.txt"), n);
+}
+
+} // namespace
+
+String TOptions::languageAtNextStart() const
+{
+    return chosenLanguage.empty() ? language : chosenLanguage;
+}
+
+void TOptions::showPendingLanguage()
+{
+    const String code = languageAtNextStart();
+    pendingName = languageLine(code, 14);
+    pendingNote = code == language ? String() : languageLine(code, 15);
+    pendingFont = GetFont(localizedDataPath(dataPath, u"gfx/fonts/font.ttf", code), 24);
+    if (!gui)
+        return;
+    if (TGuiObjectPtr button = gui->GetObject(u"LANGUAGE"))
+        button->standardProps->txt = pendingName;
+}
+
+void TOptions::nextLanguage()
+{
+    const std::vector<String> codes = shippedLanguages(dataPath);
+    if (codes.empty())
+        return;
+    const auto at = std::find(codes.begin(), codes.end(), languageAtNextStart());
+    chosenLanguage = at == codes.end() || at + 1 == codes.end() ? codes.front() : *(at + 1);
+    showPendingLanguage();
+    SaveSettings();
 }
 
 bool TOptions::isOverMainMenu() const
@@ -144,6 +186,8 @@ void TOptions::answer()
         setDetail(DETAIL_LIGHT);
     else if (clicked(u"detail_light"))
         setDetail(DETAIL_FULL);
+    if (clicked(u"LANGUAGE"))
+        nextLanguage();
     if (clicked(u"FULLSCREEN_OFF")) {
         goFullscreen();
         mouse->clear();
@@ -254,6 +298,13 @@ int TOptions::_drawPanel()
     rightAligned(txtCustom, 330);
     rightAligned(txtWindow, 385);
     rightAligned(txtDetail, 440);
+    rightAligned(txtLanguage, 495);
+    if (!pendingNote.empty()) {
+        // In the chosen language's own font: ours may lack its letters.
+        SetFont(pendingFont);
+        _drawMyText(pendingNote, static_cast<float>(512 - TextWidth(pendingNote) / 2), 545 + dy,
+                    251, 231, 166);
+    }
     return 0;
 }
 
@@ -329,9 +380,15 @@ int TOptions::LoadSettings()
         const String stored = file->getString(u"settings::detail");
         const int chosen = stored.empty() ? -1 : TruncInt(file->getFloat(u"settings::detail"));
         detail = chosen == DETAIL_LIGHT || chosen == DETAIL_FULL ? chosen : -1;
+        // A language no longer shipped is forgotten: the system's speaks instead.
+        chosenLanguage = Trim(file->getString(u"settings::language"));
+        if (!chosenLanguage.empty() && !isShippedLanguage(dataPath, chosenLanguage)) {
+            Print(u"The settings name a language the game does not ship: " + chosenLanguage);
+            chosenLanguage.clear();
+        }
         SetVolumes();
     } catch (const PlatformError &) {
-        FatalMessage(u"Couldn't load settings file: " + path);
+        FatalMessage(PlayerMessage::SettingsUnreadable, path, u"Couldn't load settings file: " + path);
     }
     return 0;
 }
@@ -350,10 +407,12 @@ int TOptions::SaveSettings()
         detail = detailLevel;
         file->setFloat(u"settings::detail", static_cast<float>(detail), 0);
     }
+    if (!chosenLanguage.empty())
+        file->setString(u"settings::language", chosenLanguage, 0);
     try {
         file->save(path);
     } catch (const PlatformError &) {
-        FatalMessage(u"Couldn't save settings file: " + path);
+        FatalMessage(PlayerMessage::SettingsUnwritable, path, u"Couldn't save settings file: " + path);
     }
     return 0;
 }
@@ -370,7 +429,7 @@ int TOptions::OpenScreen()
         if (!OpenDisplay(DesktopWidth(), DesktopHeight(), 32, 60, 0)) {
             SelectDriver(1, 2);
             if (!OpenDisplay(DesktopWidth(), DesktopHeight(), 32, 60, 0))
-                FatalMessage(u"Couldn't initiate the graphics driver!");
+                FatalMessage(PlayerMessage::NoDisplay, String(), u"Couldn't initiate the graphics driver!");
         }
         if (ratio) {
             SetLetterbox(1366, 768, LETTERBOX_PLAIN);
@@ -384,7 +443,7 @@ int TOptions::OpenScreen()
         if (!OpenDisplay(1024, 768, 0, 60, 0)) {
             SelectDriver(1, 2);
             if (!OpenDisplay(1024, 768, 0, 60, 0))
-                FatalMessage(u"Couldn't initiate the graphics driver!");
+                FatalMessage(PlayerMessage::NoDisplay, String(), u"Couldn't initiate the graphics driver!");
         }
         SetLetterbox(1024, 768, LETTERBOX_PLAIN);
         screenShiftX = 0;

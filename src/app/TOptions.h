@@ -38,6 +38,14 @@ public:
     int SwitchScreen();
     // The detail set chosen on the panel, or lowered by the frame watch; saved at once.
     void setDetail(int level);
+    // The language the game starts in next: the one after the chosen (or the
+    // current) one among those shipped. Saved at once; the texts already loaded
+    // stay until the next start, which the panel says in the chosen language.
+    void nextLanguage();
+    // Names the language of the next start on its button, with the note below.
+    void showPendingLanguage();
+    // The language the next start speaks: the chosen one, else the current.
+    String languageAtNextStart() const;
     float CountSoundVol() const { return soundVol / 9.0f; }
     float CountMusicVol() const { return musicVol / 9.0f; }
     int SetVolumes();
@@ -66,6 +74,13 @@ public:
     TImageFontPtr font1;
     String txtMusic, txtSound, txtWindow, txtWidescreen, txtCustom, txtDetail;
     String txtAreYouSure; // asked when a level is left for the menu
+    String txtLanguage;
+    // The player's language from the settings, "" until one is chosen on the panel.
+    String chosenLanguage;
+    // The chosen language's own name and its note that it speaks from the next
+    // start, in its own words and font.
+    String pendingName, pendingNote;
+    TImageFontPtr pendingFont;
     int holded = 0;     // slider being dragged: 0 none, 1 music, 2 sound
     float odl = 0;      // pointer's distance from the right end of the dragged slider
 

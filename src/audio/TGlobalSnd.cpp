@@ -124,7 +124,7 @@ int TGlobalSnd::_setupMusic()
         md->loop = TruncInt(file->getFloat(stem + u"loop"));
         md->url = dataPath + file->getString(stem + u"url");
         if (PathKind(md->url) != 1)
-            Notify(u"NO FILE: " + md->url, 0);
+            noticeMessage(PlayerMessage::MissingFile, md->url, u"NO FILE: " + md->url);
         musics.push_back(std::move(md));
     }
     return 0;

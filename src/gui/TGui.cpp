@@ -92,7 +92,8 @@ int TGui::LoadMe(const String &path)
     const String resolved = Replace(path, u"#LANG#", language);
     String text;
     try {
-        text = LoadBytesText(resolved);
+        // A UTF-8 byte-order mark lets a layout hold letters beyond Latin-1.
+        text = LoadText(resolved);
     } catch (const PlatformError &) {
         // The screen still runs: its widgets are missing and say so when looked up.
         GuiError(u"Couldn't read GUI description '" + resolved + u"'!");

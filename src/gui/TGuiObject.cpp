@@ -294,11 +294,44 @@ Point textPoint(const TDim &dim, const TProperties &r)
 
 } // namespace
 
+float TGuiObject::textFit(const String &text) const
+{
+    if (!standardProps || !standardProps->img)
+        return 1;
+    const float room = dim.w - 2 * TEXT_MARGIN;
+    const int width = TextWidth(text);
+    if (width <= 0 || room <= 0 || static_cast<float>(width) <= room)
+        return 1;
+    return room / static_cast<float>(width);
+}
+
+float TGuiObject::textFitInOwnFont() const
+{
+    if (!standardProps || standardProps->txt.empty())
+        return 1;
+    const TImageFontPtr before = GetFont();
+    if (standardProps->font)
+        SetFont(standardProps->font);
+    const float fit = textFit(standardProps->txt);
+    SetFont(before);
+    return fit;
+}
+
 void TGuiObject::_drawMyText(const String &text, float x, float y) const
 {
     const int halfW = TextWidth(text) / 2;
     const int halfH = TextHeight(text) / 2;
-    DrawText(text, x - static_cast<float>(halfW) + VX, y - static_cast<float>(halfH) + VY);
+    const float fit = textFit(text);
+    if (fit == 1) {
+        DrawText(text, x - static_cast<float>(halfW) + VX, y - static_cast<float>(halfH) + VY);
+        return;
+    }
+    // A translation longer than its button shrinks about the button's centre.
+    float sx = 1, sy = 1;
+    GetScale(sx, sy);
+    SetScale(sx * fit, sy * fit);
+    DrawText(text, x - static_cast<float>(halfW) * fit + VX, y - static_cast<float>(halfH) * fit + VY);
+    SetScale(sx, sy);
 }
 
 void TGuiObject::_drawTextShadow(const TProperties &r, const String &text, float x, float y,

@@ -68,6 +68,15 @@ public:
     int wasRemembered = 0;
     float startCX = 0, startCY = 0;
 
+    // The scale at which text in the current font fits its button's picture
+    // with a margin on each side: 1 when it fits, less to shrink a longer
+    // translation. Texts without a picture behind them are never shrunk.
+    float textFit(const String &text) const;
+    // The same with the widget's own font, for checks of a layout's texts.
+    float textFitInOwnFont() const;
+    // Room a text keeps from each side of its button's picture.
+    static constexpr float TEXT_MARGIN = 10;
+
 private:
     void _InitPosByAlign();
     void _InitPosition();

@@ -1,6 +1,7 @@
 #include "gui/TImg.h"
 
 #include "gui/GuiPath.h"
+#include "screen/Globals.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void TImg::draw(float drawX, float drawY) const
 void TImgTexture::loadTex(const String &path, int flags)
 {
     if (PathKind(path) != 1) {
-        Notify(u"TEXTURE NOT FOUND: " + RealPath(path), 0);
+        noticeMessage(PlayerMessage::MissingFile, RealPath(path), u"TEXTURE NOT FOUND: " + RealPath(path));
         return;
     }
     img = LoadImage(path, flags);
@@ -95,7 +96,7 @@ TImgPtr LoadImgFrame(const String &path, const String &frame, int flags)
             whole->w = static_cast<float>(whole->image->width);
             whole->h = static_cast<float>(whole->image->height);
         } else if (PathKind(path) != 1) {
-            Notify(u"NO KURWA NIE MA TAKIEGO PLIKU: " + path, 0);
+            noticeMessage(PlayerMessage::MissingFile, path, u"Missing picture: " + path);
         } else {
             Print(u"ERROR: Couldn't read picture '" + path + u"'!");
         }

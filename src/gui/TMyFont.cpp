@@ -2,6 +2,8 @@
 
 #include "gui/GuiPath.h"
 
+#include "data/Language.h"
+
 #include <vector>
 
 namespace {
@@ -14,8 +16,21 @@ std::vector<TMyFont> &fontCache()
 
 } // namespace
 
-TImageFontPtr GetFont(const String &path, int size)
+String languageFontPath(const String &path)
 {
+    // A language whose letters a shared font lacks ships a font of the same
+    // name in its own folder: ".../localized/<code>/gfx/fonts/<name>".
+    const String normal = NormalizeGuiPath(path);
+    const size_t at = ToLower(normal).rfind(u"gfx/fonts/");
+    if (at == String::npos || ToLower(normal).find(u"localized/") != String::npos)
+        return path;
+    const String own = localizedDataPath(normal.substr(0, at), normal.substr(at));
+    return own == normal ? path : own;
+}
+
+TImageFontPtr GetFont(const String &requested, int size)
+{
+    const String path = languageFontPath(requested);
     const String key = NormalizeGuiPath(path);
     for (const TMyFont &entry : fontCache())
         if (entry.size == size && EqualsNoCase(entry.key, key))

@@ -579,6 +579,12 @@ String ExecutableFolder()
     return folderOf(FromUtf8(buffer));
 }
 
+String EnvironmentValue(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? FromUtf8(value) : String();
+}
+
 String UserDataHome()
 {
     // A relative $XDG_DATA_HOME is invalid and ignored, as the convention says.

@@ -406,6 +406,12 @@ int TextWidth(const String &text)
     return currentFace().textWidth(text);
 }
 
+bool FontHasCharacter(const TImageFontPtr &font, char16_t character)
+{
+    platform::FontFace &face = font && font->face ? *font->face : platform::FontFace::builtin();
+    return face.glyph(character).present;
+}
+
 int TextHeight(const String &)
 {
     return currentFace().lineHeight();

@@ -224,6 +224,9 @@ void SetFont(const TImageFontPtr &font);
 TImageFontPtr GetFont();
 int TextWidth(const String &text);
 int TextHeight(const String &text);
+// Whether the font has a glyph of its own for the character (the built-in font
+// when font is Null). A character it lacks would draw nothing.
+bool FontHasCharacter(const TImageFontPtr &font, char16_t character);
 
 // ---- Sound -------------------------------------------------------------------------
 
@@ -293,6 +296,8 @@ String ResolvePath(const String &path);
 String ExecutableFolder();
 // The per-user data home ($XDG_DATA_HOME or ~/.local/share); "" when unknown.
 String UserDataHome();
+// The value of an environment variable, "" when unset.
+String EnvironmentValue(const char *name);
 
 // Whole file decoded by its byte-order mark (UTF-8, UTF-16 LE/BE, else Latin-1).
 // Throws PlatformError when the file cannot be opened.

@@ -3,6 +3,7 @@
 #include "screen/Canvases.h"
 
 #include "data/TRCMFile.h"
+#include "data/Language.h"
 #include "data/TTxtFile.h"
 #include "effects/TCreatures.h"
 #include "effects/TParticle.h"
@@ -173,6 +174,7 @@ int TKingdom::_SetupBack()
     txtCantAfford = GetTxtLine(texts, 4);
     txtPrice = GetTxtLine(texts, 5);
     txtFully = GetTxtLine(texts, 6);
+    txtCoins = GetTxtLine(texts, 7);
     txtAreYouSure = GetTxtLine(LoadTxtFile(dataPath + u"localized/#LANG#/txt/options.txt"), 11);
     const String gfx = dataPath + u"gfx/gui/kingdom/";
     sky = loadLayer(gfx + u"sky.png", 171, 0);
@@ -390,7 +392,7 @@ int TKingdom::_drawPanel()
     DrawImage(panel, 512, 38);
     if (CurrentPrice() < 0)
         return 0;
-    const String text = txtPrice + u" " + IntToString(CurrentPrice());
+    const String text = txtPrice + u" " + pluralText(txtCoins, CurrentPrice());
     SetFont(font2);
     const float left = static_cast<float>(512 - TextWidth(text) / 2);
     SetColor(59, 42, 38);

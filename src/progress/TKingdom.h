@@ -96,6 +96,8 @@ public:
     TImageFontPtr font, font2;
     std::array<TPulsar, 2> TreePulsar;
     String txtCantAfford, txtPrice, txtFully, txtAreYouSure;
+    // The price in coins, its plural forms separated by "|" ("{n} coin|{n} coins").
+    String txtCoins;
     float wrongA = 0;
     // The price panel and the buy button fade away once everything is bought;
     // the rest of the screen (and its way out) stays.

@@ -422,7 +422,7 @@ int TProfile::save()
         _saveLevel();
         file->save(path);
     } catch (const PlatformError &) {
-        FatalMessage(u"Couldn't save profile file: " + path);
+        FatalMessage(PlayerMessage::ProfilesUnwritable, path, u"Couldn't save profile file: " + path);
     }
     return 0;
 }

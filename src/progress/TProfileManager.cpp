@@ -102,7 +102,8 @@ int TProfileManager::loadProfiles()
         try {
             file.Load(path);
         } catch (const PlatformError &) {
-            FatalMessage(u"Couldn't load profiles data file: " + path);
+            FatalMessage(PlayerMessage::ProfilesUnreadable, path,
+                         u"Couldn't load profiles data file: " + path);
         }
         const int active = TruncInt(file.getFloat(u"profiles::actProfile"));
         // A count beyond the names the list holds is a damaged list: only names
@@ -157,7 +158,8 @@ int TProfileManager::saveProfiles()
     try {
         file->save(listPath());
     } catch (const PlatformError &) {
-        FatalMessage(u"Couldn't save profiles data file: " + listPath());
+        FatalMessage(PlayerMessage::ProfilesUnwritable, listPath(),
+                     u"Couldn't save profiles data file: " + listPath());
     }
     return 0;
 }

@@ -147,6 +147,13 @@ int TDrawLevel::DrawStatsBack(float stripX, float stripY) const
     return 0;
 }
 
+float TDrawLevel::NameFit(const String &name)
+{
+    const float room = static_cast<float>(ImageWidth(stageGraphics.namePlate)) - 16;
+    const int width = TextWidth(name);
+    return width <= 0 || room <= 0 || static_cast<float>(width) <= room ? 1.0f : room / static_cast<float>(width);
+}
+
 int TDrawLevel::DrawName(float stripX, float stripY) const
 {
     const float cx = stripX + static_cast<float>(x);
@@ -156,14 +163,18 @@ int TDrawLevel::DrawName(float stripX, float stripY) const
         return 0;
     const String &name = levelNames[stage][Level - 1];
     SetFont(stageGraphics.cardFont);
-    const float tx = cx + 1 - static_cast<float>(TextWidth(name) / 2);
-    const float ty = stripY + 1 - static_cast<float>(TextHeight(name) / 2);
+    // A name longer than its plate (a long word of a translation) shrinks to fit.
+    const float fit = NameFit(name);
+    const float tx = cx + 1 - static_cast<float>(TextWidth(name) / 2) * fit;
+    const float ty = stripY + 1 - static_cast<float>(TextHeight(name) / 2) * fit;
+    SetScale(fit, fit);
     SetColor(0, 0, 0);
     SetAlpha(0.5f * a);
     DrawText(name, tx + 1, ty + 1);
     SetColor(255, 255, 255);
     SetAlpha(a);
     DrawText(name, tx, ty);
+    SetScale(1, 1);
     return 0;
 }
 

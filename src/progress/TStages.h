@@ -32,6 +32,8 @@ public:
     // The card's opacity by how near it stands to the edges of the visible strip.
     float GetMyAlpha(float stripX) const;
     int DrawName(float stripX, float stripY) const;
+    // The scale at which a name in the current font fits the name plate (1 when it fits).
+    static float NameFit(const String &name);
     int DrawStatsBack(float stripX, float stripY) const;
     int DrawMini(float stripX, float stripY) const;
     // The cover the play screen gives this stage's tiles.

@@ -2,6 +2,7 @@
 
 #include "audio/TGlobalSnd.h"
 #include "data/TTxtFile.h"
+#include "gui/TMyFont.h"
 #include "progress/TProfile.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TAmuleth.h"
@@ -35,7 +36,7 @@ TImagePtr loadHud(const String &name, bool centred = false)
 
 TImageFontPtr loadFont(int size)
 {
-    TImageFontPtr font = LoadFont(dataPath + u"gfx/fonts/font.ttf", size);
+    TImageFontPtr font = LoadFont(languageFontPath(dataPath + u"gfx/fonts/font.ttf"), size);
     if (!font)
         Print(u"Missing font: " + dataPath + u"gfx/fonts/font.ttf");
     return font;

@@ -1,5 +1,7 @@
 #include "puzzle/TMainGame.h"
 
+#include "gui/TMyFont.h"
+
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
@@ -131,7 +133,8 @@ int TMainGame::setup()
     ramka = LoadPuzzleImage(dataPath + folder + u"ramka.png");
     if (ramka)
         SetPivot(ramka, 57, 55);
-    TitleFont = LoadFont(dataPath + u"gfx/fonts/font.ttf", 60);
+    // The language's own font when it ships one: the level names are in its letters.
+    TitleFont = LoadFont(languageFontPath(dataPath + u"gfx/fonts/font.ttf"), 60);
     holdImg[0] = LoadPuzzleImage(dataPath + folder + u"hold-64.png");
     numberBack = LoadPuzzleImage(dataPath + folder + u"number-back.png");
     if (numberBack)

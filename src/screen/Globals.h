@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PlayerMessages.h"
 #include "data/TTxtFile.h"
 #include "platform/Platform.h"
 
@@ -82,9 +83,12 @@ extern std::unique_ptr<TMainGame> mainGame;
 
 // Creates every global in start-up order: frame meter, mouse, sound manager,
 // flags, language, title and the screen objects. The working folder must
-// already be the program folder. Reading the language or the title raises a
-// PlatformError when the file is missing.
+// already be the program folder. Reading the title raises a PlatformError when
+// the language's "name.txt" is missing.
 void InitGlobals();
+// Speaks the language code from now on (texts and layouts loaded after this)
+// and titles the window in it. Raises a PlatformError when its "name.txt" is missing.
+void applyLanguage(const String &code);
 // Drops every global (tests start each case from a clean slate).
 void FreeGlobals();
 
@@ -95,3 +99,8 @@ void SetEndProgramHandler(void (*handler)());
 
 // A fatal condition: a plain message box, then the end of the program.
 [[noreturn]] void FatalMessage(const String &message);
+// The same in the player's language: what happened to subject (a file or
+// folder) and what to do, the developers' wording only on the standard output.
+[[noreturn]] void FatalMessage(PlayerMessage id, const String &subject, const String &internal);
+// A message box in the player's language that the game goes on after.
+void noticeMessage(PlayerMessage id, const String &subject, const String &internal);

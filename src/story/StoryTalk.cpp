@@ -57,6 +57,20 @@ void sendImpulse(int kind)
 
 } // namespace
 
+TFormatedText fitTalkText(const String &text)
+{
+    // A longer translation, or a language's taller font, steps the size down
+    // until the text stays above the box's button.
+    TFormatedText block;
+    for (int size = 24; size >= TALK_SMALLEST_FONT; size -= 2) {
+        const TImageFontPtr font = size == 24 ? StoryTalk::font : GetFont(dataPath + u"gfx/fonts/font.ttf", size);
+        block = CreateFormatedText(text, font, TEXT_WIDTH, 0);
+        if (block.Height <= TALK_TEXT_HEIGHT)
+            break;
+    }
+    return block;
+}
+
 void LoadTalks()
 {
     StoryTalk::font = GetFont(dataPath + u"gfx/fonts/font.ttf", 24);
@@ -93,7 +107,7 @@ void LoadTalks()
         auto talk = std::make_unique<StoryTalk>();
         talk->n = k;
         talk->text = GetTxtLine(texts, number(key + u"txt"));
-        talk->FT = CreateFormatedText(talk->text, StoryTalk::font, TEXT_WIDTH, 0);
+        talk->FT = fitTalkText(talk->text);
         talk->x = number(key + u"xy", 0);
         talk->y = number(key + u"xy", 1);
         talk->impulse = number(key + u"impulse", 0);

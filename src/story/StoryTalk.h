@@ -54,6 +54,14 @@ public:
 // Every talk of the data, in file order.
 extern std::vector<std::unique_ptr<StoryTalk>> talkList;
 
+// The room a talk's text has in its box, from its first line to above the
+// box's button, and the smallest size a long text shrinks to.
+inline constexpr int TALK_TEXT_HEIGHT = 135;
+inline constexpr int TALK_SMALLEST_FONT = 18;
+// The text wrapped to the box at the largest size, from 24 pixels down, at
+// which it stays within TALK_TEXT_HEIGHT (needs StoryTalk::font loaded).
+TFormatedText fitTalkText(const String &text);
+
 // Reads the talk font, box, layout and portraits, then every talk of
 // "data/talksdata.txt" with its text.
 void LoadTalks();

@@ -74,7 +74,9 @@ TEST_F(ControlTest, CodeZeroAndUnknownCodesEndWithTheMessage)
         lastScreen = u"Intro";
         EXPECT_THROW(Control::step(), ProgramEnded);
         ASSERT_FALSE(headless->messages().empty());
-        EXPECT_EQ(headless->messages().back(), "Some bug with screen changing - lastScreen:Intro");
+        // The player is told plainly; the developers' line goes to the log.
+        EXPECT_EQ(headless->messages().back(),
+                  ToUtf8(Replace(englishPlayerMessage(PlayerMessage::InternalFault), u"{file}", u"Intro")));
     }
 }
 

@@ -129,7 +129,10 @@ TEST_F(StartUpTest, UnwritableSettingsEndWithTheMessage)
     std::filesystem::create_directories(root / "home/brackenmoor/Orrendale/Data/settings.txt/x");
     EXPECT_THROW(options->SaveSettings(), ProgramEnded);
     ASSERT_FALSE(headless->messages().empty());
-    EXPECT_EQ(headless->messages().back().rfind("Couldn't save settings file: ", 0), 0u);
+    // The player is told where and what to do; the log has the developers' line.
+    const std::string path = ToUtf8(options->settingsPath());
+    EXPECT_EQ(headless->messages().back(),
+              ToUtf8(Replace(englishPlayerMessage(PlayerMessage::SettingsUnwritable), u"{file}", FromUtf8(path))));
 }
 
 TEST_F(StartUpTest, TheWindowIconIsSetOrItsLossReported)
@@ -152,7 +155,8 @@ TEST_F(StartUpTest, FailingDisplayEndsWithTheDriverMessage)
     headless->displayWorks = false;
     options->fullscreen = 0;
     EXPECT_THROW(options->initScreen(), ProgramEnded);
-    EXPECT_EQ(headless->messages().back(), "Couldn't initiate the graphics driver!");
+    EXPECT_EQ(headless->messages().back(),
+              ToUtf8(Replace(englishPlayerMessage(PlayerMessage::NoDisplay), u"{file}", u"")));
 }
 
 } // namespace

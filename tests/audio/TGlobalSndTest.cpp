@@ -1,4 +1,5 @@
 #include "audio/TGlobalSnd.h"
+#include "data/PlayerMessages.h"
 
 #include "../app/AppFixture.h"
 #include "../platform/AudioTestUtil.h"
@@ -170,7 +171,11 @@ TEST_F(TGlobalSndTest, ReadsTheListAndMissingFilesOrIdsDoNoHarm)
     EXPECT_EQ(snd().musics[0]->isLoaded, 0);
     EXPECT_FLOAT_EQ(snd().sounds[0]->vol, 0.5f);
     EXPECT_FLOAT_EQ(snd().sounds[1]->vol, 1.0f); // 0 keeps the default
-    EXPECT_EQ(headless->messages(), std::vector<std::string>{"NO FILE: Game/sfx/music/gone.ogg"});
+    // The player reads what happened in plain words; the log keeps the developers' line.
+    EXPECT_EQ(headless->messages(),
+              std::vector<std::string>{ToUtf8(Replace(englishPlayerMessage(PlayerMessage::MissingFile),
+                                                      u"{file}", u"Game/sfx/music/gone.ogg"))});
+    EXPECT_NE(output.find("NO FILE: Game/sfx/music/gone.ogg"), std::string::npos) << output;
     EXPECT_NE(output.find("NO SOUND: Game/sfx/sounds/lost.ogg  FILETYPE: 0"), std::string::npos)
         << output;
 

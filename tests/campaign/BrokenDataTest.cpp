@@ -13,6 +13,7 @@
 #include "progress/TProfileManager.h"
 #include "progress/TStages.h"
 #include "progress/TTutorial.h"
+#include "puzzle/TGamePanel.h"
 #include "puzzle/PlayScreenHooks.h"
 #include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
@@ -74,7 +75,6 @@ const std::map<std::string, std::string> OPTIONAL = {
 
 // The files without which the game does not start, each with the reason.
 const std::map<std::string, std::string> REQUIRED = {
-    {"data/localize.txt", "names the language, and with it every text and layout folder"},
     {"localized/en/txt/name.txt", "the window's title; read with the globals, before anything shows"},
 };
 
@@ -373,6 +373,31 @@ private:
     std::map<int, fs::path> folders;
 };
 
+// "OVERFLOW <layout> <widget> <text>" for every widget of every screen whose
+// text is wider than its button (drawn shrunk, which a translation should not need).
+void printOverflows()
+{
+    const std::vector<std::pair<const char *, TGuiPtr>> layouts = {
+        {"mainMenu", mainMenu ? mainMenu->gui : nullptr},
+        {"options", options ? options->gui : nullptr},
+        {"profileManager", profileManager ? profileManager->gui : nullptr},
+        {"stages", stages ? stages->gui : nullptr},
+        {"kingdom", kingdom ? kingdom->gui : nullptr},
+        {"summary", levelSummary ? levelSummary->gui : nullptr},
+        {"popUp", popUp ? popUp->gui : nullptr},
+        {"Talks", StoryTalk::talkGui},
+        {"mainGame", panelGui},
+    };
+    for (const auto &[name, gui] : layouts) {
+        if (!gui)
+            continue;
+        for (const TGuiObjectPtr &object : gui->objects)
+            if (object->textFitInOwnFont() < 1)
+                std::printf("OVERFLOW %s %s %s\n", name, ToUtf8(object->id).c_str(),
+                            ToUtf8(object->standardProps->txt).c_str());
+    }
+}
+
 // Runs the visit and writes what became of it as the last line of the
 // standard output: "VISIT <outcome> <stop>[ <message>]", where outcome is
 // done (every stop, then Alt+F4), ended (the program ended with a message),
@@ -468,6 +493,7 @@ private:
     }
     if (reads)
         reads->print();
+    printOverflows();
     std::printf("\nVISIT %s %s%s%s\n", outcome.c_str(), stopName(visitor.stop), message.empty() ? "" : " ",
                 message.c_str());
     std::fflush(stdout);
@@ -614,6 +640,34 @@ std::string faultOf(const ChildRun &run, const std::set<std::string> &readByVisi
         run.output.find(fs::path(c.file).filename().string()) == std::string::npos)
         return "the game read it, yet nothing reported it missing";
     return "";
+}
+
+// The untouched data folder visited in every language the game ships, chosen
+// through the system's locale as a player's desktop would: nothing is reported
+// missing and no button's text is wider than the button.
+TEST(BrokenDataTest, EveryLanguageVisitsEveryScreen)
+{
+    const char *old = std::getenv("LC_ALL");
+    const std::string saved = old ? old : "";
+    for (const std::string code : {"en", "pl", "de"}) {
+        ASSERT_TRUE(fs::is_regular_file(gameFolder() / "localized" / code / "txt/name.txt")) << code;
+        setenv("LC_ALL", (code + "_XX.UTF-8").c_str(), 1);
+        const ChildRun run = runOne({"", Damage::Removed}, false);
+        EXPECT_EQ(faultOf(run, {}), "") << code << "\n" << tail(run.output);
+        EXPECT_EQ(run.stop, "done") << code;
+        EXPECT_NE(run.output.find("Language: " + code + "\n"), std::string::npos) << code << " not spoken";
+        EXPECT_NE(run.output.find("QUEST_NextLevel"), std::string::npos) << code << ": no level was won";
+        for (const char *problem : {"BEYOND TEXT", "Napotkano problem", "Missing", "missing", "Couldn't",
+                                    "NOT FOUND", "NO FILE", "OVERFLOW", "ERROR:"}) {
+            const std::size_t at = run.output.find(problem);
+            EXPECT_EQ(at, std::string::npos)
+                << code << ": " << run.output.substr(at == std::string::npos ? 0 : at, 200);
+        }
+    }
+    if (old)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST(BrokenDataTest, EveryDataFileRemovedHalvedOrGarbled)

@@ -1,5 +1,6 @@
 #include "GuiFixture.h"
 
+#include "data/PlayerMessages.h"
 #include "gui/TImg.h"
 #include "gui/TMyFont.h"
 
@@ -88,11 +89,14 @@ TEST_F(TImgTest, MissingPicturesAreReportedEveryTimeAndDrawNothing)
                              "OBJECT c { GFX = ../../../gfx/atlas.png|x }\n"
                              "OBJECT d { GFX = ../../../gfx/atlas.png|x }\n");
     const std::string atlasPath = ToUtf8(RealPath(u"Game/gfx/atlas.png"));
+    auto missing = [](const std::string &path) {
+        return ToUtf8(Replace(englishPlayerMessage(PlayerMessage::MissingFile), u"{file}", FromUtf8(path)));
+    };
     const std::vector<std::string> expected = {
-        "NO KURWA NIE MA TAKIEGO PLIKU: Game/gfx/gone.png",
-        "NO KURWA NIE MA TAKIEGO PLIKU: Game/gfx/gone.png",
-        "TEXTURE NOT FOUND: " + atlasPath,
-        "TEXTURE NOT FOUND: " + atlasPath,
+        missing("Game/gfx/gone.png"),
+        missing("Game/gfx/gone.png"),
+        missing(atlasPath),
+        missing(atlasPath),
     };
     EXPECT_EQ(headless->messages(), expected);
     const TGuiObjectPtr a = gui->GetObject(u"a");

@@ -186,7 +186,9 @@ def check_file(game, rel_path, language):
     """Problems of one description (path relative to the data folder)."""
     path = os.path.join(game, rel_path)
     with open(path, "rb") as f:
-        text = f.read().decode("latin-1")
+        raw = f.read()
+    # As the game reads it: UTF-8 after a byte-order mark, else Latin-1.
+    text = raw[3:].decode("utf-8") if raw.startswith(b"\xef\xbb\xbf") else raw.decode("latin-1")
     folder = os.path.dirname(path)
     widgets, classes, scripts, errors = parse(text)
     problems = [f"{rel_path}: reader: ERROR: {e}" for e in errors]
