@@ -48,16 +48,53 @@ TPixmap photo(int side)
     return p;
 }
 
+// Thirty discs of four colours scattered over a pale ground with strong grain: a
+// busy picture whose reduction line reasoning cannot finish as it stands, so the
+// importer's repair runs.
+TPixmap busyPhoto(int side)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::uniform_real_distribution<float> grain(-30, 30);
+    struct Disc {
+        float x, y, r;
+        int colour;
+    };
+    const float palette[4][3] = {{200, 50, 40}, {40, 90, 170}, {60, 150, 70}, {240, 200, 60}};
+    std::vector<Disc> discs;
+    for (int k = 0; k < 30; ++k)
+        discs.push_back({unit(random), unit(random), 0.03f + 0.06f * unit(random), k % 4});
+    TPixmap p;
+    p.width = p.height = side;
+    p.hasAlpha = false;
+    const float s = static_cast<float>(side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const float fx = static_cast<float>(x) / s, fy = static_cast<float>(y) / s;
+            float rgb[3] = {235, 230, 215};
+            for (const Disc &d : discs)
+                if ((fx - d.x) * (fx - d.x) + (fy - d.y) * (fy - d.y) < d.r * d.r)
+                    for (int i = 0; i < 3; ++i)
+                        rgb[i] = palette[d.colour][i];
+            const float n = grain(random);
+            for (const float c : rgb)
+                p.pixels.push_back(static_cast<std::uint8_t>(std::clamp(c + n, 0.0f, 255.0f)));
+            p.pixels.push_back(255);
+        }
+    }
+    return p;
+}
+
 std::vector<ColorRGB> shownTable()
 {
     LoadColorTable(FromUtf8(BENCH_GAME_DIR "/"));
     return colorTable;
 }
 
-void BM_ImportPhoto(benchmark::State &state)
+void importBench(benchmark::State &state, const TPixmap &picture)
 {
     const String path = u"/tmp/orrendale-bench-photo.png";
-    SavePng(photo(1000), path, 6);
+    SavePng(picture, path, 6);
     std::vector<std::uint8_t> bytes;
     LoadFileBytes(path, bytes);
     DeleteFile(path);
@@ -83,7 +120,17 @@ void BM_ImportPhoto(benchmark::State &state)
     state.counters["changed"] = outcome.level.changedCells;
     state.counters["kB"] = static_cast<double>(bytes.size()) / 1024;
 }
+void BM_ImportPhoto(benchmark::State &state)
+{
+    importBench(state, photo(1000));
+}
 BENCHMARK(BM_ImportPhoto)->Unit(benchmark::kMillisecond);
+
+void BM_ImportBusyPhoto(benchmark::State &state)
+{
+    importBench(state, busyPhoto(1000));
+}
+BENCHMARK(BM_ImportBusyPhoto)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

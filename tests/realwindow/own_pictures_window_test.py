@@ -67,13 +67,18 @@ def import_files(program, work):
     print(refused.stderr.strip())
     if refused.returncode != 1 or "more than one solution" not in refused.stderr:
         raise pw.Failure(f"the ambiguous puzzle gave {refused.returncode}: {refused.stderr}")
-    folder = os.path.join(work, "home", "brackenmoor", "Orrendale", "Pictures")
+    user = os.path.join(work, "home", "brackenmoor", "Orrendale")
+    folder = os.path.join(user, "Pictures")
     if sorted(os.listdir(folder)) != ["Balloon.rql"]:
         raise pw.Failure(f"Pictures/ holds {os.listdir(folder)}")
+    # --import made the per-user folders, empty; the game's first start here
+    # writes the window settings and the player into them.
+    for name in ("Data", "Profiles"):
+        os.rmdir(os.path.join(user, name))
     return os.path.join(folder, "Balloon.rql")
 
 
-def solve(game, level_path, figures):
+def solve(game, data, level_path, figures):
     gx, gy, cell, rows, cols, count = figures
     layers, grid = pw.read_level(level_path)
     if (rows, cols, count) != (len(grid), len(grid[0]), len(layers)):
@@ -82,14 +87,24 @@ def solve(game, level_path, figures):
     time.sleep(5)  # the tiles appear, the clues fade in
     game.shot("3-play")
     for index, value in enumerate(layers):
-        ox, oy = pw.PANEL[0] + pw.ORBS[index][0] + pw.ORB_MIDDLE, pw.PANEL[1] + pw.ORBS[index][1] + pw.ORB_MIDDLE
-        game.click(ox, oy)
-        time.sleep(0.3)
-        for r in range(rows):
-            for c0, c1 in pw.runs_of(grid[r], value):
+        colour = pw.shown_colour(data, value)
+        runs = [(r, c0, c1) for r in range(rows) for c0, c1 in pw.runs_of(grid[r], value)]
+        # A loaded machine may let a press and a move fall into one frame: runs
+        # that do not show their colour afterwards are dragged again.
+        for _ in range(3):
+            ox, oy = pw.PANEL[0] + pw.ORBS[index][0] + pw.ORB_MIDDLE, pw.PANEL[1] + pw.ORBS[index][1] + pw.ORB_MIDDLE
+            game.click(ox, oy)
+            time.sleep(0.3)
+            for r, c0, c1 in runs:
                 game.drag(1, centre(r, c0), centre(r, c1))
-        time.sleep(1.5)
-        game.shot(f"4-colour-{index}")
+            time.sleep(1.5)
+            picture = game.shot(f"4-colour-{index}")
+            runs = [(r, c0, c1) for r, c0, c1 in runs
+                    if not all(pw.distance(picture.look(*centre(r, c), cell // 4), colour) <= 30
+                               for c in range(c0, c1 + 1))]
+            if not runs or pw.banner_in(picture):
+                break
+            print(f"colour {value}: {len(runs)} run(s) not revealed, dragging again")
 
 
 def main():
@@ -98,6 +113,7 @@ def main():
     parser.add_argument("--shots", help="folder to copy the screenshots to")
     args = parser.parse_args()
     program = os.path.realpath(args.game)
+    data = os.path.join(os.path.dirname(program), "Game", "data")
     work = tempfile.mkdtemp(prefix="own-pictures-window-")
     shots = os.path.join(work, "shots")
     os.makedirs(shots)
@@ -117,7 +133,7 @@ def main():
                 continue
         else:
             raise pw.Failure("clicking the card did not start the level")
-        solve(game, level_path, tuple(int(v) for v in found[0]))
+        solve(game, data, level_path, tuple(int(v) for v in found[0]))
         time.sleep(4)
         game.shot("5-summary")
         back = where_count(game, 9)
