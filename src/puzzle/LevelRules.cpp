@@ -40,34 +40,46 @@ std::string misfitReason(const Clues &clues)
 {
     if (chooseSize(clues) >= 0)
         return "";
+    const int rows = clues.rows, cols = clues.cols;
     const int rowNumbers = mostRowNumbersOf(clues);
     const int colNumbers = mostColNumbersOf(clues);
-    const std::string size = sizeText(clues.rows, clues.cols);
+    const std::string size = sizeText(rows, cols);
     const std::string cell = std::to_string(TILE_SIZES[SMALLEST]);
-    // The room above the columns with the rows' clues at their narrowest, and the
-    // other way round.
-    const int aboveRoom = mostColumnNumbers(clues.rows, clues.cols, 1);
-    const int besideRoom = mostRowNumbers(clues.rows, clues.cols, 1);
+    // The most room above the columns and beside the rows, whatever the other side holds.
+    int aboveRoom = 0, besideRoom = 0;
+    for (int k = 1; k <= NUMBERS_CEILING; ++k) {
+        aboveRoom = std::max(aboveRoom, mostColumnNumbers(rows, cols, k));
+        besideRoom = std::max(besideRoom, mostRowNumbers(rows, cols, k));
+    }
     std::string reason = "the " + size + " grid and its clue numbers do not fit the play area at any cell size";
     if (aboveRoom == 0 && besideRoom == 0)
         return reason + ": even at " + cell + "-pixel cells a " + size
             + " grid leaves no room for its clue numbers; make the picture smaller";
     reason += ": at " + cell + "-pixel cells";
     std::string change;
-    if (aboveRoom > 0 && colNumbers > aboveRoom) {
+    if (colNumbers > aboveRoom) {
         reason += " there is room for " + std::to_string(aboveRoom) + " numbers above each column (the fullest column has "
             + std::to_string(colNumbers) + ")";
         change = "fewer runs in the columns";
     }
-    if (besideRoom > 0 && rowNumbers > besideRoom) {
+    if (rowNumbers > besideRoom) {
         reason += std::string(change.empty() ? "" : " and") + " there is room for " + std::to_string(besideRoom)
             + " numbers beside each row (the fullest row has " + std::to_string(rowNumbers) + ")";
         change += std::string(change.empty() ? "" : " or ") + "fewer runs in the rows";
     }
     if (change.empty()) {
-        // Each alone would fit; together the corner of the block meets the panel or a button.
-        reason += " the clues beside the rows and above the columns do not fit together";
-        change = "fewer runs in the rows or the columns";
+        // Each side fits on its own; a grid this tall and wide brings the clues above it
+        // to the kingdom button unless wide row clues push it to the right.
+        int needed = 0;
+        for (int k = NUMBERS_CEILING; k >= 1; --k)
+            if (fitsPlayArea(rows, cols, SMALLEST, clueAreaOf(k, colNumbers, SMALLEST)))
+                needed = k;
+        reason += " the clues above the columns meet the kingdom button";
+        if (needed > rowNumbers)
+            reason += " unless the fullest row has at least " + std::to_string(needed) + " numbers";
+        change = "fewer runs in the columns, or fewer rows or columns";
+        return reason + "; give the picture " + change + " (every picture up to 22 x 22 fits, and up to 27 cells a"
+            " side the button is never in the way)";
     }
     return reason + "; give the picture " + change + ", or fewer rows and columns (every picture up to 22 x 22 fits)";
 }
