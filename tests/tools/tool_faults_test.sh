@@ -109,5 +109,16 @@ awk '/^```$/ { n++; next } n == 1' "$SRC/assets/levels/README.md" >"$WORK/readme
 expect "assets/levels/README.md: its example compiles" 0 "colours" \
     "$LEVELC" --colors "$TABLE" -o "$WORK/readme-example.rql" "$WORK/readme-example.txt"
 
+# Pictures and puzzle files read by levelc: every level it writes is proven by
+# nonocheck, and a refused puzzle writes nothing.
+FIXTURES=$SRC/tests/fixtures/import
+for f in transparent.png photo.png photo.jpg house-goal.non house-no-goal.non; do
+    expect "levelc reads $f" 0 "cells \(rows x columns\)" "$LEVELC" --colors "$TABLE" -o "$WORK/import/$f.rql" "$FIXTURES/$f"
+    expect "nonocheck proves the level of $f" 0 "1 level checked, 0 failed" "$NONOCHECK" --colors "$TABLE" "$WORK/import/$f.rql"
+done
+expect "levelc refuses an ambiguous puzzle" 1 "more than one solution" \
+    "$LEVELC" --colors "$TABLE" -o "$WORK/import/ambiguous.rql" "$FIXTURES/ambiguous.non"
+[ -e "$WORK/import/ambiguous.rql" ] && { echo "FAIL levelc wrote a refused puzzle"; failures=$((failures + 1)); }
+
 echo "$failures failed"
 [ "$failures" = 0 ]
