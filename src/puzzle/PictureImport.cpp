@@ -170,6 +170,47 @@ std::vector<int> clustered(const std::vector<Lab> &points, int k, std::vector<La
     return label;
 }
 
+// Each cell takes the cluster most of its pixels are nearest to, not the one of
+// its average: a cell on the edge between a yellow sun and a blue sky is one or
+// the other, never the green of their mean. An 8 x 8 lattice of each cell's
+// pixels votes, so a large picture costs no more than a small one.
+void byMajority(const TPixmap &pixmap, int rows, int cols, const std::vector<Lab> &centres,
+                const std::vector<bool> &empty, std::vector<int> &clusterOf)
+{
+    constexpr int LATTICE = 8;
+    std::vector<int> votes(centres.size());
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const std::size_t cell = static_cast<std::size_t>(r) * cols + c;
+            if (empty[cell])
+                continue;
+            std::fill(votes.begin(), votes.end(), 0);
+            const long long x0 = static_cast<long long>(c) * pixmap.width / cols;
+            const long long x1 = static_cast<long long>(c + 1) * pixmap.width / cols;
+            const long long y0 = static_cast<long long>(r) * pixmap.height / rows;
+            const long long y1 = static_cast<long long>(r + 1) * pixmap.height / rows;
+            for (int j = 0; j < LATTICE; ++j) {
+                const long long y = y0 + (y1 - y0) * (2 * j + 1) / (2 * LATTICE);
+                for (int i = 0; i < LATTICE; ++i) {
+                    const long long x = x0 + (x1 - x0) * (2 * i + 1) / (2 * LATTICE);
+                    const std::uint8_t *p = &pixmap.pixels[static_cast<std::size_t>((y * pixmap.width + x) * 4)];
+                    if (p[3] < 128)
+                        continue;
+                    const Lab lab = labOf(p[0], p[1], p[2]);
+                    int best = 0;
+                    for (int k = 1; k < static_cast<int>(centres.size()); ++k)
+                        if (distance2(lab, centres[k]) < distance2(lab, centres[best]))
+                            best = k;
+                    ++votes[best];
+                }
+            }
+            const auto most = std::max_element(votes.begin(), votes.end());
+            if (*most > 0)
+                clusterOf[cell] = static_cast<int>(most - votes.begin());
+        }
+    }
+}
+
 // Cells whose four neighbours all differ from them and mostly agree among
 // themselves take their neighbours' value: single specks of a photo's noise would
 // each add clue numbers and nothing to the picture.
@@ -375,6 +416,7 @@ Attempt attempt(const TPixmap &pixmap, int longSide, int colours, const std::vec
     std::vector<int> clusterOf(n, -1);
     for (std::size_t k = 0; k < points.size(); ++k)
         clusterOf[pointCell[k]] = label[k];
+    byMajority(pixmap, rows, cols, centres, empty, clusterOf);
     int background = -1;
     if (!transparent) {
         std::vector<int> onBorder(centres.size(), 0);
