@@ -449,7 +449,15 @@ bool PictureScore::FromString(const String &text)
     const std::vector<String> pieces = SplitString(text, u"|");
     if (pieces.empty() || Trim(pieces[0]).empty())
         return false;
-    name = Trim(pieces[0]);
+    // Names are the collection's file names: letters, digits, '-' and '_' only.
+    const String candidate = Trim(pieces[0]);
+    const auto isNameChar = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-'
+            || c == u'_';
+    };
+    if (!std::all_of(candidate.begin(), candidate.end(), isNameChar))
+        return false;
+    name = candidate;
     const auto piece = [&](std::size_t i, int fallback) {
         return i < pieces.size() && !Trim(pieces[i]).empty() ? ToInt(pieces[i]) : fallback;
     };
