@@ -528,10 +528,15 @@ ImportOutcome importPixels(const TPixmap &pixmap, const std::vector<ColorRGB> &p
     const int longSide = std::clamp(settings.longSide, SMALLEST_SIDE, MAX_LINE);
     const int colours = std::clamp(settings.maxColours, 1, MAX_PLAY_COLOURS);
     // The asked size and colours first, then fewer colours, then smaller grids.
+    // A picture smaller than the grid keeps a cell a pixel, so sides beyond its own are one try.
+    const int ownSide = std::max(pixmap.width, pixmap.height);
     std::vector<std::pair<int, int>> tries;
-    for (int side = longSide; side >= std::max(SMALLEST_SIDE + 5, longSide - 8) && tries.size() < 8; side -= 2)
+    for (int side = longSide; side >= std::max(SMALLEST_SIDE, longSide - 6); side -= 2) {
+        if (side != longSide && side > ownSide)
+            continue;
         for (int k = colours; k >= std::max(1, colours - 1); --k)
             tries.push_back({side, k});
+    }
     std::vector<std::string> troubles;
     for (const auto &[side, k] : tries) {
         Attempt a = attempt(pixmap, side, k, palette);

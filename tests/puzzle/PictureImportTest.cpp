@@ -242,3 +242,25 @@ TEST(PictureImportTest, FileNamesCannotLeaveTheirFolder)
     EXPECT_EQ(puzzle::safeFileName("///"), "picture");
     EXPECT_EQ(puzzle::safeFileName(std::string(100, 'a')).size(), 40u);
 }
+
+TEST(PictureImportTest, SmallPicturesKeepACellAPixelAtAnySideAsked)
+{
+    // Pixel art of 8 x 6: one cell a pixel, whatever the longer side asked for.
+    for (const int side : {5, 25}) {
+        SCOPED_TRACE(side);
+        puzzle::ImportSettings settings;
+        settings.longSide = side;
+        const auto outcome = puzzle::importPixels(pixmapOf({
+                                                      "..AAAA..",
+                                                      ".ABBBBA.",
+                                                      "ABBBBBBA",
+                                                      "ABBBBBBA",
+                                                      ".ABBBBA.",
+                                                      "..AAAA..",
+                                                  }),
+                                                  palette(), settings);
+        ASSERT_TRUE(outcome.accepted) << outcome.reason;
+        EXPECT_EQ(outcome.level.picture.cols, std::min(side, 8));
+        expectProvenLevelFile(outcome.level);
+    }
+}
