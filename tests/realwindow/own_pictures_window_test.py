@@ -44,6 +44,7 @@ def to_collection(game):
         except pw.Failure:
             continue
     time.sleep(2.5)  # the cards and buttons fade in
+    game.shot("0-stages")
     before = where_count(game, 9)
     for _ in range(3):
         game.click(*PICTURES_BUTTON)
