@@ -97,14 +97,20 @@ void TPictures::prepare()
     wynik = 0;
     _exit = 0;
     hovered = -1;
-    // Pictures dropped since the last visit become levels now.
+    // Pictures dropped since the last visit become levels now: the new ones named
+    // on one line, each refused one on a line of its own with its reason.
     messages.clear();
+    std::string added;
     for (const collection::Report &report : collection::pickUpDropped(colorTable)) {
         const std::string file = ToUtf8(report.file.substr(report.file.find_last_of(u'/') + 1));
-        messages.push_back(file + ": "
-                           + ToUtf8(report.stored ? texts[ADDED] : texts[REFUSED]) + " " + report.summary);
-        Print(FromUtf8(messages.back()));
+        Print(FromUtf8(file + ": " + (report.stored ? "added: " : "refused: ") + report.summary));
+        if (report.stored)
+            added += (added.empty() ? "" : ", ") + file;
+        else
+            messages.push_back(file + ": " + ToUtf8(texts[REFUSED]) + " " + report.summary);
     }
+    if (!added.empty())
+        messages.insert(messages.begin(), ToUtf8(texts[ADDED]) + " " + added);
     entries = collection::list();
     const int pages = std::max(1, (static_cast<int>(entries.size()) + PER_PAGE - 1) / PER_PAGE);
     page = std::clamp(page, 0, pages - 1);
@@ -221,15 +227,19 @@ int TPictures::draw()
     const int pages = std::max(1, (static_cast<int>(entries.size()) + PER_PAGE - 1) / PER_PAGE);
     if (pages > 1) {
         const String text = texts[PAGE] + u" " + IntToString(page + 1) + u"/" + IntToString(pages);
-        shadowedText(text, 512 - static_cast<float>(TextWidth(text) / 2), 630, alpha, 247, 239, 217);
+        shadowedText(text, 512 - static_cast<float>(TextWidth(text) / 2), 96, alpha, 247, 239, 217);
     }
-    // The newest reports of the folder, one line each, cut to the screen.
+    // What opening the folder brought, one line each, cut to the screen.
     const int shown = std::min<int>(MESSAGES_SHOWN, static_cast<int>(messages.size()));
     for (int k = 0; k < shown; ++k) {
-        String line = FromUtf8(messages[messages.size() - static_cast<std::size_t>(shown - k)]);
-        while (line.size() > 4 && TextWidth(line) > 980)
+        String line = FromUtf8(messages[static_cast<std::size_t>(k)]);
+        String more;
+        if (k == shown - 1 && static_cast<int>(messages.size()) > shown)
+            more = u" (+" + IntToString(static_cast<int>(messages.size()) - shown) + u")";
+        while (line.size() > 4 && TextWidth(line + more) > 980)
             line = line.substr(0, line.size() - 4) + u"...";
-        shadowedText(line, 22, 560 + 22 * static_cast<float>(k), alpha, 255, 220, 180);
+        line += more;
+        shadowedText(line, 22, 594 + 22 * static_cast<float>(k), alpha, 255, 220, 180);
     }
     SetPlainState(alpha);
     _drawGui();

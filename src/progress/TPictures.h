@@ -30,7 +30,7 @@ public:
     static constexpr int PER_PAGE = 8;
 
     std::vector<collection::Entry> entries;
-    std::vector<std::string> messages; // what opening the folder brought, newest last
+    std::vector<std::string> messages; // what opening the folder brought: the added, then each refused
     int page = 0;
     int hovered = -1; // index into entries, -1 none
 
