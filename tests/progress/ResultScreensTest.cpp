@@ -467,7 +467,17 @@ TEST_F(StagesTest, MyPicturesOpensTheCollectionWhoseCardPlaysItsLevel)
     EXPECT_EQ(pictures->replay(), 2);
     EXPECT_EQ(mainGame->ownPicture, report.name);
 
-    when([] { return pictures->alpha == 1; }, [](platform::Input &input) { input.keyDown(KEY_ESCAPE); });
-    later(200, [](platform::Input &input) { input.keyUp(KEY_ESCAPE); });
+    // "Open folder" hands the folder to the system's opener as one file:// address,
+    // every byte outside the plain ones escaped; Escape goes back to the stages.
+    when([] { return pictures->alpha == 1; }, [this](platform::Input &input) {
+        clickWidget(input, *pictures->gui, u"Folder");
+        later(30, [](platform::Input &in) { in.keyDown(KEY_ESCAPE); });
+        later(60, [](platform::Input &in) { in.keyUp(KEY_ESCAPE); });
+    });
     EXPECT_EQ(pictures->mainloop(), 4);
+    ASSERT_EQ(headless->openedUrls().size(), 1u);
+    const std::string opened = headless->openedUrls()[0];
+    EXPECT_EQ(opened.rfind("file:///", 0), 0u) << opened;
+    EXPECT_NE(opened.find("/brackenmoor/Orrendale/Pictures"), std::string::npos) << opened;
+    EXPECT_EQ(opened.find_first_of(" \"';"), std::string::npos) << opened;
 }
