@@ -131,7 +131,12 @@ bool readPuzzleFile(const std::string &text, PuzzleFile &puzzle, std::string &re
                 reason = lineText(number) + key + " needs a whole number of 1 or more, not \"" + shown(value) + "\"";
                 return false;
             }
-            (key == "width" ? puzzle.width : puzzle.height) = n;
+            int &side = key == "width" ? puzzle.width : puzzle.height;
+            if (side != 0) {
+                reason = lineText(number) + key + " is given twice";
+                return false;
+            }
+            side = n;
         } else if (key == "rows" || key == "columns") {
             const bool isRows = key == "rows";
             const int expected = isRows ? puzzle.height : puzzle.width;
@@ -196,6 +201,12 @@ bool readPuzzleFile(const std::string &text, PuzzleFile &puzzle, std::string &re
     }
     if (puzzle.width == 0 || puzzle.height == 0 || !sawRows || !sawColumns) {
         reason = "not a whole puzzle file: it needs width, height, rows and columns";
+        return false;
+    }
+    // The clue lists were read against the sides named before them.
+    if (static_cast<int>(puzzle.rows.size()) != puzzle.height
+        || static_cast<int>(puzzle.columns.size()) != puzzle.width) {
+        reason = "the clues do not match width and height";
         return false;
     }
     const auto fitsLine = [](const std::vector<int> &runs, int length) {

@@ -226,6 +226,8 @@ TEST(PictureImportTest, MalformedPuzzleFilesNameTheirFault)
         {"width 1\nheight 1\ncolor a 0 0 0\nrows\n1a\ncolumns\n1a\n", "several colours"},
         {"width 2\nheight 2\nrows\n2\n0\ncolumns\n2\n2\n", "no picture has these clues"},
         {"title \"Only a name\"\n", "it needs width, height, rows and columns"},
+        // Found by the fuzzer: the sides changed after the clues were read against them.
+        {"width 1\nheight 1\nrows\n1\ncolumns\n1\nheight 2\n", "line 7: height is given twice"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
