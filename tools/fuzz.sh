@@ -35,7 +35,7 @@ while getopts "t:n:j:u" option; do
 done
 shift $((OPTIND - 1))
 
-all=(rcm txt gui atlas level profile profiles sounds colors kingdom routes settings talks)
+all=(rcm txt gui atlas level profile profiles sounds colors kingdom routes settings talks puzzle picture)
 targets=("${@:-${all[@]}}")
 
 # The shipped files each target reads, as seeds.
@@ -49,6 +49,8 @@ seeds_of() {
         kingdom) echo Game/data/KingdomObjects.txt ;;
         routes) echo Game/data/effects/*.txt ;;
         talks) echo Game/data/talksdata.txt ;;
+        puzzle) echo tests/fixtures/import/*.non ;;
+        picture) echo tests/fixtures/import/transparent.png ;;
     esac
 }
 
@@ -80,7 +82,8 @@ run_one() {
     local dict=(-dict=tests/fuzz/rcm.dict)
     [[ -f tests/fuzz/$target.dict ]] && dict=(-dict=tests/fuzz/$target.dict)
     [[ $target == profiles ]] && dict=(-dict=tests/fuzz/profile.dict)
-    [[ $target == txt || $target == atlas ]] && dict=()
+    [[ $target == txt || $target == atlas || $target == picture ]] && dict=()
+    [[ $target == puzzle ]] && dict=(-dict=tests/fuzz/puzzle.dict)
     local log=$scratch/$target.log
     local started=$SECONDS
     # Allocation stacks are not recorded: they cost a tenth of the speed, and a

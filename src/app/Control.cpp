@@ -8,6 +8,7 @@
 #include "app/TSplash.h"
 #include "puzzle/TMainGame.h"
 #include "progress/TProfile.h"
+#include "progress/TPictures.h"
 #include "progress/TStages.h"
 
 namespace {
@@ -42,6 +43,14 @@ bool Control::step()
     case 4:
         lastScreen = u"StageScreen";
         where = stages->mainloop();
+        break;
+    case 9:
+        lastScreen = u"OwnPictures";
+        where = pictures->mainloop();
+        break;
+    case 106:
+        lastScreen = u"Restart own picture";
+        where = pictures->replay();
         break;
     case 5:
         lastScreen = u"Credits";

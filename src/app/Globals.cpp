@@ -15,6 +15,7 @@
 #include "progress/TLevelSummary.h"
 #include "progress/TLoseScreen.h"
 #include "progress/TProfileManager.h"
+#include "progress/TPictures.h"
 #include "progress/TStages.h"
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"
@@ -71,6 +72,7 @@ std::unique_ptr<TMainMenu> mainMenu;
 std::unique_ptr<TSplash> splash;
 std::unique_ptr<TIntro> intro;
 std::unique_ptr<TStages> stages;
+std::unique_ptr<TPictures> pictures;
 std::unique_ptr<TKingdom> kingdom;
 std::unique_ptr<TCredits> credits;
 std::unique_ptr<TMoreGames> moreGames;
@@ -154,6 +156,7 @@ void InitGlobals()
     splash = std::make_unique<TSplash>();
     intro = std::make_unique<TIntro>();
     stages = std::make_unique<TStages>();
+    pictures = std::make_unique<TPictures>();
     kingdom = std::make_unique<TKingdom>();
     credits = std::make_unique<TCredits>();
     moreGames = std::make_unique<TMoreGames>();
@@ -179,6 +182,7 @@ void FreeGlobals()
     moreGames.reset();
     credits.reset();
     kingdom.reset();
+    pictures.reset();
     stages.reset();
     intro.reset();
     FreeTalks();

@@ -17,6 +17,7 @@
 #include "progress/TLevelSummary.h"
 #include "progress/TLoseScreen.h"
 #include "progress/TProfileManager.h"
+#include "progress/TPictures.h"
 #include "progress/TStages.h"
 #include "progress/TTutorial.h"
 #include "puzzle/TMainGame.h"
@@ -75,7 +76,10 @@ std::vector<TLoadingScreen::Item> TLoadingScreen::items()
         {u"name entry", 1, [] { enterText->setup(); }},
         {u"question", 4, [] { popUp->setup(); }},
         {u"continue panel", 5, [] { continueQuest->setup(); }},
-        {u"stages", 2, [] { stages->setup(); }},
+        {u"stages", 2, [] {
+             stages->setup();
+             pictures->setup();
+         }},
         {u"tutorial", 1, [] { LoadTutorial(); }},
         {u"more games", 1, [] { moreGames->setup(); }},
         {u"credits", 1, [] { credits->setup(); }},

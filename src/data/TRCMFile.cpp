@@ -418,9 +418,34 @@ void TRCMFile::printAll() const
     _grupa.showGroup(String());
 }
 
+std::function<void(const String &)> TRCMFile::problemSink;
+
 void TRCMFile::errorMsg(const String &message)
 {
-    Print(u"Napotkano problem : " + message);
+    if (problemSink)
+        problemSink(message);
+    else
+        Print(u"Napotkano problem : " + message);
+}
+
+String TRCMFile::inPlainWords(const String &message)
+{
+    struct Phrase {
+        const char16_t *reader;
+        const char16_t *plain;
+    };
+    static const Phrase phrases[] = {
+        {u"Nie znaleziono pliku : ", u"file not found: "},
+        {u"Blad nawiasow klamrowych! ", u"the braces do not balance: "},
+        {u"Zbyt gleboko zagniezdzone grupy! Glebokosc - ", u"groups nested too deep: depth "},
+        {u"Niepoprawny klucz : ", u"invalid key: "},
+    };
+    for (const Phrase &phrase : phrases) {
+        const String reader(phrase.reader);
+        if (message.compare(0, reader.size(), reader) == 0)
+            return phrase.plain + message.substr(reader.size());
+    }
+    return message;
 }
 
 std::unique_ptr<TRCMFile> NewRCMFile()

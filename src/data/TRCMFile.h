@@ -2,6 +2,7 @@
 
 #include "platform/Strings.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -119,8 +120,15 @@ public:
     float getFloat(const String &path, int index = 0, int show = 0) const;
 
     void printAll() const;
-    // Prints "Napotkano problem : " + message.
+    // Prints "Napotkano problem : " + message, or hands the message to
+    // `problemSink` when one is installed.
     static void errorMsg(const String &message);
+    // Where problems go instead of the standard output: the level tools install
+    // their own, so their users read them in plain words. Empty: printed.
+    static std::function<void(const String &)> problemSink;
+    // A problem message of the reader in plain English: the reader's own Polish
+    // phrases are replaced, anything else comes back unchanged.
+    static String inPlainWords(const String &message);
 
     TRCMGroup _grupa;   // the root: "MAINGROUP" once loaded, unnamed when new
     String _path;       // as given to Load

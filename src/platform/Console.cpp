@@ -2,6 +2,7 @@
 
 #include "platform/Backend.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,6 +53,25 @@ bool OpenURL(const String &url)
     if (!isWebAddress(url) || !platform::hasBackend())
         return false;
     return platform::backend().openURL(ToUtf8(url));
+}
+
+bool OpenFolder(const String &path)
+{
+    if (PathKind(path) != 2 || !platform::hasBackend())
+        return false;
+    // Every byte outside the unreserved set is escaped, so no name can break out
+    // of the address.
+    std::string address = "file://";
+    for (const unsigned char c : ToUtf8(RealPath(path))) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            address += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            address += escaped;
+        }
+    }
+    return platform::backend().openURL(address);
 }
 
 void ExitProgram()

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
@@ -178,6 +179,113 @@ bool decode(const std::vector<std::uint8_t> &bytes, TPixmap &out)
     return false;
 }
 
+// A player's picture: what the header declares is checked against the limits and
+// against the file's length before a byte of pixels is decoded.
+constexpr long long PNG_PIXELS_PER_BYTE = 8300;   // deflate's best, one bit a pixel
+constexpr long long JPEG_PIXELS_PER_BYTE = 20000; // far beyond any real JPEG
+
+bool isForeignSizeAllowed(std::uint64_t w, std::uint64_t h, std::size_t bytes, long long perByte, std::string &reason)
+{
+    const std::string size = std::to_string(w) + " x " + std::to_string(h);
+    if (w == 0 || h == 0) {
+        reason = "the picture's header declares an empty size";
+        return false;
+    }
+    if (w > static_cast<std::uint64_t>(FOREIGN_MAX_SIDE) || h > static_cast<std::uint64_t>(FOREIGN_MAX_SIDE)
+        || w * h > static_cast<std::uint64_t>(FOREIGN_MAX_PIXELS)) {
+        reason = "the picture is " + size + " pixels; pictures of at most " + std::to_string(FOREIGN_MAX_SIDE)
+            + " pixels a side and " + std::to_string(FOREIGN_MAX_PIXELS / 1000000) + " million pixels can be used";
+        return false;
+    }
+    if (w * h > static_cast<std::uint64_t>(perByte) * bytes + 4096) {
+        reason = "the picture's header declares " + size + " pixels, more than a file of "
+            + std::to_string(bytes) + " bytes can hold: it is broken or cut short";
+        return false;
+    }
+    return true;
+}
+
+bool decodeForeignPng(const std::vector<std::uint8_t> &bytes, TPixmap &out, std::string &reason)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        reason = "the PNG picture is broken (its header cannot be read)";
+        return false;
+    }
+    if (!isForeignSizeAllowed(image.width, image.height, bytes.size(), PNG_PIXELS_PER_BYTE, reason)) {
+        png_image_free(&image);
+        return false;
+    }
+    out.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = PNG_FORMAT_RGBA;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        reason = "the PNG picture is broken or cut short";
+        return false;
+    }
+    return true;
+}
+
+// Only plain C objects live in this frame, so the error jump skips no destructor.
+bool decodeForeignJpeg(const std::vector<std::uint8_t> &bytes, int reduceTo, TPixmap &out, std::string &reason)
+{
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFail;
+    error.manager.output_message = jpegQuiet;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        reason = "the JPEG picture is broken or cut short";
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        reason = "the JPEG picture is broken (its header cannot be read)";
+        return false;
+    }
+    if (!isForeignSizeAllowed(info.image_width, info.image_height, bytes.size(), JPEG_PIXELS_PER_BYTE, reason)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // Decoding at a fraction of the size costs a fraction of the time; the
+    // importer averages far more pixels into each cell than it needs anyway.
+    const unsigned shorter = std::min(info.image_width, info.image_height);
+    unsigned denominator = 1;
+    while (denominator < 8 && shorter / (denominator * 2) >= static_cast<unsigned>(std::max(reduceTo, 1)) * 8)
+        denominator *= 2;
+    info.scale_num = 1;
+    info.scale_denom = denominator;
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    out.hasAlpha = false;
+    out.width = static_cast<int>(info.output_width);
+    out.height = static_cast<int>(info.output_height);
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    const std::size_t stride = static_cast<std::size_t>(out.width) * 4;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out.pixels.data() + info.output_scanline * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    // libjpeg fills a cut-short file with grey and only warns.
+    const long warnings = error.manager.num_warnings;
+    jpeg_destroy_decompress(&info);
+    if (warnings > 0) {
+        out = TPixmap();
+        reason = "the JPEG picture is broken or cut short";
+        return false;
+    }
+    return true;
+}
+
 int resolveFlags(int flags)
 {
     return flags < 0 ? IMAGE_MASKED | IMAGE_FILTERED : flags;
@@ -243,6 +351,22 @@ bool writePng(std::FILE *file, const TPixmap &pixmap, int compression)
 }
 
 } // namespace
+
+bool DecodeForeignPicture(const std::vector<std::uint8_t> &bytes, int reduceTo, TPixmap &out, std::string &reason)
+{
+    out = TPixmap();
+    static const std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    bool decoded = false;
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSignature, 8) == 0)
+        decoded = decodeForeignPng(bytes, out, reason);
+    else if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
+        decoded = decodeForeignJpeg(bytes, reduceTo, out, reason);
+    else
+        reason = "not a PNG or JPEG picture";
+    if (!decoded)
+        out = TPixmap();
+    return decoded;
+}
 
 TPixmapPtr LoadPixmap(const String &url)
 {

@@ -210,6 +210,16 @@ bool CanvasLost(const TImagePtr &canvas);
 TImagePtr LoadImage(const String &url, int flags = IMAGE_DEFAULT_FLAGS);
 // Decodes a PNG or JPEG into pixels (no masking); Null when missing or unreadable.
 TPixmapPtr LoadPixmap(const String &url);
+// A picture a player brings, PNG or JPEG, decoded from memory without ever asking
+// for more than it can hold: the size its header declares is checked first (at
+// most FOREIGN_MAX_SIDE a side and FOREIGN_MAX_PIXELS pixels, and no more pixels
+// than a file of its length can hold), so a huge or lying header is refused before
+// anything is decoded. A JPEG whose shorter side is at least 8 x `reduceTo` pixels
+// is decoded at 1/2, 1/4 or 1/8 of its size (never below that). On failure the
+// pixmap is left empty and `reason` says why in plain English.
+constexpr int FOREIGN_MAX_SIDE = 12000;
+constexpr long long FOREIGN_MAX_PIXELS = 50'000'000;
+bool DecodeForeignPicture(const std::vector<std::uint8_t> &bytes, int reduceTo, TPixmap &out, std::string &reason);
 // A picture made from pixels in memory (masking applies as for files).
 TImagePtr CreateImage(const TPixmap &pixmap, int flags = IMAGE_DEFAULT_FLAGS);
 void SetPivot(const TImagePtr &image, float x, float y);
@@ -324,6 +334,10 @@ void MountMemoryFolder(const String &prefix, MemoryFolder *files);
 void Print(const String &text);
 void Notify(const String &text, int serious = 0);
 bool OpenURL(const String &url);
+// Opens an existing folder in the system's file manager through the same opener
+// as web addresses (a file:// address of its absolute path); false when it is
+// no folder or cannot be opened.
+bool OpenFolder(const String &path);
 [[noreturn]] void ExitProgram();
 
 // ---- Letterbox: the design area inside the real window ---------------------------

@@ -132,7 +132,8 @@ int TLevelSummary::_drawData()
         return 0;
     SetPlainState(alpha);
     SetFont(dataFont);
-    const String text = txtLevel + u" " + IntToString(currentProfile->CurrLevel) + u"/20";
+    const bool own = mainGame && !mainGame->ownPicture.empty();
+    const String text = own ? String() : txtLevel + u" " + IntToString(currentProfile->CurrLevel) + u"/20";
     const float left = static_cast<float>(512 - TextWidth(text) / 2);
     SetColor(0, 0, 0);
     SetAlpha(0.5f * alpha);
@@ -150,10 +151,11 @@ int TLevelSummary::_drawLevel()
 {
     SetPlainState(1);
     if (currentProfile && mainGame) {
+        const bool own = !mainGame->ownPicture.empty();
         const int stage = currentProfile->CurrStage;
         const int number = currentProfile->CurrLevel;
-        if (stage >= 0 && stage < 4 && number >= 1 && number <= 20) {
-            const String &name = levelNames[stage][number - 1];
+        if (own || (stage >= 0 && stage < 4 && number >= 1 && number <= 20)) {
+            const String &name = own ? mainGame->ownTitle : levelNames[stage][number - 1];
             const float s = Sin(90 * per);
             SetFont(mainGame->TitleFont);
             const int half = TextWidth(name) / 2;
@@ -302,7 +304,11 @@ int TLevelSummary::prepare()
     per = 0;
     // The win is recorded before anything is shown, so every way out keeps it.
     if (currentProfile) {
-        currentProfile->QUEST_UpdateCurrLevelData(1);
+        // An own picture keeps its result apart from the campaign's records.
+        if (mainGame && mainGame->level && !mainGame->ownPicture.empty())
+            currentProfile->recordPictureWin(mainGame->ownPicture, *mainGame->level);
+        else
+            currentProfile->QUEST_UpdateCurrLevelData(1);
         currentProfile->countWinTowardHint();
     }
     return 0;
@@ -331,7 +337,7 @@ int TLevelSummary::goNext()
     state = 3;
     dAlpha = 0;
     wynik = 102;
-    if (currentProfile && currentProfile->CurrLevel == 20) {
+    if (currentProfile && currentProfile->CurrLevel == 20 && !(mainGame && !mainGame->ownPicture.empty())) {
         StoryTalk::Activate(currentProfile->CurrStage + 8, 1000);
         Revealer = std::make_shared<TStageRevealer>(currentProfile->CurrStage);
         if (intro)

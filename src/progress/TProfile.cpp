@@ -24,14 +24,13 @@ int readInt(const TRCMFile &file, const String &key)
 }
 
 // The highest n of the "profile::levels::level" + n entries of a profile file.
-int highestRecordNumber(const TRCMFile &file)
+int highestRecordNumber(const TRCMFile &file, const String &groupName = u"levels", const String &prefix = u"level")
 {
     const TRCMGroup *profile = file._grupa.getGroup(u"profile");
-    const TRCMGroup *group = profile ? profile->getGroup(u"levels") : nullptr;
+    const TRCMGroup *group = profile ? profile->getGroup(groupName) : nullptr;
     int highest = 0;
     if (!group)
         return highest;
-    const String prefix = u"level";
     for (const auto &entry : group->_listaWpisow) {
         const String &id = entry->_id;
         if (id.size() <= prefix.size() || !EqualsNoCase(id.substr(0, prefix.size()), prefix))
@@ -395,6 +394,79 @@ void TProfile::_saveLevelDatas(TRCMFile &file) const
         file.setString(numbered(u"profile::levels::level", static_cast<int>(n) + 1), levels[n].toString());
 }
 
+void TProfile::_savePictureScores(TRCMFile &file) const
+{
+    // Profiles that never played an own picture are written as before.
+    if (pictureScores.empty())
+        return;
+    file.setFloat(u"profile::pictures::i", static_cast<float>(pictureScores.size()));
+    for (std::size_t n = 0; n < pictureScores.size(); ++n)
+        file.setString(numbered(u"profile::pictures::picture", static_cast<int>(n) + 1), pictureScores[n].toString());
+}
+
+void TProfile::_loadPictureScores(const TRCMFile &file)
+{
+    pictureScores.clear();
+    const int last = std::min(readInt(file, u"profile::pictures::i"), highestRecordNumber(file, u"pictures", u"picture"));
+    for (int k = 1; k <= last; ++k) {
+        PictureScore record;
+        if (record.FromString(file.getString(numbered(u"profile::pictures::picture", k)))
+            && !GetPictureScore(record.name, false))
+            pictureScores.push_back(record);
+    }
+}
+
+PictureScore *TProfile::GetPictureScore(const String &pictureName, bool create)
+{
+    for (PictureScore &record : pictureScores)
+        if (record.name == pictureName)
+            return &record;
+    if (!create)
+        return nullptr;
+    PictureScore &fresh = pictureScores.emplace_back();
+    fresh.name = pictureName;
+    return &fresh;
+}
+
+void TProfile::recordPictureWin(const String &pictureName, const TLevel &level)
+{
+    PictureScore &record = *GetPictureScore(pictureName, true);
+    const int seconds = std::clamp(level.minutes, 0, 99999) * 60 + std::clamp(level.seconds, 0, 59);
+    record.isPassed = 1;
+    if (record.bestSeconds < 0 || seconds < record.bestSeconds)
+        record.bestSeconds = seconds;
+    if (record.fewestMistakes < 0 || level.mistakes < record.fewestMistakes)
+        record.fewestMistakes = level.mistakes;
+}
+
+String PictureScore::toString() const
+{
+    return name + u"|" + IntToString(isPassed) + u"|" + IntToString(bestSeconds) + u"|" + IntToString(fewestMistakes);
+}
+
+bool PictureScore::FromString(const String &text)
+{
+    const std::vector<String> pieces = SplitString(text, u"|");
+    if (pieces.empty() || Trim(pieces[0]).empty())
+        return false;
+    // Names are the collection's file names: letters, digits, '-' and '_' only.
+    const String candidate = Trim(pieces[0]);
+    const auto isNameChar = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-'
+            || c == u'_';
+    };
+    if (!std::all_of(candidate.begin(), candidate.end(), isNameChar))
+        return false;
+    name = candidate;
+    const auto piece = [&](std::size_t i, int fallback) {
+        return i < pieces.size() && !Trim(pieces[i]).empty() ? ToInt(pieces[i]) : fallback;
+    };
+    isPassed = piece(1, 0) != 0 ? 1 : 0;
+    bestSeconds = std::max(-1, piece(2, -1));
+    fewestMistakes = std::max(-1, piece(3, -1));
+    return true;
+}
+
 void TProfile::_saveLevel() const
 {
     if (questLevel && !questLevel->isRefused)
@@ -417,6 +489,7 @@ int TProfile::save()
         _saveData(*file);
         _saveTips(*file);
         _saveLevelDatas(*file);
+        _savePictureScores(*file);
         // The level copy goes first: it names its own campaign position, so a
         // profile file from before or after it never resumes the wrong level.
         _saveLevel();
@@ -523,6 +596,7 @@ bool TProfile::_load(const String &id)
     _loadData(file);
     _loadTips(file);
     _loadLevelDatas(file);
+    _loadPictureScores(file);
     _loadLevel(id);
     // A game going on whose level copy is lost is still a game to go on with:
     // without a level "play" would start the campaign over and wipe it.

@@ -48,6 +48,20 @@ public:
     int isPassed = 0;
 };
 
+// The results of one of the player's own pictures (the collection of
+// Pictures/), kept by the picture's file name: whether it was won, and the best
+// time and fewest mistakes of its wins. Campaign records stay apart from these.
+struct PictureScore {
+    String name;             // the level's file name without ".rql"
+    int isPassed = 0;
+    int bestSeconds = -1;    // the fastest win in seconds; -1 before the first win
+    int fewestMistakes = -1; // the fewest mistakes of a win; -1 before the first win
+    // "name|isPassed|bestSeconds|fewestMistakes".
+    String toString() const;
+    // False for text that holds no name.
+    bool FromString(const String &text);
+};
+
 // One player's saved game: the campaign position, coins, kingdom upgrades,
 // hints, tutorial tips, music, level records and the level being played. It
 // lives in its own folder of the per-user folder, "profiles/<id>/", as
@@ -83,6 +97,10 @@ public:
     bool hasLevelInProgress() const;
     // After a won level: one more win towards the next hint.
     void countWinTowardHint();
+    // The record of an own picture; with create, a fresh one is added when missing.
+    PictureScore *GetPictureScore(const String &pictureName, bool create);
+    // A win of an own picture: won, and its time and mistakes when they beat the record.
+    void recordPictureWin(const String &pictureName, const TLevel &level);
 
     void _saveData(TRCMFile &file) const;
     void _saveTips(TRCMFile &file) const;
@@ -95,6 +113,8 @@ public:
     void _loadData(const TRCMFile &file);
     void _loadTips(const TRCMFile &file);
     void _loadLevelDatas(const TRCMFile &file);
+    void _savePictureScores(TRCMFile &file) const;
+    void _loadPictureScores(const TRCMFile &file);
     void _loadLevel(const String &id);
     // Reads the profile in folder id; false (reported) when there is none to read.
     bool _load(const String &id);
@@ -117,6 +137,7 @@ public:
     int ActScreen = 0; // 2 playing, 8 on the stage screen, 0 nothing to go on with
     int UpgradeStep = 0;
     std::vector<TLevelScore> levels;
+    std::vector<PictureScore> pictureScores; // in the order first played
     int PickedTool = 0;
     int hints = 0;
     int levelsWithoutHint = 0;

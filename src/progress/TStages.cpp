@@ -663,6 +663,8 @@ int TStages::mainloop()
                     GoMenu();
                 if (clicked(u"Kingdom"))
                     GoKingdom();
+                if (clicked(u"Pictures"))
+                    GoPictures();
             }
             // The stage closes once the rune of the finished stage has awoken.
             const bool runeDone = !levelSummary || !levelSummary->Revealer || levelSummary->Revealer->bylo;
@@ -688,6 +690,13 @@ int TStages::mainloop()
         if (currentProfile)
             currentProfile->CurrLevel = currentProfile->GetHighestLevel();
     }
+}
+
+int TStages::GoPictures()
+{
+    dFade = 1;
+    wynik = 9;
+    return 0;
 }
 
 int TStages::Close()

@@ -118,6 +118,8 @@ public:
     int Close();
     int GoContinue();
     int GoKingdom();
+    // To the collection of the player's own pictures (flow code 9).
+    int GoPictures();
     int GoMenu();
     int GoPrev();
     int GoNext();

@@ -49,8 +49,12 @@ bool isPlayingQuietly(TEkran &screen)
            mainGame->state == GAME_NORMAL && !StoryTalk::activeTalk;
 }
 
+// The campaign level being played; 0 for one of the player's own pictures, whose
+// cells are not the ones the tips of the first levels point at.
 int currentLevel()
 {
+    if (mainGame && !mainGame->ownPicture.empty())
+        return 0;
     return currentProfile ? currentProfile->CurrLevel : 0;
 }
 
@@ -124,7 +128,9 @@ bool tip1(TEkran &s)
 }
 bool tip2(TEkran &s)
 {
-    return isPlayingQuietly(s) && WasTipShown(0);
+    // It lights a row of the first campaign level.
+    const bool ownPicture = mainGame && !mainGame->ownPicture.empty();
+    return isPlayingQuietly(s) && WasTipShown(0) && !ownPicture;
 }
 bool tip3(TEkran &s)
 {

@@ -46,16 +46,25 @@ float numberStepOf(int size) { return 0.9f * static_cast<float>(NUMBER_SETS[clam
 
 ClueArea clueAreaOf(const Clues &clues, int size)
 {
+    return clueAreaOf(mostRowNumbersOf(clues), mostColNumbersOf(clues), size);
+}
+
+ClueArea clueAreaOf(int rowNumbers, int colNumbers, int size)
+{
     const float cell = tileSizeOf(size);
     const float step = numberStepOf(size);
     ClueArea area;
     // Number positions are truncated to whole pixels, so the spread is too.
-    area.width = static_cast<float>(static_cast<int>(step * static_cast<float>(mostNumbers(clues.rowRuns) - 1)))
+    area.width = static_cast<float>(static_cast<int>(step * static_cast<float>(std::max(rowNumbers, 1) - 1)))
         + 2 * cell;
-    area.height = static_cast<float>(static_cast<int>(step * static_cast<float>(mostNumbers(clues.colRuns) - 1)))
+    area.height = static_cast<float>(static_cast<int>(step * static_cast<float>(std::max(colNumbers, 1) - 1)))
         + 2 * cell;
     return area;
 }
+
+int mostRowNumbersOf(const Clues &clues) { return static_cast<int>(mostNumbers(clues.rowRuns)); }
+
+int mostColNumbersOf(const Clues &clues) { return static_cast<int>(mostNumbers(clues.colRuns)); }
 
 float centredGridX(int cols, int size, float clueWidth, bool wide)
 {

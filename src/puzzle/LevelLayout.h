@@ -35,6 +35,11 @@ struct ClueArea {
     float height = 0;
 };
 ClueArea clueAreaOf(const Clues &clues, int size);
+// The same for lines of at most these many numbers (a line without runs shows one 0).
+ClueArea clueAreaOf(int rowNumbers, int colNumbers, int size);
+// The most numbers in any row line and in any column line of the clues (at least 1).
+int mostRowNumbersOf(const Clues &clues);
+int mostColNumbersOf(const Clues &clues);
 
 // Grid position (top-left of cell (0, 0)) that centres grid and clues in a layout.
 float centredGridX(int cols, int size, float clueWidth, bool wide);

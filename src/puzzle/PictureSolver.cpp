@@ -235,4 +235,39 @@ SolveReport solvePicture(const Picture &picture, const SolveOptions &solveOption
     return report;
 }
 
+SolveReport solveClues(const Clues &clues, std::vector<int> &solution, const SolveOptions &solveOptions)
+{
+    SolveReport report;
+    solution.clear();
+    Propagator state(clues, nullptr);
+    state.recordMoves = solveOptions.recordMoves;
+    if (!state.run(&report)) {
+        report.verdict = Verdict::Contradiction;
+        return report;
+    }
+    for (std::size_t cell = 0; cell < state.options.size(); ++cell)
+        if (std::popcount(state.options[cell]) > 1)
+            report.undecided.push_back(static_cast<int>(cell));
+    if (report.undecided.empty()) {
+        solution.reserve(state.options.size());
+        for (const Options o : state.options)
+            solution.push_back(o == EMPTY_BIT ? 0 : std::countr_zero(static_cast<unsigned>(o)));
+        return report;
+    }
+    report.verdict = Verdict::Undecided;
+    if (solveOptions.searchLimit > 0) {
+        int budget = solveOptions.searchLimit;
+        Propagator open(clues, nullptr);
+        open.recordMoves = false;
+        const int solutions = countSolutions(std::move(open), budget);
+        if (solutions == 0)
+            report.verdict = Verdict::Contradiction;
+        else if (solutions == 1)
+            report.verdict = Verdict::NeedsGuess;
+        else if (solutions >= 2)
+            report.verdict = Verdict::Ambiguous;
+    }
+    return report;
+}
+
 } // namespace puzzle

@@ -56,4 +56,10 @@ struct SolveOptions {
 
 SolveReport solvePicture(const Picture &picture, const SolveOptions &options = {});
 
+// Solves from the clues alone, for puzzles that come without their picture. When
+// line reasoning settles every cell, `solution` gets each cell's layer + 1 (0 for
+// empty); otherwise it is left empty. The verdict is Solved, Contradiction (no
+// picture has these clues), Ambiguous, NeedsGuess or Undecided as above.
+SolveReport solveClues(const Clues &clues, std::vector<int> &solution, const SolveOptions &options = {});
+
 } // namespace puzzle

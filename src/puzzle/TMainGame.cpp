@@ -159,8 +159,36 @@ int TMainGame::setup()
 
 // ---- Installing a level and entering the screen ------------------------------------------
 
+int TMainGame::SetOwnPicture(std::shared_ptr<TLevel> newLevel, const String &pictureName, const String &title,
+                             int scene)
+{
+    if (!SetData(std::move(newLevel)))
+        return 0;
+    ownPicture = pictureName;
+    ownTitle = title;
+    BackGround = backgrounds[static_cast<std::size_t>(std::clamp(scene, 0, 7))].get();
+    backgroundElement = SceneElement(std::clamp(scene, 0, 7));
+    if (BackGround)
+        BackGround->Load();
+    sceneCache.forget();
+    return 1;
+}
+
+int TMainGame::ownPictureResult(int code) const
+{
+    if (ownPicture.empty())
+        return code;
+    switch (code) {
+    case 1: return 1;     // the main menu
+    case 105: return 106; // this picture again
+    default: return 9;    // next, the kingdom's way on, the developer's level keys: the collection
+    }
+}
+
 int TMainGame::SetData(std::shared_ptr<TLevel> newLevel)
 {
+    ownPicture.clear();
+    ownTitle.clear();
     // Everything that points into the old level goes before the level does.
     DestroyAllGhosts();
     ClearHintSparks();
@@ -284,7 +312,7 @@ void TMainGame::_prepareBegin()
     DestroyAllGhosts();
     level->numbersAlpha = level->dNumbersAlpha = 0;
     draw();
-    if (currentProfile && currentProfile->CurrLevel == 1)
+    if (currentProfile && currentProfile->CurrLevel == 1 && ownPicture.empty())
         _prepareFirstTalk();
     else
         _prepareFantomTiles();
@@ -470,13 +498,14 @@ void TMainGame::_updateState_WIN()
     fade = dFade = 1;
     if (wynik == 102 && hadRecord && currentProfile->CurrLevel != 20)
         wynik = 4;
+    wynik = ownPictureResult(wynik);
 }
 
 void TMainGame::_updateState_LOSE()
 {
     if (GameMilliSecs() <= LoseTime)
         return;
-    wynik = playScreenHooks.loseScreen(this);
+    wynik = ownPictureResult(playScreenHooks.loseScreen(this));
     fade = dFade = 1;
 }
 
@@ -845,7 +874,7 @@ void TMainGame::GoMenu()
     NoMoveTime = 0;
     const int choice = playScreenHooks.optionsPanel(this);
     if (choice == 105 || choice == 1) {
-        wynik = choice;
+        wynik = ownPictureResult(choice);
         fade = dFade = 1;
     }
     ClearKeys();
@@ -870,13 +899,13 @@ void TMainGame::GoKingdom()
 
 void TMainGame::GoNextLevel()
 {
-    wynik = 201;
+    wynik = ownPictureResult(201);
     fade = dFade = 1;
 }
 
 void TMainGame::GoPrevLevel()
 {
-    wynik = 202;
+    wynik = ownPictureResult(202);
     fade = dFade = 1;
 }
 

@@ -115,6 +115,13 @@ public:
     // show (more than three colours) is refused with a report: 0, and the
     // screen keeps no level. 1 when installed.
     int SetData(std::shared_ptr<TLevel> newLevel);
+    // Installs one of the player's own pictures (the collection): played over
+    // stage scene `scene` (0..7), its win recorded under `pictureName` and not in
+    // the campaign, and the way on after it leads back to the collection.
+    int SetOwnPicture(std::shared_ptr<TLevel> newLevel, const String &pictureName, const String &title, int scene);
+    // The result code the play screen leaves with, for an own picture: "next"
+    // goes back to the collection, "restart" plays the picture again.
+    int ownPictureResult(int code) const;
     std::vector<int> CreateUnfinishedColorsList() const;
     void SetProperTileScale() const;
     // The developer keys, tested after each frame while the cheat flag is set.
@@ -126,6 +133,9 @@ public:
     int state = GAME_BEGIN;
     int NoMoveTime = 0;
     std::shared_ptr<TLevel> level;
+    // The own picture being played and its shown name; both empty in the campaign.
+    String ownPicture;
+    String ownTitle;
     TTile *overTile = nullptr;
     std::array<TImagePtr, 8> holdImg;
     TImagePtr numberBack;

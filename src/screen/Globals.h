@@ -18,6 +18,7 @@ class TMainMenu;
 class TSplash;
 class TIntro;
 class TStages;
+class TPictures;
 class TKingdom;
 class TCredits;
 class TMoreGames;
@@ -71,6 +72,7 @@ extern std::unique_ptr<TMainMenu> mainMenu;
 extern std::unique_ptr<TSplash> splash;
 extern std::unique_ptr<TIntro> intro;
 extern std::unique_ptr<TStages> stages;
+extern std::unique_ptr<TPictures> pictures; // the player's own pictures
 extern std::unique_ptr<TKingdom> kingdom;
 extern std::unique_ptr<TCredits> credits;
 extern std::unique_ptr<TMoreGames> moreGames;

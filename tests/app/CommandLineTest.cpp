@@ -21,6 +21,11 @@ TEST(CommandLineTest, VersionAndHelpAnswerAndEndOthersAreRefused)
         {{"-h"}, 0, "Usage: orrendale", ""},
         {{"--fullscreen"}, 2, "", "orrendale: unknown option '--fullscreen' (try --help)\n"},
         {{"level.rql"}, 2, "", "unknown option 'level.rql'"},
+        // --import without a file, or a name without its value, is wrong usage (the
+        // imports themselves are tested in the window test, where the program runs).
+        {{"--import"}, 2, "", "--import needs a picture or puzzle file"},
+        {{"--import", "--name", "Cat"}, 2, "", "--import needs a picture or puzzle file"},
+        {{"--import", "cat.png", "--name"}, 2, "", "--name needs a name"},
     };
     for (const Case &c : cases) {
         std::ostringstream out, err;

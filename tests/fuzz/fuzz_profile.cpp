@@ -33,6 +33,9 @@ void expectSameProfile(const TProfile &a, const TProfile &b)
     fuzz::expectSame(a.levels.size() == b.levels.size(), "the number of level records");
     for (std::size_t k = 0; k < a.levels.size() && k < b.levels.size(); ++k)
         fuzz::expectSame(a.levels[k].toString() == b.levels[k].toString(), "a level record");
+    fuzz::expectSame(a.pictureScores.size() == b.pictureScores.size(), "the number of picture records");
+    for (std::size_t k = 0; k < a.pictureScores.size() && k < b.pictureScores.size(); ++k)
+        fuzz::expectSame(a.pictureScores[k].toString() == b.pictureScores[k].toString(), "a picture record");
 }
 
 // Fifteen objects priced 1, 2, 3..., without pictures.

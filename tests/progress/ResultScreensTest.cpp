@@ -5,6 +5,10 @@
 #include "progress/TContinueQuest.h"
 #include "progress/TLevelSummary.h"
 #include "progress/TLoseScreen.h"
+#include "progress/PictureCollection.h"
+#include "progress/TPictures.h"
+#include "progress/TProfile.h"
+#include "puzzle/ColorTable.h"
 #include "progress/TStages.h"
 #include "story/TIntro.h"
 #include "puzzle/TTileFantom.h"
@@ -408,3 +412,72 @@ TEST_F(ResultScreensTest, AMissingLevelFileIsReportedAndItsCardStaysShut)
 }
 
 } // namespace
+
+// ---- The player's own pictures -------------------------------------------------------------
+
+TEST_F(ResultScreensTest, AnOwnPictureKeepsItsWinApartAndLeadsBackToTheCollection)
+{
+    currentProfile->levels.clear();
+    currentProfile->CurrStage = 0;
+    currentProfile->CurrLevel = 20; // would close the stage after a campaign win
+    ASSERT_TRUE(install({"AA.", ".AA", "A.A"}));
+    mainGame->ownPicture = u"cat";
+    mainGame->ownTitle = u"My cat";
+    mainGame->level->minutes = 1;
+    mainGame->level->seconds = 4;
+    EXPECT_EQ(summaryAnswer(u"next"), 102);
+    EXPECT_EQ(levelSummary->Revealer, nullptr); // no stage closes for an own picture
+    EXPECT_TRUE(currentProfile->levels.empty());
+    const PictureScore *score = currentProfile->GetPictureScore(u"cat", false);
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->bestSeconds, 64);
+    // "Next" and the lose panel's "Try again" lead to the collection and to the picture again.
+    EXPECT_EQ(mainGame->ownPictureResult(102), 9);
+    EXPECT_EQ(mainGame->ownPictureResult(4), 9);
+    EXPECT_EQ(mainGame->ownPictureResult(105), 106);
+    EXPECT_EQ(mainGame->ownPictureResult(1), 1);
+    // A campaign level installed afterwards is the campaign's again.
+    ASSERT_TRUE(install({"A"}));
+    EXPECT_TRUE(mainGame->ownPicture.empty());
+    EXPECT_EQ(mainGame->ownPictureResult(102), 102);
+}
+
+TEST_F(StagesTest, MyPicturesOpensTheCollectionWhoseCardPlaysItsLevel)
+{
+    when([] { return stages->alpha == 1; },
+         [this](platform::Input &input) { clickWidget(input, *stages->gui, u"Pictures"); });
+    EXPECT_EQ(stages->mainloop(), 9);
+
+    const std::vector<ColorRGB> palette{{30, 80, 160}, {220, 50, 30}, {30, 30, 35}};
+    const collection::Report report = collection::importFile(
+        FromUtf8(std::string(TEST_SOURCE_DIR) + "/tests/fixtures/import/house-goal.non"), u"", palette);
+    ASSERT_TRUE(report.stored) << report.summary;
+    testing::internal::CaptureStdout();
+    pictures->setup();
+    testing::internal::GetCapturedStdout();
+    // The first card's frame.
+    when([] { return pictures->alpha == 1; }, [this](platform::Input &input) { clickAt(input, 242, 230); });
+    EXPECT_EQ(pictures->mainloop(), 2);
+    ASSERT_EQ(pictures->entries.size(), 1u);
+    EXPECT_EQ(mainGame->ownPicture, report.name);
+    EXPECT_EQ(mainGame->ownTitle, u"Little house");
+    ASSERT_NE(mainGame->level, nullptr);
+    EXPECT_EQ(mainGame->level->rows, 5);
+    // Played again from its file (the flow's code 106).
+    EXPECT_EQ(pictures->replay(), 2);
+    EXPECT_EQ(mainGame->ownPicture, report.name);
+
+    // "Open folder" hands the folder to the system's opener as one file:// address,
+    // every byte outside the plain ones escaped; Escape goes back to the stages.
+    when([] { return pictures->alpha == 1; }, [this](platform::Input &input) {
+        clickWidget(input, *pictures->gui, u"Folder");
+        later(30, [](platform::Input &in) { in.keyDown(KEY_ESCAPE); });
+        later(60, [](platform::Input &in) { in.keyUp(KEY_ESCAPE); });
+    });
+    EXPECT_EQ(pictures->mainloop(), 4);
+    ASSERT_EQ(headless->openedUrls().size(), 1u);
+    const std::string opened = headless->openedUrls()[0];
+    EXPECT_EQ(opened.rfind("file:///", 0), 0u) << opened;
+    EXPECT_NE(opened.find("/brackenmoor/Orrendale/Pictures"), std::string::npos) << opened;
+    EXPECT_EQ(opened.find_first_of(" \"';"), std::string::npos) << opened;
+}

@@ -184,3 +184,21 @@ TEST_F(TTutorialTest, HighlightsOutsideASmallGridAreSkipped)
 }
 
 } // namespace
+
+TEST_F(TTutorialTest, TipsAboutTheFirstLevelsKeepAwayFromOwnPictures)
+{
+    ASSERT_TRUE(install({"AAA", "A.A", "AAA"}));
+    startPlay();
+    currentProfile->WasTip[0] = currentProfile->WasTip[1] = 1;
+    // Tip 2 lights a row of the first level, tip 9 points at its colours, tip 8 at
+    // cells of the second.
+    EXPECT_EQ(tutorialTips[1]->Check(*mainGame), 1);
+    mainGame->ownPicture = u"cat";
+    EXPECT_EQ(tutorialTips[1]->Check(*mainGame), 0);
+    EXPECT_EQ(tutorialTips[8]->Check(*mainGame), 0);
+    currentProfile->CurrLevel = 2;
+    EXPECT_EQ(tutorialTips[7]->Check(*mainGame), 0);
+    // Tips about the screen itself still come.
+    EXPECT_EQ(tutorialTips[0]->Check(*mainGame), 1);
+    mainGame->ownPicture.clear();
+}

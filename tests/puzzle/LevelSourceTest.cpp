@@ -59,7 +59,7 @@ TEST(LevelSourceTest, RefusesBrokenPicturesNamingTheLine)
         std::string error; // "line: start of the message"
     };
     const Case cases[] = {
-        {"five colours", "A = 1\nB = 2\nC = 3\nD = 4\nE = 5\nABCDE\n", "5: colour 'E': more than 4 colours"},
+        {"four colours", "A = 1\nB = 2\nC = 3\nD = 4\nABCD\n", "4: colour 'D': more than 3 colours"},
         {"entry beyond the table", "A = 6\nA\n", "1: colour 'A': the colour table has no entry 6"},
         {"entry zero", "A = 0\nA\n", "1: colour 'A': the colour table has no entry 0"},
         {"value not in the table", "A = 10, 20, 31\nA\n", "1: colour 'A': the colour table has no entry 10, 20, 31"},
@@ -72,7 +72,8 @@ TEST(LevelSourceTest, RefusesBrokenPicturesNamingTheLine)
         {"no colours", "..\n", "0: no colours"},
         {"31 columns", "A = 1\n" + std::string(31, 'A') + "\n", "2: the grid is 1 x 31"},
         {"blank line in the grid", "A = 1\nA\n\nA\n", "3: blank line inside the grid"},
-        {"coin outside", "A = 1\ncoin = 0 5\nA\n", "2: coin outside the grid"},
+        {"coin outside", "A = 1\ncoin = 0 5\nA\n", "2: coin 0 5 outside the grid (rows 0 to 0, columns 0 to 0)"},
+        {"binary data", std::string("A = 1\n\0\x01\x02AA\n", 11), "0: not a text picture"},
         {"coin on an empty cell", "A = 1\ncoin = 0 1\nA.\n", "2: coin on an empty cell"},
         {"too many mistakes", "A = 1\nmistakes = 5\nA\n", "2: mistakes must be one number from 1 to 4"},
         {"unknown entry", "A = 1\nsize = 3\nA\n", "2: unknown entry \"size\""},
@@ -86,12 +87,14 @@ TEST(LevelSourceTest, RefusesBrokenPicturesNamingTheLine)
     }
 }
 
-TEST(LevelSourceTest, FourColoursAreAllowedWithAWarning)
+TEST(LevelSourceTest, EchoedInputIsShortAndPrintable)
 {
-    const auto source = levelc::parseLevelSource("A = 1\nB = 2\nC = 3\nD = 4\nABCD\n", table());
-    EXPECT_FALSE(source.hasErrors());
-    ASSERT_EQ(source.diagnostics.size(), 1u);
-    EXPECT_EQ(source.diagnostics[0].line, 4);
+    // A junk value of thousands of bytes comes back as a few dozen printable characters.
+    const std::string junk = "A = " + std::string(5000, '\x7f') + "\nA\n";
+    const auto source = levelc::parseLevelSource(junk, table());
+    ASSERT_TRUE(source.hasErrors());
+    EXPECT_LT(source.diagnostics[0].text.size(), 400u);
+    EXPECT_NE(source.diagnostics[0].text.find("\\x7F"), std::string::npos);
 }
 
 TEST(LevelSourceTest, WritesTheLevelKeys)

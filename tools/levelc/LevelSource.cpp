@@ -1,7 +1,11 @@
 #include "LevelSource.h"
 
+#include "ToolText.h"
+
 #include "data/TRCMFile.h"
 #include "puzzle/LevelLayout.h"
+#include "puzzle/LevelRules.h"
+#include "puzzle/LevelWriter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -61,6 +65,15 @@ String numberedKey(const char16_t *stem, int n)
     return key;
 }
 
+// Input quoted back in a message: short and printable.
+std::string quoted(const std::string &text)
+{
+    std::string q(1, '"');
+    q += tooltext::shown(text);
+    q += '"';
+    return q;
+}
+
 bool isPaletteChar(char c)
 {
     return c > ' ' && c < 127 && c != '.' && c != '#' && c != '=';
@@ -101,7 +114,6 @@ public:
 
 private:
     void error(int line, const std::string &text) { source.diagnostics.push_back({line, text, true}); }
-    void warning(int line, const std::string &text) { source.diagnostics.push_back({line, text, false}); }
 
     void headerLine(const std::string &line, int number)
     {
@@ -110,7 +122,7 @@ private:
         const std::string value = trim(line.substr(equals + 1));
         std::vector<int> numbers;
         if (!readNumbers(value, numbers) || numbers.empty()) {
-            error(number, "\"" + key + "\" needs numbers, not \"" + value + "\"");
+            error(number, quoted(key) + " needs numbers, not " + quoted(value));
             return;
         }
         if (key.size() == 1 && isPaletteChar(key[0]))
@@ -120,7 +132,7 @@ private:
         else if (key == "coin")
             coinLine(numbers, number);
         else
-            error(number, "unknown entry \"" + key + "\" (a palette character, \"mistakes\" or \"coin\")");
+            error(number, std::string("unknown entry ") += quoted(key) + " (a palette character, \"mistakes\" or \"coin\")");
     }
 
     void paletteLine(char c, const std::vector<int> &numbers, int number)
@@ -157,8 +169,10 @@ private:
             error(number, name + " repeats colour " + std::to_string(value));
             return;
         }
-        if (static_cast<int>(source.picture.colours.size()) == puzzle::MAX_COLOURS) {
-            error(number, name + ": more than " + std::to_string(puzzle::MAX_COLOURS) + " colours");
+        if (static_cast<int>(source.picture.colours.size()) == puzzle::MAX_PLAY_COLOURS) {
+            error(number, name + ": more than " + std::to_string(puzzle::MAX_PLAY_COLOURS)
+                              + " colours (the play screen's panel shows " + std::to_string(puzzle::MAX_PLAY_COLOURS)
+                              + ")");
             return;
         }
         palette[c] = value;
@@ -201,8 +215,8 @@ private:
             if (ch != '.') {
                 const auto found = palette.find(ch);
                 if (found == palette.end()) {
-                    error(number, std::string("column ") + std::to_string(c) + ": '" + ch
-                                      + "' is not a palette character");
+                    error(number, std::string("column ") + std::to_string(c) + ": '"
+                                      + tooltext::shown(std::string(1, ch)) + "' is not a palette character");
                 } else {
                     value = found->second;
                     used[ch] = true;
@@ -230,12 +244,12 @@ private:
         for (const auto &[c, line] : paletteLines)
             if (!used.count(c))
                 error(line, std::string("colour '") + c + "' is named but no cell has it");
-        if (picture.colours.size() > 3)
-            warning(paletteLines.rbegin()->second, "the play screen's panel shows three colours");
         for (std::size_t k = 0; k < source.coins.size(); ++k) {
             const Coin &coin = source.coins[k];
             if (coin.row < 0 || coin.row >= picture.rows || coin.col < 0 || coin.col >= picture.cols)
-                error(coinLines[k], "coin outside the grid");
+                error(coinLines[k], "coin " + std::to_string(coin.row) + " " + std::to_string(coin.col)
+                                        + " outside the grid (rows 0 to " + std::to_string(picture.rows - 1)
+                                        + ", columns 0 to " + std::to_string(picture.cols - 1) + ")");
             else if (picture.layerOf(picture.at(coin.row, coin.col)) < 0)
                 error(coinLines[k], "coin on an empty cell");
         }
@@ -260,6 +274,11 @@ bool LevelSource::hasErrors() const
 LevelSource parseLevelSource(const std::string &text, const std::vector<ColorRGB> &table)
 {
     LevelSource source;
+    // Anything else read as a picture would echo its bytes back in a message per line.
+    if (tooltext::looksBinary(text)) {
+        source.diagnostics.push_back({0, "not a text picture (the file holds binary data)", true});
+        return source;
+    }
     Parser(table, source).parse(text);
     return source;
 }
@@ -267,31 +286,11 @@ LevelSource parseLevelSource(const std::string &text, const std::vector<ColorRGB
 void writeLevel(const LevelSource &source, int size, TRCMFile &out)
 {
     const puzzle::Picture &picture = source.picture;
-    String colours;
-    for (const int v : picture.colours) {
-        if (!colours.empty())
-            colours += u' ';
-        colours += IntToString(v);
-    }
-    out.setString(u"level::data::colors", colours);
-    out.setFloat(u"level::data::size", static_cast<float>(size));
-    const puzzle::ClueArea area = puzzle::clueAreaOf(puzzle::cluesOf(picture), size);
-    out.setFloat(u"level::data::position", puzzle::centredGridX(picture.cols, size, area.width, false), 0);
-    out.setFloat(u"level::data::position", puzzle::centredGridY(picture.rows, size, area.height), 1);
-    out.setFloat(u"level::data::dims", static_cast<float>(picture.rows), 0);
-    out.setFloat(u"level::data::dims", static_cast<float>(picture.cols), 1);
+    puzzle::writeLevelKeys(picture, size, out);
     if (source.maxMistakes > 0) {
         out.setFloat(u"level::data::Mistakes", 0, 0);
         out.setFloat(u"level::data::Mistakes", static_cast<float>(source.maxMistakes), 1);
     }
-    out.setFloat(u"level::data::Time", 0, 0);
-    out.setFloat(u"level::data::Time", 0, 1);
-    out.setFloat(u"level::data::cash", 0);
-    out.setFloat(u"level::data::amuleth", 0);
-    out.setFloat(u"Level::data::AreColorsSaved", 0);
-    for (int r = 0; r < picture.rows; ++r)
-        for (int c = 0; c < picture.cols; ++c)
-            out.setFloat(numberedKey(u"level::tiles::row", r), static_cast<float>(picture.at(r, c)), c);
     if (!source.coins.empty()) {
         out.setFloat(u"level::coins::i", static_cast<float>(source.coins.size()));
         for (std::size_t k = 0; k < source.coins.size(); ++k) {

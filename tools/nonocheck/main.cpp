@@ -1,9 +1,12 @@
 // nonocheck: proves that level files can be solved without guessing.
 
+#include "ToolText.h"
+
 #include "data/TRCMFile.h"
 #include "platform/Platform.h"
 #include "puzzle/ColorTable.h"
 #include "puzzle/LevelLayout.h"
+#include "puzzle/LevelRules.h"
 #include "puzzle/PictureSolver.h"
 #include "puzzle/TLevel.h"
 
@@ -27,9 +30,11 @@ in another layer counts as known not to be of this colour.
 
   PATH          a level file (.rql), or a folder searched for level files
   --colors RGBS the colour table the colour values must be in (default: the first
-                data/rgbs.txt found above each level)
+                rgbs.txt found in the level's folder or a folder above it); a
+                level without a readable table fails
   --search N    trial placements used to tell "needs guessing" (one solution) from
-                "ambiguous" (several) when cells stay open; 0 skips (default 20000)
+                "ambiguous" (several) when cells stay open: a whole number, 0 skips
+                (default 20000)
   --quiet       print only levels that fail
   --help        this text
 
@@ -37,8 +42,10 @@ For each level: the verdict, size, colours, cell size, the sweeps needed (passes
 over every line of every colour), the lines that settled something, the solver's
 difficulty (100 x the mean sweep in which a cell was settled) and the game's own
 difficulty score. A level also fails when the game refuses it, when loading it
-reports a problem, when it holds cells of colours it does not list, when it has more than 3 colours (the panel shows 3), or
-when its grid and clues do not fit the play area at its cell size. Undecided and
+reports a problem, or when it breaks a rule levelc also keeps: 1 to 3 colours
+(the panel shows 3), each in the colour table and used by a cell, no cell of a
+colour it does not list, and its grid and clues fitting the play area (at its
+own cell size, too). Undecided and
 contradictory cells are shown as '?' and '!' in a picture of the level.
 
 Exit status: 0 when every level passes, 1 when one fails or none is found, 2 on
@@ -66,15 +73,24 @@ std::string tableFor(const fs::path &level, const Options &options)
     return "";
 }
 
-void useTable(const std::string &path)
+// Makes `path` the colour table; false with `error` set when it cannot serve.
+bool useTable(const std::string &path, std::string &error)
 {
     static std::string loaded = "\n";
-    if (path == loaded)
-        return;
+    static std::string loadError;
+    if (path == loaded) {
+        error = loadError;
+        return loadError.empty();
+    }
     loaded = path;
     colorTable.clear();
-    if (!path.empty())
-        colorTable = readColorList(*LoadRCMFile(FromUtf8(path)), u"rgbs");
+    loadError.clear();
+    if (path.empty())
+        loadError = "no colour table found in its folder or above it; name one with --colors";
+    else if (!tooltext::readColourTable(path, colorTable, loadError))
+        loadError = path + ": the colour table " + loadError;
+    error = loadError;
+    return loadError.empty();
 }
 
 // The picture with each cell's state: a layer letter or '.', '?' open, '!' contradictory.
@@ -93,25 +109,34 @@ void printPicture(const puzzle::Picture &picture, const puzzle::SolveReport &rep
     }
 }
 
-// Cells of the file that the loaded level does not show (colours it does not list).
-int foreignCells(const String &path, const TLevel &level)
+// The cells as the file writes them (the loaded level shows cells of colours it
+// does not list as empty).
+std::vector<int> fileCells(const String &path, const TLevel &level)
 {
-    const auto file = LoadRCMFile(path);
-    const puzzle::Picture picture = level.picture();
-    int foreign = 0;
-    for (int r = 0; r < level.rows; ++r) {
-        String key = u"level::tiles::row";
-        key += IntToString(r);
-        for (int c = 0; c < level.cols; ++c)
-            foreign += TruncInt(file->getFloat(key, c)) != picture.at(r, c) ? 1 : 0;
+    std::vector<int> cells;
+    try {
+        const auto file = LoadRCMFile(path);
+        for (int r = 0; r < level.rows; ++r) {
+            String key = u"level::tiles::row";
+            key += IntToString(r);
+            for (int c = 0; c < level.cols; ++c)
+                cells.push_back(TruncInt(file->getFloat(key, c)));
+        }
+    } catch (const PlatformError &) {
+        // LoadLevel has reported it already; the level's own cells stand in.
+        return level.picture().cells;
     }
-    return foreign;
+    return cells;
 }
 
 bool checkLevel(const fs::path &path, const Options &options)
 {
     const std::string name = path.string();
-    useTable(tableFor(path, options));
+    std::string tableError;
+    if (!useTable(tableFor(path, options), tableError)) {
+        std::printf("%s: FAIL: %s\n", name.c_str(), tableError.c_str());
+        return false;
+    }
     std::fflush(stdout);
     const std::shared_ptr<TLevel> level = LoadLevel(FromUtf8(name));
     std::vector<std::string> faults;
@@ -121,14 +146,17 @@ bool checkLevel(const fs::path &path, const Options &options)
     }
     if (level->reportedProblems)
         faults.push_back(std::to_string(level->reportedProblems) + " problems reported while loading (above)");
-    if (const int foreign = foreignCells(FromUtf8(name), *level))
-        faults.push_back(std::to_string(foreign) + " cells of colours the level does not list");
-    if (level->Colors.size() > 3)
-        faults.push_back(std::to_string(level->Colors.size()) + " colours; the panel shows 3");
     const puzzle::Picture picture = level->picture();
+    // The rules are applied to the cells as the file holds them, so a cell of a
+    // colour the level does not list is caught even though the game shows it empty.
+    puzzle::Picture asWritten = picture;
+    asWritten.cells = fileCells(FromUtf8(name), *level);
+    for (const std::string &fault : puzzle::levelFaults(asWritten, static_cast<int>(colorTable.size())))
+        faults.push_back(fault);
     const puzzle::Clues clues = puzzle::cluesOf(picture);
     if (!puzzle::fitsPlayArea(picture.rows, picture.cols, level->Size, puzzle::clueAreaOf(clues, level->Size)))
-        faults.push_back("grid and clues do not fit the play area at Size " + std::to_string(level->Size));
+        faults.push_back("grid and clues do not fit the play area at its own cell size (Size "
+                         + std::to_string(level->Size) + "); compile it again with levelc to choose the size");
 
     puzzle::SolveOptions solveOptions;
     solveOptions.recordMoves = false;
@@ -168,16 +196,30 @@ int main(int argc, char **argv)
         if (arg == "--colors" && i + 1 < argc) {
             options.colours = argv[++i];
         } else if (arg == "--search" && i + 1 < argc) {
-            options.search = std::max(0, std::atoi(argv[++i]));
+            const std::string value = argv[++i];
+            if (!tooltext::readWholeNumber(value, options.search) || options.search < 0) {
+                std::fprintf(stderr, "nonocheck: --search needs a whole number of 0 or more, not \"%s\"\n",
+                             tooltext::shown(value).c_str());
+                return 2;
+            }
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (!arg.empty() && arg[0] != '-') {
             options.paths.push_back(arg);
         } else {
-            std::fprintf(stderr, "nonocheck: unexpected argument \"%s\" (see nonocheck --help)\n", arg.c_str());
+            std::fprintf(stderr, "nonocheck: unexpected argument \"%s\" (see nonocheck --help)\n",
+                         tooltext::shown(arg).c_str());
             return 2;
         }
     }
+    if (!options.colours.empty()) {
+        std::string error;
+        if (!useTable(options.colours, error)) {
+            std::fprintf(stderr, "nonocheck: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    tooltext::tellProblemsPlainly("  problem: ", false);
     if (options.paths.empty()) {
         std::fputs("nonocheck: no level file or folder given (see nonocheck --help)\n", stderr);
         return 2;

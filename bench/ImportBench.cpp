@@ -1,0 +1,137 @@
+#include "platform/Platform.h"
+#include "puzzle/ColorTable.h"
+#include "puzzle/PictureImport.h"
+#include "puzzle/PictureSolver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+// What importing a player's photo costs: a 1000 x 1000 PNG of a photo-like scene
+// (a graded sky, a sun, hills, a tree and a house, with grain) decoded, averaged
+// into 25 x 25 cells, reduced to the game's colours and proven solvable without
+// guessing, cells changed where needed.
+namespace {
+
+TPixmap photo(int side)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> grain(-16, 16);
+    TPixmap p;
+    p.width = p.height = side;
+    p.hasAlpha = false;
+    const float s = static_cast<float>(side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const float fx = static_cast<float>(x) / s, fy = static_cast<float>(y) / s;
+            float r = 110 + 90 * fy, g = 160 + 70 * fy, b = 235;
+            if ((fx - 0.75f) * (fx - 0.75f) + (fy - 0.2f) * (fy - 0.2f) < 0.01f)
+                r = 250, g = 210, b = 60;
+            if (fy > 0.6f + 0.07f * std::sin(fx * 9))
+                r = 70, g = 150, b = 60;
+            if (std::abs(fx - 0.25f) < 0.03f && fy > 0.4f && fy < 0.75f)
+                r = 95, g = 60, b = 35;
+            if ((fx - 0.25f) * (fx - 0.25f) + (fy - 0.35f) * (fy - 0.35f) < 0.018f)
+                r = 35, g = 95, b = 45;
+            if (fx > 0.55f && fx < 0.85f && fy > 0.5f && fy < 0.75f)
+                r = 200, g = 60, b = 45;
+            const float n = grain(random);
+            for (const float c : {r, g, b})
+                p.pixels.push_back(static_cast<std::uint8_t>(std::clamp(c + n, 0.0f, 255.0f)));
+            p.pixels.push_back(255);
+        }
+    }
+    return p;
+}
+
+// Thirty discs of four colours scattered over a pale ground with strong grain: a
+// busy picture whose reduction line reasoning cannot finish as it stands, so the
+// importer's repair runs.
+TPixmap busyPhoto(int side)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::uniform_real_distribution<float> grain(-30, 30);
+    struct Disc {
+        float x, y, r;
+        int colour;
+    };
+    const float palette[4][3] = {{200, 50, 40}, {40, 90, 170}, {60, 150, 70}, {240, 200, 60}};
+    std::vector<Disc> discs;
+    for (int k = 0; k < 30; ++k)
+        discs.push_back({unit(random), unit(random), 0.03f + 0.06f * unit(random), k % 4});
+    TPixmap p;
+    p.width = p.height = side;
+    p.hasAlpha = false;
+    const float s = static_cast<float>(side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const float fx = static_cast<float>(x) / s, fy = static_cast<float>(y) / s;
+            float rgb[3] = {235, 230, 215};
+            for (const Disc &d : discs)
+                if ((fx - d.x) * (fx - d.x) + (fy - d.y) * (fy - d.y) < d.r * d.r)
+                    for (int i = 0; i < 3; ++i)
+                        rgb[i] = palette[d.colour][i];
+            const float n = grain(random);
+            for (const float c : rgb)
+                p.pixels.push_back(static_cast<std::uint8_t>(std::clamp(c + n, 0.0f, 255.0f)));
+            p.pixels.push_back(255);
+        }
+    }
+    return p;
+}
+
+std::vector<ColorRGB> shownTable()
+{
+    LoadColorTable(FromUtf8(BENCH_GAME_DIR "/"));
+    return colorTable;
+}
+
+void importBench(benchmark::State &state, const TPixmap &picture)
+{
+    const String path = u"/tmp/orrendale-bench-photo.png";
+    SavePng(picture, path, 6);
+    std::vector<std::uint8_t> bytes;
+    LoadFileBytes(path, bytes);
+    DeleteFile(path);
+    const std::vector<ColorRGB> palette = shownTable();
+    if (palette.empty()) {
+        state.SkipWithError("no colour table in " BENCH_GAME_DIR "/data/rgbs.txt");
+        return;
+    }
+    puzzle::ImportOutcome outcome;
+    for (auto _ : state) {
+        outcome = puzzle::importBytes(bytes, palette);
+        benchmark::DoNotOptimize(outcome);
+    }
+    if (!outcome.accepted || outcome.level.picture.rows != 25 || outcome.level.picture.cols != 25) {
+        state.SkipWithError(("not a 25 x 25 level: " + outcome.reason).c_str());
+        return;
+    }
+    puzzle::SolveOptions options;
+    options.recordMoves = false;
+    if (puzzle::solvePicture(outcome.level.picture, options).verdict != puzzle::Verdict::Solved)
+        state.SkipWithError("the level is not proven");
+    state.counters["colours"] = static_cast<double>(outcome.level.picture.colours.size());
+    state.counters["changed"] = outcome.level.changedCells;
+    state.counters["kB"] = static_cast<double>(bytes.size()) / 1024;
+}
+void BM_ImportPhoto(benchmark::State &state)
+{
+    importBench(state, photo(1000));
+}
+BENCHMARK(BM_ImportPhoto)->Unit(benchmark::kMillisecond);
+
+void BM_ImportBusyPhoto(benchmark::State &state)
+{
+    importBench(state, busyPhoto(1000));
+}
+BENCHMARK(BM_ImportBusyPhoto)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

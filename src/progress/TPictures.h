@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "progress/PictureCollection.h"
+#include "screen/TEkran.h"
+
+#include <string>
+#include <vector>
+
+// The collection of the player's own pictures (flow code 9), reached from the
+// stage screen: one card per level of Pictures/ with its name, its miniature once
+// won (a question mark before), and its best time and fewest mistakes. Opening it
+// first turns the pictures and puzzle files dropped into the folder into levels
+// and tells what was refused and why. A card plays its level on the play screen
+// over a scene that changes from picture to picture; "Folder" opens the folder in
+// the system's file manager; "Back" (Escape) returns to the stage screen.
+class TPictures : public TEkran {
+public:
+    int setup() override;
+    int update() override;
+    int draw() override;
+    // Runs the screen; 2 with a picture on the play screen, 4 back to the stage
+    // screen, 1 to the main menu.
+    int mainloop();
+    // The picture played last, installed again from its file (flow code 106):
+    // 2, or 9 back here when it can no longer be loaded.
+    int replay();
+
+    // Cards per page: four across, two down.
+    static constexpr int PER_PAGE = 8;
+
+    std::vector<collection::Entry> entries;
+    std::vector<std::string> messages; // what opening the folder brought: the added, then each refused
+    int page = 0;
+    int hovered = -1; // index into entries, -1 none
+
+private:
+    void prepare();
+    void drawCard(int index, float cx, float top) const;
+    void cardPosition(int slot, float &cx, float &top) const;
+    bool play(int index);
+    void openFolder();
+
+    TImageFontPtr titleFont;
+    TImageFontPtr cardFont;
+    TImageFontPtr smallFont;
+    std::vector<String> texts; // lines of pictures.txt
+    String lastPlayed;
+};
