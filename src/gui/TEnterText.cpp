@@ -198,7 +198,9 @@ int TEnterText::_controlKeyboard()
     case 0:
         break;
     case KEY_ENTER:
-        goOk();
+        // Enter on a focused button pressed that button instead.
+        if (!(gui && gui->click))
+            goOk();
         break;
     case KEY_ESCAPE:
         goCancel();

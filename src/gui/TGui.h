@@ -79,8 +79,18 @@ public:
     int LoadMe(const String &path);
 
     // Mouse state of every widget; records the widget under the mouse and the
-    // one clicked in this frame (the later in the list wins).
+    // one clicked in this frame (the later in the list wins). While the keys
+    // are in use, the arrows and Tab move a focus over the buttons and Enter
+    // presses the focused one.
     int update();
+    // Moves the focus as an arrow would: dx, dy of -1, 0 or 1. The first press
+    // only shows the focus where it was (or on the first button).
+    void moveFocus(int dx, int dy);
+    // The next or previous button in the layout's order (Tab, Shift+Tab).
+    void stepFocus(int step);
+    // Gives the focus to a widget (by id; nothing when there is none), shown
+    // when the keys are in use.
+    void setFocus(const String &id);
     int draw();
     // 1 when the last update recorded a clicked widget with this id (any case).
     int clickedItem(const String &id) const;
@@ -101,6 +111,14 @@ public:
     TGuiObjectPtr over;
     TGuiObjectPtr click;
     TGuiObjectPtr holded;
+    TGuiObjectPtr focus;
+    // The keys move the focus over this layout (the play screen's buttons rest
+    // as the keys play the grid); arrows (horizontal, vertical) that the screen
+    // answers itself are left to it.
+    int keyNav = 1;
+    int arrowsLeftRight = 1, arrowsUpDown = 1;
+    // The focus is shown: the keys moved it since the mouse was last used.
+    int focusShown = 0;
     int visible = 1;
     String id;
     std::deque<TGuiTOken> tokens;
@@ -113,6 +131,8 @@ public:
     TLuaObjectPtr luaObject;
 
 private:
+    void updateFocus();
+    bool focusUsable() const;
     int AddToken();
     int readObjects();
     int addObject();

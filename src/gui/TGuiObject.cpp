@@ -478,7 +478,7 @@ void TGuiObject::_updateOver()
     over = 0;
     // A widget with no size (no picture, no text) is never under the mouse.
     const bool hasSize = dim.w != 0 && dim.h != 0;
-    if (hasSize && mouse->inRect(dim.x, dim.y, dim.w, dim.h)) {
+    if (focused || (hasSize && mouse->inRect(dim.x, dim.y, dim.w, dim.h))) {
         over = 1;
         docProps = GetPropertiesByAction(ACTION_OVER);
         dPer = 1;
@@ -491,6 +491,12 @@ void TGuiObject::_updateOver()
         docProps = GetPropertiesByAction(ACTION_CLICK);
         dPer = 1;
     }
+}
+
+bool TGuiObject::isFocusable() const
+{
+    return visible && active && alpha > 0.5f && dim.w != 0 && dim.h != 0 &&
+           (GetPropertiesByAction(ACTION_OVER) || GetPropertiesByAction(ACTION_CLICK));
 }
 
 void TGuiObject::_updatePer()

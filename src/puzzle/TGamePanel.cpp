@@ -350,6 +350,8 @@ void TGamePanel::_Prepare_Normal()
     panelY = 90;
     panelGui = CreateGui(dataPath + u"localized/#LANG#/gui/mainGame.gui");
     panelGui->MoveObjects(panelX, panelY);
+    // The keys play the grid; Escape and H stand for these buttons.
+    panelGui->keyNav = 0;
 }
 
 void TGamePanel::_Prepare_Aspect()
@@ -358,6 +360,8 @@ void TGamePanel::_Prepare_Aspect()
     panelY = 90;
     panelGui = CreateGui(dataPath + u"localized/#LANG#/gui/mainGame.gui");
     panelGui->MoveObjects(panelX, panelY);
+    // The keys play the grid; Escape and H stand for these buttons.
+    panelGui->keyNav = 0;
 }
 
 void TGamePanel::SetMistakes(int n)

@@ -271,9 +271,9 @@ TEST_F(MainGameTest, HintNeedsAnUnplayedTileAndAHint)
     EXPECT_EQ(tileAt(1, 0, 1)->state, TILE_HIDDEN); // but is not revealed
 }
 
-TEST_F(MainGameTest, DeveloperColourKeysStayWithinTheLevel)
+TEST_F(MainGameTest, ColourKeysStayWithinTheLevel)
 {
-    cheats = 1;
+    cheats = 1; // no developer key answers them either
     ASSERT_TRUE(install({"AB"}));
     startPlay();
     frame([](platform::Input &in) { in.keyDown(KEY_0 + 2); });
