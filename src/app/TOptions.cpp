@@ -71,6 +71,7 @@ int TOptions::setup()
     txtCustom = GetTxtLine(texts, 9);
     txtAreYouSure = GetTxtLine(texts, 11);
     txtDetail = GetTxtLine(texts, 12);
+    txtSymbols = GetTxtLine(LoadTxtFile(dataPath + u"localized/#LANG#/txt/controls.txt"), 1);
     font1 = GetFont(dataPath + u"gfx/fonts/font.ttf", 36);
     GetFont(dataPath + u"gfx/fonts/font.ttf", 24);
     panel = loadReported(dataPath + u"gfx/gui/options/panel.png");
@@ -154,6 +155,7 @@ int TOptions::mainloop(TEkran *caller)
                 setDetail(DETAIL_LIGHT);
             else if (gui->clickedItem(u"detail_light"))
                 setDetail(DETAIL_FULL);
+            _updateSymbols();
             if (gui->clickedItem(u"FULLSCREEN_OFF")) {
                 goFullscreen();
                 mouse->clear();
@@ -194,6 +196,8 @@ int TOptions::update()
     showWidget(*gui, u"RATIO_OFF", full && ratio == 0);
     showWidget(*gui, u"DETAIL_FULL", detailLevel == DETAIL_FULL);
     showWidget(*gui, u"DETAIL_LIGHT", detailLevel == DETAIL_LIGHT);
+    showWidget(*gui, u"SYMBOLS_ON", colorSymbols != 0);
+    showWidget(*gui, u"SYMBOLS_OFF", colorSymbols == 0);
     const bool inPlay = !isOverMainMenu();
     showWidget(*gui, u"MENU", inPlay);
     showWidget(*gui, u"Restart", inPlay);
@@ -289,6 +293,7 @@ int TOptions::_drawPanel()
     rightAligned(txtCustom, 330);
     rightAligned(txtWindow, 385);
     rightAligned(txtDetail, 440);
+    rightAligned(txtSymbols, 495);
     return 0;
 }
 
@@ -364,6 +369,7 @@ int TOptions::LoadSettings()
         const String stored = file->getString(u"settings::detail");
         const int chosen = stored.empty() ? -1 : TruncInt(file->getFloat(u"settings::detail"));
         detail = chosen == DETAIL_LIGHT || chosen == DETAIL_FULL ? chosen : -1;
+        colorSymbols = TruncInt(file->getFloat(u"settings::colorSymbols", 0)) != 0 ? 1 : 0;
         SetVolumes();
     } catch (const PlatformError &) {
         FatalMessage(u"Couldn't load settings file: " + path);
@@ -380,6 +386,7 @@ int TOptions::SaveSettings()
     file->setFloat(u"settings::ratio", static_cast<float>(ratio), 0);
     file->setFloat(u"settings::soundVolume", static_cast<float>(TruncInt(soundVol)), 0);
     file->setFloat(u"settings::musicVolume", static_cast<float>(TruncInt(musicVol)), 0);
+    file->setFloat(u"settings::colorSymbols", static_cast<float>(colorSymbols), 0);
     // Once chosen, the set in use is kept: the frame watch may have lowered it.
     if (detail >= 0) {
         detail = detailLevel;
@@ -433,6 +440,15 @@ int TOptions::OpenScreen()
     if (mainGame && mainGame->isShown)
         mainGame->_prepareGUI();
     return 0;
+}
+
+// The button shows the setting; a click takes the other, saved at once.
+void TOptions::_updateSymbols()
+{
+    if (gui->clickedItem(u"symbols_off") || gui->clickedItem(u"symbols_on")) {
+        colorSymbols = gui->clickedItem(u"symbols_off") ? 1 : 0;
+        SaveSettings();
+    }
 }
 
 void TOptions::setDetail(int level)

@@ -44,6 +44,8 @@ public:
     float CountSoundVol() const { return soundVol / 9.0f; }
     float CountMusicVol() const { return musicVol / 9.0f; }
     int SetVolumes();
+    // The colour symbols row: its label, its On/Off buttons, its setting.
+    void _updateSymbols();
     int goFullscreen();
     int goWindowed();
     int SoundVolDown();
@@ -69,6 +71,7 @@ public:
     TImagePtr panel, pasek, bar;
     TImageFontPtr font1;
     String txtMusic, txtSound, txtWindow, txtWidescreen, txtCustom, txtDetail;
+    String txtSymbols;
     String txtAreYouSure; // asked when a level is left for the menu
     float showPer = 0;  // how far the panel has slid in, 0..1
     float dShowPer = 0; // target of showPer

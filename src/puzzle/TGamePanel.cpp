@@ -3,6 +3,7 @@
 #include "audio/TGlobalSnd.h"
 #include "data/TTxtFile.h"
 #include "progress/TProfile.h"
+#include "puzzle/ColourSymbols.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TAmuleth.h"
 #include "puzzle/TLevel.h"
@@ -142,6 +143,10 @@ void TColorsPanel::DrawColorChange()
     }
     SetPlainState(drawAlpha);
     DrawImage(orbFrameImage, originX + 31, originY + 476);
+    if (colorSymbols && mainGame->level && orbImage)
+        DrawColourSymbol(mainGame->CurrentColor, originX + 45 + static_cast<float>(ImageWidth(orbImage)) / 2,
+                         originY + 490 + static_cast<float>(ImageHeight(orbImage)) / 2, 30, drawAlpha);
+    SetPlainState(drawAlpha);
 }
 
 void TColorsPanel::DrawColors()
@@ -159,6 +164,10 @@ void TColorsPanel::DrawColors()
             SetAlpha(drawAlpha * glow[i]);
             DrawImage(colorImage, px + 6, py + 5);
         }
+        SetPlainState(drawAlpha);
+        if (colorSymbols && colorImage)
+            DrawColourSymbol(i, px + 6 + static_cast<float>(ImageWidth(colorImage)) / 2,
+                             py + 5 + static_cast<float>(ImageHeight(colorImage)) / 2, 18, drawAlpha);
         SetPlainState(drawAlpha);
         if (mainGame->isColorFinished(i))
             DrawImage(tickImage, px + 12, py + 8);

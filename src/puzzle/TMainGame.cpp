@@ -1171,6 +1171,13 @@ void TMainGame::_drawTiles()
                 if (layer != CurrentColor && other->isTile != 0 && other->isRevealed())
                     other->DrawPass(pass, overTile);
             }
+    if (colorSymbols)
+        for (const auto &[r, c] : cells)
+            for (int layer = 0; layer < level->layers(); ++layer) {
+                const TTile *tile = level->getTile(layer, r, c);
+                if (tile->isTile != 0 && tile->isRevealed())
+                    tile->DrawSymbol(layer);
+            }
     for (const auto &[r, c] : cells)
         level->getTile(CurrentColor, r, c)->DrawPass(Pass::Over, overTile);
     _drawTilesStepLines();

@@ -47,7 +47,7 @@ TEST_F(StartUpTest, UserFoldersAndDefaultSettings)
     options->LoadSettings();
     EXPECT_EQ(readAll(game / "Data/settings.txt"),
               "settings {\n\tfullscreen = 1\n\tcustomMouse = 1\n\tratio = 1\n"
-              "\tsoundVolume = 5\n\tmusicVolume = 5\n}\n\n");
+              "\tsoundVolume = 5\n\tmusicVolume = 5\n\tcolorSymbols = 0\n}\n\n");
     EXPECT_FALSE(std::filesystem::exists(game / "data"));
     // A second start creates nothing new and reads what is there.
     InitUserFolders();
@@ -61,8 +61,9 @@ TEST_F(StartUpTest, SettingsReadBackAndVolumesSaveTheirIntPart)
     InitUserFolders();
     writeFile("home/brackenmoor/Orrendale/Data/settings.txt",
               "settings {\n\tfullscreen = 1\n\tcustomMouse = 0\n\tratio = 1\n"
-              "\tsoundVolume = 4.8\n\tmusicVolume = 7\n}\n\n");
+              "\tsoundVolume = 4.8\n\tmusicVolume = 7\n\tcolorSymbols = 1\n}\n\n");
     options->LoadSettings();
+    EXPECT_EQ(colorSymbols, 1);
     EXPECT_EQ(options->fullscreen, 1);
     EXPECT_EQ(mouse->isCustom, 0);
     EXPECT_FLOAT_EQ(options->soundVol, 4.8f);
@@ -73,7 +74,8 @@ TEST_F(StartUpTest, SettingsReadBackAndVolumesSaveTheirIntPart)
     options->SaveSettings();
     EXPECT_EQ(readAll(root / "home/brackenmoor/Orrendale/Data/settings.txt"),
               "settings {\n\tfullscreen = 0\n\tcustomMouse = 0\n\tratio = 0\n"
-              "\tsoundVolume = 4\n\tmusicVolume = 7\n\tdetail = 1\n}\n\n");
+              "\tsoundVolume = 4\n\tmusicVolume = 7\n\tcolorSymbols = 1\n\tdetail = 1\n}\n\n");
+    colorSymbols = 0;
 }
 
 // The detail set: chosen from the renderer when the file has none (a first
