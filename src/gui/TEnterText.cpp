@@ -198,8 +198,8 @@ int TEnterText::_controlKeyboard()
     case 0:
         break;
     case KEY_ENTER:
-        // Enter on a focused button pressed that button instead.
-        if (!(gui && gui->click))
+        // Enter on a focused button presses that button instead.
+        if (!(gui && (gui->click || gui->ownsEnter())))
             goOk();
         break;
     case KEY_ESCAPE:

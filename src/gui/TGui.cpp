@@ -143,6 +143,13 @@ int TGui::update()
     return 0;
 }
 
+bool EnterForScreen(const TGui *gui)
+{
+    if (gui && gui->visible && gui->ownsEnter())
+        return false;
+    return KeyHits(KEY_ENTER) != 0;
+}
+
 bool TGui::focusUsable() const
 {
     if (!focus || !focus->isFocusable())

@@ -91,6 +91,8 @@ public:
     // Gives the focus to a widget (by id; nothing when there is none), shown
     // when the keys are in use.
     void setFocus(const String &id);
+    // A button shows the keys' focus and takes Enter.
+    bool ownsEnter() const { return keyNav && focusShown && focusUsable(); }
     int draw();
     // 1 when the last update recorded a clicked widget with this id (any case).
     int clickedItem(const String &id) const;
@@ -157,6 +159,11 @@ private:
 };
 
 using TGuiPtr = std::shared_ptr<TGui>;
+
+// An Enter hit for the screen's own use (its default button), read only while
+// no button of its layout shows the keys' focus: then Enter is the focused
+// button's, however late in the frame it arrives.
+bool EnterForScreen(const TGui *gui);
 
 // A new layout read from path (usually dataPath + "localized/#LANG#/gui/x.gui").
 TGuiPtr CreateGui(const String &path);

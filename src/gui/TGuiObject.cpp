@@ -495,7 +495,8 @@ void TGuiObject::_updateOver()
 
 bool TGuiObject::isFocusable() const
 {
-    return visible && active && alpha > 0.5f && dim.w != 0 && dim.h != 0 &&
+    // Not while it flies in: it is not there yet.
+    return visible && active && !isMoving && alpha > 0.5f && dim.w != 0 && dim.h != 0 &&
            (GetPropertiesByAction(ACTION_OVER) || GetPropertiesByAction(ACTION_CLICK));
 }
 

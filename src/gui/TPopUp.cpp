@@ -134,7 +134,7 @@ int TPopUp::mainloop()
         update();
         draw();
         FlipFrame(0);
-        if ((gui && gui->clickedItem(u"OK")) || KeyHits(KEY_ENTER))
+        if ((gui && gui->clickedItem(u"OK")) || EnterForScreen(gui.get()))
             goOk();
         if ((gui && gui->clickedItem(u"CANCEL")) || KeyHits(KEY_ESCAPE))
             goCancel();

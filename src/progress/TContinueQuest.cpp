@@ -92,7 +92,7 @@ int TContinueQuest::mainloop(TEkran *caller)
             continue;
         if (gui->clickedItem(u"NEW"))
             goNew();
-        else if (gui->clickedItem(u"RESUME") || KeyHits(KEY_ENTER))
+        else if (gui->clickedItem(u"RESUME") || EnterForScreen(gui.get()))
             goResume();
         else if (gui->clickedItem(u"MENU") || KeyHits(KEY_ESCAPE))
             goMenu();

@@ -317,7 +317,7 @@ int TLevelSummary::mainloop(TEkran *)
         draw();
         FlipFrame(0);
         // Keys pressed while the picture flies are used up, not kept for later.
-        const bool enter = KeyHits(KEY_ENTER) != 0;
+        const bool enter = EnterForScreen(gui.get());
         const bool escape = KeyHits(KEY_ESCAPE) != 0;
         if (alpha != 1 || state != 2)
             continue;

@@ -72,7 +72,7 @@ int TLoseScreen::mainLoop(TEkran *caller)
         FlipFrame(0);
         if (dFade != 0 || !gui)
             continue;
-        if (gui->clickedItem(u"replay") || KeyHits(KEY_ENTER))
+        if (gui->clickedItem(u"replay") || EnterForScreen(gui.get()))
             goReplay();
         else if (gui->clickedItem(u"menu") || KeyHits(KEY_ESCAPE))
             goMenu();

@@ -418,7 +418,7 @@ int TProfileManager::mainloop(TEkran *caller)
         // The buttons act once the panel is in place, and not while it leaves.
         if (!gui || dShowPer == 0)
             continue;
-        if (gui->clickedItem(u"OK") || KeyHits(KEY_ENTER) || KeyHits(KEY_ESCAPE))
+        if (gui->clickedItem(u"OK") || EnterForScreen(gui.get()) || KeyHits(KEY_ESCAPE))
             goOk();
         else if (gui->clickedItem(u"NEW"))
             goNew();

@@ -658,7 +658,7 @@ int TStages::mainloop()
             // Keys pressed during a fade are used up, not kept for later.
             const bool left = KeyHits(KEY_LEFT) != 0;
             const bool right = KeyHits(KEY_RIGHT) != 0;
-            const bool enter = KeyHits(KEY_ENTER) != 0;
+            const bool enter = EnterForScreen(gui.get());
             const bool escape = KeyHits(KEY_ESCAPE) != 0;
             if (fade == 0 && alpha == 1 && !isClosing && dFade == 0) {
                 const auto clicked = [this](const char16_t *id) { return gui && gui->clickedItem(id); };
