@@ -276,4 +276,32 @@ TEST_F(KeyboardPlayTest, DeveloperKeysStandAsideForPlay)
     cheats = 0;
 }
 
+TEST_F(KeyboardPlayTest, AControllerPluggedInOrOutShowsANoticeForAMoment)
+{
+    ASSERT_TRUE(install(open8));
+    startPlay();
+    const auto noticeGlyphs = [&] {
+        headless->clearDraws();
+        frame();
+        int n = 0;
+        for (const platform::DrawRecord &d : headless->draws())
+            n += d.info.kind == platform::DrawKind::Glyph && d.info.r == 255 && d.info.g == 226 &&
+                 d.info.b == 150;
+        return n;
+    };
+    EXPECT_EQ(noticeGlyphs(), 0);
+    frame([](platform::Input &in) { in.padPlugged(true, "Test Pad"); });
+    EXPECT_EQ(CurrentPadNotice().name, u"Test Pad");
+    EXPECT_TRUE(CurrentPadNotice().connected);
+    // "Controller connected: Test Pad"
+    EXPECT_EQ(noticeGlyphs(), static_cast<int>(std::string("Controllerconnected:TestPad").size()));
+    for (int k = 0; k < 200; ++k)
+        frame();
+    EXPECT_EQ(CurrentPadNotice().alpha, 0.0f);
+    EXPECT_EQ(noticeGlyphs(), 0);
+    frame([](platform::Input &in) { in.padPlugged(false, ""); });
+    EXPECT_FALSE(CurrentPadNotice().connected);
+    EXPECT_EQ(noticeGlyphs(), static_cast<int>(std::string("Controllerdisconnected").size()));
+}
+
 } // namespace
