@@ -348,8 +348,14 @@ String TOptions::settingsPath() const
 int TOptions::LoadSettings()
 {
     const String path = settingsPath();
-    if (PathKind(path) == 0)
+    if (PathKind(path) == 0) {
+        // The first start picks the layout nearer the desktop's shape: the wide
+        // one for 16:9 and 16:10 screens, the square one for 4:3 and 5:4.
+        const int w = DesktopWidth(), h = DesktopHeight();
+        if (w > 0 && h > 0)
+            ratio = static_cast<float>(w) / static_cast<float>(h) >= 1.5f ? 1 : 0;
         SaveSettings();
+    }
     if (PathKind(path) == 0)
         return 0;
     try {

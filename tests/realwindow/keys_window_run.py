@@ -4,9 +4,12 @@
 Run under Xvfb: xvfb-run -a -s "-screen 0 1366x768x24" tests/realwindow/keys_window_run.py \
     build/game/orrendale /tmp/shots
 
-Starts the game full screen with a fresh per-user folder, goes from the main menu
-through the story to the first level with Enter, plays that level to a win with the
-arrows and Space (each tip of the first level sent away by a key), and saves
+Starts the game full screen with a fresh per-user folder once to make its first
+player and quits with Escape and Enter; marks that player as past the tips (the
+tips and their keys are the headless tests' business: a driver that cannot see
+them could lose a key to one); starts it again, goes from the main menu through
+the story to the first level with Enter, plays that level to a win with the
+arrows and Space, and saves
 screenshots: the cursor, the summary. Then, with the developer flag file, it
 jumps ahead with N to the first three-colour level, turns the colour symbols on
 from the options panel by the keys (Shift+Tab, Enter) and reveals a cell of each
@@ -37,17 +40,17 @@ cheats = os.path.join(folder, "cheats.txt")
 open(cheats, "w").close()
 
 env = dict(os.environ, XDG_DATA_HOME=home, SDL_AUDIODRIVER="dummy")
-game = subprocess.Popen([program], cwd=folder, env=env, stdout=subprocess.PIPE,
-                        stderr=subprocess.STDOUT, text=True, bufsize=1)
 lines = []
+game = None
 
 
-def read():
-    for line in game.stdout:
-        lines.append(line.rstrip("\n"))
-
-
-threading.Thread(target=read, daemon=True).start()
+def start():
+    global game
+    lines.clear()
+    game = subprocess.Popen([program], cwd=folder, env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True, bufsize=1)
+    threading.Thread(target=lambda g=game: [lines.append(l.rstrip("\n")) for l in g.stdout],
+                     daemon=True).start()
 
 
 def wait_for(text, count=1, timeout=120):
@@ -111,6 +114,24 @@ def reveal_all(rows, letters, passes=2):
 
 
 try:
+    start()
+    window()
+    wait_for("where = 1")
+    time.sleep(4)
+    keys("Escape")  # quit? yes
+    time.sleep(1.5)
+    keys("Return")
+    game.wait(30)
+    profiles = os.path.join(home, "brackenmoor", "Orrendale", "Profiles")
+    for root, _, files in os.walk(profiles):
+        if "profile.dat" in files:
+            path = os.path.join(root, "profile.dat")
+            with open(path) as f:
+                text = f.read()
+            with open(path, "w") as f:
+                f.write(text.replace("isTutorial = 1", "isTutorial = 0"))
+            print("player past the tips:", path, flush=True)
+    start()
     window()
     wait_for("where = 1")
     time.sleep(4)  # the buttons fly in
