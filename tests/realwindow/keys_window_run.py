@@ -100,6 +100,14 @@ def guarded(*action):
     keys(*action)
 
 
+def to_cell(r, c, height, width):
+    # From the top-left corner every time; the way back there and the way on
+    # go a moment apart, as presses of opposite arrows in one frame cancel.
+    guarded(*(["Up"] * height + ["Left"] * width))
+    time.sleep(0.15)
+    keys(*(["Down"] * r + ["Right"] * c + ["space"]))
+
+
 def reveal_all(rows, letters, passes=2):
     height, width = len(rows), len(rows[0])
     for _ in range(passes):
@@ -109,8 +117,7 @@ def reveal_all(rows, letters, passes=2):
                 for c in range(width):
                     if rows[r][c] != letter:
                         continue
-                    # From the top-left corner every time: a lost key costs one cell.
-                    guarded(*(["Up"] * height + ["Left"] * width + ["Down"] * r + ["Right"] * c + ["space"]))
+                    to_cell(r, c, height, width)
 
 
 try:
@@ -194,7 +201,7 @@ try:
         for r, row in enumerate(rows):
             for c, ch in enumerate(row):
                 if ch == letter and done < 6:
-                    guarded(*(["Up"] * len(rows) + ["Left"] * len(row) + ["Down"] * r + ["Right"] * c + ["space"]))
+                    to_cell(r, c, len(rows), len(row))
                     done += 1
     time.sleep(1.5)
     shot("06-symbols-three-colours.png")
