@@ -166,11 +166,22 @@ void TGui::setFocus(const String &objectId)
         focus = object;
 }
 
+void TGui::showFocus()
+{
+    if (!focusShown)
+        KeyHits(KEY_ENTER);
+    focusShown = 1;
+}
+
 void TGui::updateFocus()
 {
-    if (!keyNav || !UsingKeys()) {
+    const int frame = KeyNavFrame();
+    const bool away = lastFrame + 1 < frame;
+    lastFrame = frame;
+    if (!keyNav || !UsingKeys() || away) {
         focusShown = 0;
-        return;
+        if (!keyNav || !UsingKeys())
+            return;
     }
     if (arrowsLeftRight) {
         const int dx = KeyRepeats(KEY_RIGHT) - KeyRepeats(KEY_LEFT);
@@ -203,7 +214,7 @@ void TGui::stepFocus(int step)
         focus = buttons[step > 0 ? 0 : n - 1];
     else if (focusShown)
         focus = buttons[static_cast<std::size_t>(((at + step) % n + n) % n)];
-    focusShown = 1;
+    showFocus();
 }
 
 void TGui::moveFocus(int dx, int dy)
@@ -214,7 +225,7 @@ void TGui::moveFocus(int dx, int dy)
         return;
     }
     if (!focusShown) {
-        focusShown = 1;
+        showFocus();
         return;
     }
     // The nearest button that way, with sideways distance counting double so

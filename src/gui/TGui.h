@@ -135,6 +135,9 @@ public:
 private:
     void updateFocus();
     bool focusUsable() const;
+    // Shows the focus; an Enter hit from before it showed is not for it.
+    void showFocus();
+    int lastFrame = -1; // KeyNavFrame of the last update
     int AddToken();
     int readObjects();
     int addObject();

@@ -20,6 +20,8 @@ std::array<int, 256> repeatAt{};
 constexpr int REPEAT_DELAY = 320;
 constexpr int REPEAT_EVERY = 70;
 
+int frameCount = 0;
+
 PadNotice notice;
 int noticeSince = 0;
 constexpr int NOTICE_MILLIS = 3000;
@@ -131,8 +133,14 @@ void TakeKeys()
     pressed = false;
 }
 
+int KeyNavFrame()
+{
+    return frameCount;
+}
+
 void UpdateKeyNav()
 {
+    ++frameCount;
     gridNow = gridNext;
     gridNext = false;
     padToKeys();

@@ -22,6 +22,9 @@ int KeyRepeats(int code);
 void TakeKeys();
 // The play grid takes the controller's buttons as its own keys in the next frame.
 void PadPlaysGrid();
+// Frames counted by UpdateKeyNav: a layout not updated in the frame before
+// has been away (its panel closed) and shows no focus until the keys move again.
+int KeyNavFrame();
 // Once a frame, from CommonUpdate: the controller's buttons into keys, the
 // keys-or-mouse choice, and a notice when a controller is plugged in or out.
 void UpdateKeyNav();

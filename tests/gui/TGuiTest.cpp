@@ -332,8 +332,16 @@ TEST_F(TGuiTest, TheKeysMoveAFocusOverTheButtonsAndEnterPressesIt)
     EXPECT_FALSE(gui->click);
     EXPECT_EQ(KeyHits(KEY_ENTER), 1); // left for the screen
 
+    // An Enter nobody read before the focus showed is not the focused button's.
+    headless->queue([](platform::Input &in) {
+        in.keyDown(KEY_ENTER);
+        in.keyUp(KEY_ENTER);
+    });
     key(KEY_RIGHT); // shows the focus on the first button, not moving yet
     EXPECT_EQ(focused(), "A");
+    EXPECT_FALSE(gui->click);
+    frame({});
+    EXPECT_FALSE(gui->click);
     EXPECT_TRUE(gui->overItem(u"a")); // drawn as under the mouse
     key(KEY_RIGHT);
     EXPECT_EQ(focused(), "B");
@@ -355,6 +363,14 @@ TEST_F(TGuiTest, TheKeysMoveAFocusOverTheButtonsAndEnterPressesIt)
     key(KEY_ENTER);
     EXPECT_TRUE(gui->clickedItem(u"c"));
     EXPECT_EQ(KeyHits(KEY_ENTER), 0);
+
+    // A layout away for a frame (its panel closed) comes back without the focus shown.
+    PumpEvents();
+    UpdateKeyNav();
+    frame({});
+    EXPECT_EQ(focused(), "");
+    key(KEY_TAB);
+    EXPECT_EQ(focused(), "C"); // shown again where it was
 
     // A hidden button loses the focus to the next arrow's first button.
     gui->FindObject(u"c")->SetState(0, 0);
