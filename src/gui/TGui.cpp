@@ -193,8 +193,11 @@ void TGui::updateFocus()
         if (dy)
             moveFocus(0, dy > 0 ? 1 : -1);
     }
-    if (KeyHits(KEY_TAB))
-        stepFocus(KeyHeld(KEY_SHIFT) ? -1 : 1);
+    // Each Tab a step, backwards with Shift down when it was pressed.
+    const int back = KeyShiftedHits(KEY_TAB);
+    const int tabs = KeyHits(KEY_TAB);
+    for (int k = 0; k < tabs; ++k)
+        stepFocus(k < back ? -1 : 1);
 }
 
 void TGui::stepFocus(int step)

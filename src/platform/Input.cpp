@@ -37,6 +37,8 @@ void Input::keyDown(int code)
     if (!isKey(code, KEYS))
         return;
     ++hits[code];
+    if (held[16])
+        ++shiftedHits[code];
     held[code] = true;
     if (!isModifier(code))
         ++pressCount;
@@ -102,7 +104,13 @@ int Input::keyHits(int code)
         return 0;
     const int n = hits[code];
     hits[code] = 0;
+    shiftedHits[code] = 0;
     return n;
+}
+
+int Input::keyShiftedHits(int code) const
+{
+    return isKey(code, KEYS) ? shiftedHits[code] : 0;
 }
 
 bool Input::keyHeld(int code) const
@@ -122,6 +130,7 @@ int Input::nextTypedChar()
 void Input::clearKeys()
 {
     hits.fill(0);
+    shiftedHits.fill(0);
     held.fill(false);
     chars.clear();
     padHitCounts.fill(0);
@@ -211,6 +220,11 @@ using platform::layer::input;
 int KeyHits(int code)
 {
     return input().keyHits(code);
+}
+
+int KeyShiftedHits(int code)
+{
+    return input().keyShiftedHits(code);
 }
 
 bool KeyHeld(int code)

@@ -31,6 +31,9 @@ public:
 
     // What the game reads.
     int keyHits(int code);
+    // Of the presses keyHits would give, those made while a Shift key was down
+    // (a quick Shift+Tab may be let go before the frame reads it). Not cleared.
+    int keyShiftedHits(int code) const;
     bool keyHeld(int code) const;
     int nextTypedChar();
     void clearKeys();
@@ -55,6 +58,7 @@ private:
     static constexpr int BUTTONS = 4;
     static constexpr int PADS = 16;
     std::array<int, KEYS> hits{};
+    std::array<int, KEYS> shiftedHits{};
     std::array<bool, KEYS> held{};
     std::array<int, BUTTONS> mouseHitCounts{};
     std::array<bool, BUTTONS> mouseHeldStates{};

@@ -263,6 +263,8 @@ void SetChannelRate(const TChannelPtr &channel, float rate);
 
 void PumpEvents();
 int KeyHits(int code);
+// Of the hits KeyHits would give, those pressed with a Shift key down; not cleared.
+int KeyShiftedHits(int code);
 bool KeyHeld(int code);
 int NextTypedChar();
 void ClearKeys();

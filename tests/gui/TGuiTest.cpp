@@ -359,6 +359,16 @@ TEST_F(TGuiTest, TheKeysMoveAFocusOverTheButtonsAndEnterPressesIt)
     EXPECT_EQ(focused(), "A"); // round, past the label
     key(KEY_TAB, true);
     EXPECT_EQ(focused(), "C");
+    // A quick Shift+Tab, let go within the frame, still goes backwards.
+    frame([](platform::Input &in) {
+        in.keyDown(KEY_SHIFT);
+        in.keyDown(KEY_TAB);
+        in.keyUp(KEY_TAB);
+        in.keyUp(KEY_SHIFT);
+    });
+    EXPECT_EQ(focused(), "B");
+    key(KEY_TAB);
+    EXPECT_EQ(focused(), "C");
 
     key(KEY_ENTER);
     EXPECT_TRUE(gui->clickedItem(u"c"));
