@@ -19,6 +19,7 @@
 #include "progress/TStages.h"
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"
+#include "data/TTxtFile.h"
 #include "effects/TParticle.h"
 #include "gui/TEnterText.h"
 #include "gui/TGui.h"
@@ -84,8 +85,43 @@ std::unique_ptr<TContinueQuest> continueQuest;
 std::unique_ptr<TMainGame> mainGame;
 std::unique_ptr<TLogo> logo;
 
+int colorSymbols = 0;
+
 namespace {
 void (*endHandler)() = nullptr;
+
+// A controller plugged in or out: one line near the top of the screen.
+void drawPadNotice(bool connected, const String &name, float alpha)
+{
+    static TTxtFile texts;
+    static TImageFontPtr font;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        texts = LoadTxtFile(dataPath + u"localized/#LANG#/txt/controls.txt");
+        font = GetFont(dataPath + u"gfx/fonts/font.ttf", 26);
+    }
+    String text = GetTxtLine(texts, connected ? 2 : 3);
+    if (connected && !name.empty())
+        text += u": " + name;
+    if (text.empty())
+        return;
+    SetFont(font);
+    SetRotation(0);
+    SetScale(1, 1);
+    const float w = static_cast<float>(TextWidth(text));
+    const float h = static_cast<float>(TextHeight(text));
+    const float x = 512 - w / 2, y = 18;
+    SetBlend(BLEND_ALPHA);
+    SetColor(20, 14, 8);
+    SetAlpha(0.7f * alpha);
+    DrawRect(x - 16, y - 6, w + 32, h + 12);
+    SetColor(255, 226, 150);
+    SetAlpha(alpha);
+    DrawText(text, x, y);
+    SetColor(255, 255, 255);
+    SetAlpha(1);
+}
 
 // Points the lower layers' hooks at the objects of the layers above them. Each
 // hook reads the global when it runs, so a test that replaces a global is heard.
@@ -102,6 +138,7 @@ void installHooks()
     screenHooks.switchScreen = [] { options->SwitchScreen(); };
     screenHooks.isFullScreen = [] { return options && options->fullscreen == 1; };
     screenHooks.saveAll = [] { SaveAll(); };
+    screenHooks.drawPadNotice = drawPadNotice;
 
     guiSounds.click = [] {
         assert(globalSnd && "the sound manager is created at start-up");

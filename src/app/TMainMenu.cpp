@@ -128,7 +128,7 @@ int TMainMenu::mainLoop()
         FlipFrame(0);
         // Enter plays and Escape asks to quit, as the buttons would; keys hit
         // before the buttons are ready are dropped with the clicks.
-        const bool enter = KeyHits(KEY_ENTER) != 0;
+        const bool enter = EnterForScreen(gui.get());
         const bool escape = KeyHits(KEY_ESCAPE) != 0;
         if (per == 1) {
             auto clicked = [this](const char16_t *id) { return gui && gui->clickedItem(id); };

@@ -64,6 +64,7 @@ int TOptions::setup()
     txtAreYouSure = GetTxtLine(texts, 11);
     txtDetail = GetTxtLine(texts, 12);
     txtLanguage = GetTxtLine(texts, 13);
+    txtSymbols = GetTxtLine(LoadTxtFile(dataPath + u"localized/#LANG#/txt/controls.txt"), 1);
     font1 = GetFont(dataPath + u"gfx/fonts/font.ttf", 36);
     GetFont(dataPath + u"gfx/fonts/font.ttf", 24);
     panel = loadReported(dataPath + u"gfx/gui/options/panel.png");
@@ -188,6 +189,7 @@ void TOptions::answer()
         setDetail(DETAIL_FULL);
     if (clicked(u"LANGUAGE"))
         nextLanguage();
+    _updateSymbols();
     if (clicked(u"FULLSCREEN_OFF")) {
         goFullscreen();
         mouse->clear();
@@ -217,6 +219,8 @@ int TOptions::update()
     showWidget(*gui, u"RATIO_OFF", full && ratio == 0);
     showWidget(*gui, u"DETAIL_FULL", detailLevel == DETAIL_FULL);
     showWidget(*gui, u"DETAIL_LIGHT", detailLevel == DETAIL_LIGHT);
+    showWidget(*gui, u"SYMBOLS_ON", colorSymbols != 0);
+    showWidget(*gui, u"SYMBOLS_OFF", colorSymbols == 0);
     const bool inPlay = !isOverMainMenu();
     showWidget(*gui, u"MENU", inPlay);
     showWidget(*gui, u"Restart", inPlay);
@@ -298,11 +302,12 @@ int TOptions::_drawPanel()
     rightAligned(txtCustom, 330);
     rightAligned(txtWindow, 385);
     rightAligned(txtDetail, 440);
-    rightAligned(txtLanguage, 495);
+    rightAligned(txtSymbols, 495);
+    rightAligned(txtLanguage, 550);
     if (!pendingNote.empty()) {
         // In the chosen language's own font: ours may lack its letters.
         SetFont(pendingFont);
-        _drawMyText(pendingNote, static_cast<float>(512 - TextWidth(pendingNote) / 2), 545 + dy,
+        _drawMyText(pendingNote, static_cast<float>(512 - TextWidth(pendingNote) / 2), 600 + dy,
                     251, 231, 166);
     }
     return 0;
@@ -359,8 +364,14 @@ String TOptions::settingsPath() const
 int TOptions::LoadSettings()
 {
     const String path = settingsPath();
-    if (PathKind(path) == 0)
+    if (PathKind(path) == 0) {
+        // The first start picks the layout nearer the desktop's shape: the wide
+        // one for 16:9 and 16:10 screens, the square one for 4:3 and 5:4.
+        const int w = DesktopWidth(), h = DesktopHeight();
+        if (w > 0 && h > 0)
+            ratio = static_cast<float>(w) / static_cast<float>(h) >= 1.5f ? 1 : 0;
         SaveSettings();
+    }
     if (PathKind(path) == 0)
         return 0;
     try {
@@ -386,6 +397,7 @@ int TOptions::LoadSettings()
             Print(u"The settings name a language the game does not ship: " + chosenLanguage);
             chosenLanguage.clear();
         }
+        colorSymbols = TruncInt(file->getFloat(u"settings::colorSymbols", 0)) != 0 ? 1 : 0;
         SetVolumes();
     } catch (const PlatformError &) {
         FatalMessage(PlayerMessage::SettingsUnreadable, path, u"Couldn't load settings file: " + path);
@@ -402,6 +414,7 @@ int TOptions::SaveSettings()
     file->setFloat(u"settings::ratio", static_cast<float>(ratio), 0);
     file->setFloat(u"settings::soundVolume", static_cast<float>(TruncInt(soundVol)), 0);
     file->setFloat(u"settings::musicVolume", static_cast<float>(TruncInt(musicVol)), 0);
+    file->setFloat(u"settings::colorSymbols", static_cast<float>(colorSymbols), 0);
     // Once chosen, the set in use is kept: the frame watch may have lowered it.
     if (detail >= 0) {
         detail = detailLevel;
@@ -457,6 +470,15 @@ int TOptions::OpenScreen()
     if (mainGame && mainGame->isShown)
         mainGame->_prepareGUI();
     return 0;
+}
+
+// The button shows the setting; a click takes the other, saved at once.
+void TOptions::_updateSymbols()
+{
+    if (clicked(u"symbols_off") || clicked(u"symbols_on")) {
+        colorSymbols = clicked(u"symbols_off") ? 1 : 0;
+        SaveSettings();
+    }
 }
 
 void TOptions::setDetail(int level)

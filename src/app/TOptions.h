@@ -49,6 +49,8 @@ public:
     float CountSoundVol() const { return soundVol / 9.0f; }
     float CountMusicVol() const { return musicVol / 9.0f; }
     int SetVolumes();
+    // The colour symbols row: its label, its On/Off buttons, its setting.
+    void _updateSymbols();
     int goFullscreen();
     int goWindowed();
     int SoundVolDown();
@@ -73,6 +75,7 @@ public:
     TImagePtr pasek, bar;
     TImageFontPtr font1;
     String txtMusic, txtSound, txtWindow, txtWidescreen, txtCustom, txtDetail;
+    String txtSymbols;
     String txtAreYouSure; // asked when a level is left for the menu
     String txtLanguage;
     // The player's language from the settings, "" until one is chosen on the panel.

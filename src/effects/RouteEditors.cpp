@@ -10,6 +10,7 @@ namespace {
 
 constexpr int KEY_C = 67;
 constexpr int KEY_Q = 81;
+constexpr int KEY_R = 82;
 constexpr int KEY_S = 83;
 
 void editorState()
@@ -63,12 +64,13 @@ void TFireFlyKind::Edit()
 {
     if (!cheats)
         return;
+    // R, not A: A fires the amulet in play, and the air scenes fly fireflies.
     if (editRoute.empty()) {
-        if (KeyHits(KEY_A))
+        if (KeyHits(KEY_R))
             editRoute.push_back(CreateDim(mouse->x, mouse->y));
         return;
     }
-    if (KeyHits(KEY_A)) {
+    if (KeyHits(KEY_R)) {
         const TDim &last = editRoute.back();
         editRoute.push_back(CreateDim4(mouse->x, mouse->y, last.x + (mouse->x - last.x) * 0.5f,
                                        last.y + (mouse->y - last.y) * 0.5f));
@@ -141,7 +143,8 @@ void PointsEditorKind::Update()
     }
     if (KeyHits(KEY_S))
         PrintPoints();
-    if (selected >= 0) {
+    // Shift with the arrows: the arrows alone move the play screen's cursor.
+    if (selected >= 0 && KeyHeld(KEY_SHIFT)) {
         TDim &d = points[static_cast<std::size_t>(selected)];
         if (KeyHeld(KEY_LCONTROL)) {
             if (KeyHeld(KEY_LEFT))

@@ -198,7 +198,9 @@ int TEnterText::_controlKeyboard()
     case 0:
         break;
     case KEY_ENTER:
-        goOk();
+        // Enter on a focused button presses that button instead.
+        if (!(gui && (gui->click || gui->ownsEnter())))
+            goOk();
         break;
     case KEY_ESCAPE:
         goCancel();

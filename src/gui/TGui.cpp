@@ -3,8 +3,11 @@
 #include "data/TTxtFile.h"
 #include "platform/Platform.h"
 #include "screen/Globals.h"
+#include "screen/KeyNav.h"
 
 #include <cassert>
+#include <cmath>
+#include <limits>
 
 GuiSoundHooks guiSounds;
 
@@ -27,6 +30,8 @@ int TGui::Clear()
     over.reset();
     click.reset();
     holded.reset();
+    focus.reset();
+    focusShown = 0;
     reportedMissing.clear();
     return 0;
 }
@@ -113,12 +118,20 @@ int TGui::update()
     over.reset();
     click.reset();
     holded.reset();
+    updateFocus();
     for (const TGuiObjectPtr &object : objects) {
+        object->focused = focusShown && object == focus;
         object->update();
         if (object->over)
             over = object;
         if (object->clicked)
             click = object;
+    }
+    // Enter presses the focused button, once the keys have shown the focus;
+    // before that it keeps the meaning the screen gives it.
+    if (!click && focusShown && focusUsable() && KeyHits(KEY_ENTER)) {
+        click = focus;
+        focus->clicked = 1;
     }
     if (click) {
         assert(guiSounds.click && "the sound manager is created at start-up");
@@ -129,6 +142,117 @@ int TGui::update()
         LoadMe(MyUrl);
     }
     return 0;
+}
+
+bool EnterForScreen(const TGui *gui)
+{
+    if (gui && gui->visible && gui->ownsEnter())
+        return false;
+    return KeyHits(KEY_ENTER) != 0;
+}
+
+bool TGui::focusUsable() const
+{
+    if (!focus || !focus->isFocusable())
+        return false;
+    for (const TGuiObjectPtr &object : objects)
+        if (object == focus)
+            return true;
+    return false;
+}
+
+void TGui::setFocus(const String &objectId)
+{
+    if (TGuiObjectPtr object = FindObject(objectId))
+        focus = object;
+}
+
+void TGui::showFocus()
+{
+    if (!focusShown)
+        KeyHits(KEY_ENTER);
+    focusShown = 1;
+}
+
+void TGui::updateFocus()
+{
+    const int frame = KeyNavFrame();
+    const bool away = lastFrame + 1 < frame;
+    lastFrame = frame;
+    if (!keyNav || !UsingKeys() || away) {
+        focusShown = 0;
+        if (!keyNav || !UsingKeys())
+            return;
+    }
+    if (arrowsLeftRight) {
+        const int dx = KeyRepeats(KEY_RIGHT) - KeyRepeats(KEY_LEFT);
+        if (dx)
+            moveFocus(dx > 0 ? 1 : -1, 0);
+    }
+    if (arrowsUpDown) {
+        const int dy = KeyRepeats(KEY_DOWN) - KeyRepeats(KEY_UP);
+        if (dy)
+            moveFocus(0, dy > 0 ? 1 : -1);
+    }
+    // Each Tab a step, backwards with Shift down when it was pressed.
+    const int back = KeyShiftedHits(KEY_TAB);
+    const int tabs = KeyHits(KEY_TAB);
+    for (int k = 0; k < tabs; ++k)
+        stepFocus(k < back ? -1 : 1);
+}
+
+void TGui::stepFocus(int step)
+{
+    std::vector<TGuiObjectPtr> buttons;
+    int at = -1;
+    for (const TGuiObjectPtr &object : objects)
+        if (object->isFocusable()) {
+            if (object == focus)
+                at = static_cast<int>(buttons.size());
+            buttons.push_back(object);
+        }
+    if (buttons.empty())
+        return;
+    const int n = static_cast<int>(buttons.size());
+    if (at < 0)
+        focus = buttons[step > 0 ? 0 : n - 1];
+    else if (focusShown)
+        focus = buttons[static_cast<std::size_t>(((at + step) % n + n) % n)];
+    showFocus();
+}
+
+void TGui::moveFocus(int dx, int dy)
+{
+    if (!focusUsable()) {
+        focus.reset();
+        stepFocus(1);
+        return;
+    }
+    if (!focusShown) {
+        showFocus();
+        return;
+    }
+    // The nearest button that way, with sideways distance counting double so
+    // that a row or column is followed before a jump across.
+    TGuiObjectPtr best;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const TGuiObjectPtr &object : objects) {
+        if (object == focus || !object->isFocusable())
+            continue;
+        const float ax = object->dim.x + object->dim.w / 2 - (focus->dim.x + focus->dim.w / 2);
+        const float ay = object->dim.y + object->dim.h / 2 - (focus->dim.y + focus->dim.h / 2);
+        const float along = ax * static_cast<float>(dx) + ay * static_cast<float>(dy);
+        const float across = std::fabs(dx != 0 ? ay : ax);
+        if (along < 1)
+            continue;
+        const float score = along + 2 * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = object;
+        }
+    }
+    if (best)
+        focus = best;
 }
 
 int TGui::draw()

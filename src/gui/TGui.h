@@ -79,8 +79,20 @@ public:
     int LoadMe(const String &path);
 
     // Mouse state of every widget; records the widget under the mouse and the
-    // one clicked in this frame (the later in the list wins).
+    // one clicked in this frame (the later in the list wins). While the keys
+    // are in use, the arrows and Tab move a focus over the buttons and Enter
+    // presses the focused one.
     int update();
+    // Moves the focus as an arrow would: dx, dy of -1, 0 or 1. The first press
+    // only shows the focus where it was (or on the first button).
+    void moveFocus(int dx, int dy);
+    // The next or previous button in the layout's order (Tab, Shift+Tab).
+    void stepFocus(int step);
+    // Gives the focus to a widget (by id; nothing when there is none), shown
+    // when the keys are in use.
+    void setFocus(const String &id);
+    // A button shows the keys' focus and takes Enter.
+    bool ownsEnter() const { return keyNav && focusShown && focusUsable(); }
     int draw();
     // 1 when the last update recorded a clicked widget with this id (any case).
     int clickedItem(const String &id) const;
@@ -101,6 +113,14 @@ public:
     TGuiObjectPtr over;
     TGuiObjectPtr click;
     TGuiObjectPtr holded;
+    TGuiObjectPtr focus;
+    // The keys move the focus over this layout (the play screen's buttons rest
+    // as the keys play the grid); arrows (horizontal, vertical) that the screen
+    // answers itself are left to it.
+    int keyNav = 1;
+    int arrowsLeftRight = 1, arrowsUpDown = 1;
+    // The focus is shown: the keys moved it since the mouse was last used.
+    int focusShown = 0;
     int visible = 1;
     String id;
     std::deque<TGuiTOken> tokens;
@@ -113,6 +133,11 @@ public:
     TLuaObjectPtr luaObject;
 
 private:
+    void updateFocus();
+    bool focusUsable() const;
+    // Shows the focus; an Enter hit from before it showed is not for it.
+    void showFocus();
+    int lastFrame = -1; // KeyNavFrame of the last update
     int AddToken();
     int readObjects();
     int addObject();
@@ -137,6 +162,11 @@ private:
 };
 
 using TGuiPtr = std::shared_ptr<TGui>;
+
+// An Enter hit for the screen's own use (its default button), read only while
+// no button of its layout shows the keys' focus: then Enter is the focused
+// button's, however late in the frame it arrives.
+bool EnterForScreen(const TGui *gui);
 
 // A new layout read from path (usually dataPath + "localized/#LANG#/gui/x.gui").
 TGuiPtr CreateGui(const String &path);

@@ -511,7 +511,7 @@ void TGuiObject::_updateOver()
     over = 0;
     // A widget with no size (no picture, no text) is never under the mouse.
     const bool hasSize = dim.w != 0 && dim.h != 0;
-    if (hasSize && mouse->inRect(dim.x, dim.y, dim.w, dim.h)) {
+    if (focused || (hasSize && mouse->inRect(dim.x, dim.y, dim.w, dim.h))) {
         over = 1;
         docProps = GetPropertiesByAction(ACTION_OVER);
         dPer = 1;
@@ -524,6 +524,13 @@ void TGuiObject::_updateOver()
         docProps = GetPropertiesByAction(ACTION_CLICK);
         dPer = 1;
     }
+}
+
+bool TGuiObject::isFocusable() const
+{
+    // Not while it flies in: it is not there yet.
+    return visible && active && !isMoving && alpha > 0.5f && dim.w != 0 && dim.h != 0 &&
+           (GetPropertiesByAction(ACTION_OVER) || GetPropertiesByAction(ACTION_CLICK));
 }
 
 void TGuiObject::_updatePer()

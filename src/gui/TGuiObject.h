@@ -40,6 +40,9 @@ public:
 
     void draw();
     void update();
+    // A button the keys can focus: shown, answering, with a size and a look
+    // for the mouse over or on it.
+    bool isFocusable() const;
 
     TPropertiesPtr standardProps;
     TPropertiesPtr actProps; // current look: the blend starts here
@@ -56,6 +59,7 @@ public:
     std::vector<std::weak_ptr<TGuiObject>> objects; // widgets pinned to this one
     std::weak_ptr<TGuiObject> pinTo;
     int over = 0;
+    int focused = 0; // has the keys' focus: looks as under the mouse
     int clicked = 0;
     int holded = 0;
     int lastAction = 0;

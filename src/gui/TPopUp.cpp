@@ -117,7 +117,7 @@ int TPopUp::mainloop()
 
 void TPopUp::answer()
 {
-    if (clicked(u"OK") || KeyHits(KEY_ENTER))
+    if (clicked(u"OK") || EnterForScreen(gui.get()))
         goOk();
     if (clicked(u"CANCEL") || KeyHits(KEY_ESCAPE))
         goCancel();

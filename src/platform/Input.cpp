@@ -19,6 +19,11 @@ bool isKey(int code, int keys)
     return code >= 0 && code < keys;
 }
 
+bool isModifier(int code)
+{
+    return (code >= 16 && code <= 18) || (code >= KEY_LSHIFT && code <= KEY_RALT);
+}
+
 } // namespace
 
 Input &layer::input()
@@ -32,7 +37,11 @@ void Input::keyDown(int code)
     if (!isKey(code, KEYS))
         return;
     ++hits[code];
+    if (held[16])
+        ++shiftedHits[code];
     held[code] = true;
+    if (!isModifier(code))
+        ++pressCount;
 }
 
 void Input::keyUp(int code)
@@ -56,6 +65,7 @@ void Input::mouseDown(int button)
         return;
     ++mouseHitCounts[button];
     mouseHeldStates[button] = true;
+    ++mouseCount;
 }
 
 void Input::mouseUp(int button)
@@ -66,6 +76,8 @@ void Input::mouseUp(int button)
 
 void Input::mouseMove(float realX, float realY)
 {
+    if (realX != realMouseX || realY != realMouseY)
+        ++mouseCount;
     realMouseX = realX;
     realMouseY = realY;
 }
@@ -73,6 +85,7 @@ void Input::mouseMove(float realX, float realY)
 void Input::wheel(int notches)
 {
     wheelNotches += notches;
+    ++mouseCount;
 }
 
 void Input::setActive(bool isActive)
@@ -91,7 +104,13 @@ int Input::keyHits(int code)
         return 0;
     const int n = hits[code];
     hits[code] = 0;
+    shiftedHits[code] = 0;
     return n;
+}
+
+int Input::keyShiftedHits(int code) const
+{
+    return isKey(code, KEYS) ? shiftedHits[code] : 0;
 }
 
 bool Input::keyHeld(int code) const
@@ -111,8 +130,11 @@ int Input::nextTypedChar()
 void Input::clearKeys()
 {
     hits.fill(0);
+    shiftedHits.fill(0);
     held.fill(false);
     chars.clear();
+    padHitCounts.fill(0);
+    padHeldStates.fill(false);
 }
 
 int Input::mouseHits(int button)
@@ -135,6 +157,55 @@ void Input::clearMouse()
     mouseHeldStates.fill(false);
 }
 
+void Input::padDown(int button)
+{
+    if (!isKey(button, PADS))
+        return;
+    ++padHitCounts[button];
+    padHeldStates[button] = true;
+    ++pressCount;
+}
+
+void Input::padUp(int button)
+{
+    if (isKey(button, PADS))
+        padHeldStates[button] = false;
+}
+
+void Input::padPlugged(bool connected, const std::string &name)
+{
+    // Only the latest few matter: a notice shows for a moment.
+    if (padNotices.size() >= 8)
+        padNotices.pop_front();
+    padNotices.emplace_back(connected, name);
+    if (!connected)
+        padHeldStates.fill(false);
+}
+
+int Input::padHits(int button)
+{
+    if (!isKey(button, PADS))
+        return 0;
+    const int n = padHitCounts[button];
+    padHitCounts[button] = 0;
+    return n;
+}
+
+bool Input::padHeld(int button) const
+{
+    return isKey(button, PADS) && padHeldStates[button];
+}
+
+bool Input::nextPadNotice(bool &connected, std::string &name)
+{
+    if (padNotices.empty())
+        return false;
+    connected = padNotices.front().first;
+    name = padNotices.front().second;
+    padNotices.pop_front();
+    return true;
+}
+
 bool Input::closeRequested()
 {
     const bool pending = closePending;
@@ -149,6 +220,11 @@ using platform::layer::input;
 int KeyHits(int code)
 {
     return input().keyHits(code);
+}
+
+int KeyShiftedHits(int code)
+{
+    return input().keyShiftedHits(code);
 }
 
 bool KeyHeld(int code)
@@ -194,4 +270,47 @@ bool IsInactive()
 bool CloseRequested()
 {
     return input().closeRequested();
+}
+
+int PadHits(int button)
+{
+    return input().padHits(button);
+}
+
+bool PadHeld(int button)
+{
+    return input().padHeld(button);
+}
+
+bool NextPadNotice(bool &connected, String &name)
+{
+    std::string utf8;
+    if (!input().nextPadNotice(connected, utf8))
+        return false;
+    name = FromUtf8(utf8);
+    return true;
+}
+
+long long InputPresses()
+{
+    return input().presses();
+}
+
+long long MouseActivity()
+{
+    return input().mouseActivity();
+}
+
+void SendKey(int code, bool down)
+{
+    platform::Input &in = input();
+    if (!down) {
+        in.keyUp(code);
+        return;
+    }
+    // A key sent for a pad button types its control character too, so text
+    // fields answer it as they answer the keyboard's.
+    if (code == KEY_BACKSPACE || code == KEY_TAB || code == KEY_ENTER || code == KEY_ESCAPE)
+        in.typed(code);
+    in.keyDown(code);
 }

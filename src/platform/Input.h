@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <string>
 
 // The polled input state that the game reads: key and mouse hit counts, held
 // states, the typed-character queue, the mouse position in real window pixels,
@@ -22,9 +23,17 @@ public:
     void wheel(int notches);
     void setActive(bool active);
     void requestClose();
+    // Game controllers: buttons by the game's PAD_ numbers, and plugging in
+    // (with the controller's name) or out.
+    void padDown(int button);
+    void padUp(int button);
+    void padPlugged(bool connected, const std::string &name);
 
     // What the game reads.
     int keyHits(int code);
+    // Of the presses keyHits would give, those made while a Shift key was down
+    // (a quick Shift+Tab may be let go before the frame reads it). Not cleared.
+    int keyShiftedHits(int code) const;
     bool keyHeld(int code) const;
     int nextTypedChar();
     void clearKeys();
@@ -36,11 +45,20 @@ public:
     float mouseY() const { return realMouseY; }
     bool isInactive() const { return !active; }
     bool closeRequested();
+    int padHits(int button);
+    bool padHeld(int button) const;
+    bool nextPadNotice(bool &connected, std::string &name);
+    // Running counts that reading never clears: presses of keys (modifiers
+    // left out) and pad buttons, and moves, presses and wheel turns of the mouse.
+    long long presses() const { return pressCount; }
+    long long mouseActivity() const { return mouseCount; }
 
 private:
     static constexpr int KEYS = 256;
     static constexpr int BUTTONS = 4;
+    static constexpr int PADS = 16;
     std::array<int, KEYS> hits{};
+    std::array<int, KEYS> shiftedHits{};
     std::array<bool, KEYS> held{};
     std::array<int, BUTTONS> mouseHitCounts{};
     std::array<bool, BUTTONS> mouseHeldStates{};
@@ -49,6 +67,11 @@ private:
     float realMouseX = 0, realMouseY = 0;
     bool active = true;
     bool closePending = false;
+    std::array<int, PADS> padHitCounts{};
+    std::array<bool, PADS> padHeldStates{};
+    std::deque<std::pair<bool, std::string>> padNotices;
+    long long pressCount = 0;
+    long long mouseCount = 0;
 };
 
 } // namespace platform

@@ -110,6 +110,8 @@ constexpr int KEY_TAB = 9;
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_SPACE = 32;
+constexpr int KEY_PAGEUP = 33;
+constexpr int KEY_PAGEDOWN = 34;
 constexpr int KEY_LEFT = 37;
 constexpr int KEY_UP = 38;
 constexpr int KEY_RIGHT = 39;
@@ -125,6 +127,25 @@ constexpr int KEY_LCONTROL = 162;
 constexpr int KEY_RCONTROL = 163;
 constexpr int KEY_LALT = 164;
 constexpr int KEY_RALT = 165;
+constexpr int KEY_SHIFT = 16; // either Shift
+constexpr int KEY_CONTROL = 17;
+
+// Game controller buttons, the same whatever the controller: the face buttons
+// by their places (A below, B right, X left, Y above), shoulders, Start, Back,
+// and the directions of the D-pad and the left stick together.
+constexpr int PAD_A = 0;
+constexpr int PAD_B = 1;
+constexpr int PAD_X = 2;
+constexpr int PAD_Y = 3;
+constexpr int PAD_LB = 4;
+constexpr int PAD_RB = 5;
+constexpr int PAD_START = 6;
+constexpr int PAD_BACK = 7;
+constexpr int PAD_UP = 8;
+constexpr int PAD_DOWN = 9;
+constexpr int PAD_LEFT = 10;
+constexpr int PAD_RIGHT = 11;
+constexpr int PAD_BUTTONS = 12;
 
 // ---- Window, frame and virtual resolution -------------------------------------
 
@@ -255,6 +276,8 @@ void SetChannelRate(const TChannelPtr &channel, float rate);
 
 void PumpEvents();
 int KeyHits(int code);
+// Of the hits KeyHits would give, those pressed with a Shift key down; not cleared.
+int KeyShiftedHits(int code);
 bool KeyHeld(int code);
 int NextTypedChar();
 void ClearKeys();
@@ -267,6 +290,19 @@ void HidePointer();
 bool IsInactive();
 // True once after a close request; reading clears it.
 bool CloseRequested();
+// Game controller buttons (PAD_ numbers), read like keys.
+int PadHits(int button);
+bool PadHeld(int button);
+// A controller plugged in (connected, with its name) or out since the last
+// call; false when nothing changed.
+bool NextPadNotice(bool &connected, String &name);
+// Running counts that reading never clears: presses of keys (modifiers left
+// out) and pad buttons, and the mouse's moves, presses and wheel turns. Two
+// readings tell whether anything happened in between.
+long long InputPresses();
+long long MouseActivity();
+// A key pressed or released as if on the keyboard.
+void SendKey(int code, bool down);
 
 // ---- Time, random numbers, math ------------------------------------------------------
 

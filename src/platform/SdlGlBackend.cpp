@@ -3,6 +3,7 @@
 #include "platform/Input.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlKeys.h"
+#include "platform/SdlPads.h"
 
 #include <SDL.h>
 
@@ -132,6 +133,7 @@ SdlGlBackend::SdlGlBackend()
 {
     const char *driver = SDL_GetCurrentVideoDriver();
     finishEachFrame = driver && std::strcmp(driver, "offscreen") == 0;
+    pads = std::make_unique<SdlPads>();
 }
 
 SdlGlBackend::~SdlGlBackend()
@@ -388,6 +390,8 @@ void SdlGlBackend::pumpEvents(Input &input)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (pads && pads->handle(event, input))
+            continue;
         switch (event.type) {
         case SDL_QUIT:
             input.requestClose();

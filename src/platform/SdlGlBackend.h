@@ -15,6 +15,8 @@ struct SDL_Window;
 // their pixels and uploads them again.
 namespace platform {
 
+class SdlPads;
+
 class SdlGlBackend : public Backend {
 public:
     // SDL's video subsystem must be initialised (createSdlGlBackend does that).
@@ -95,6 +97,7 @@ private:
     bool minimised = false;
     // Which of left/right Shift, Ctrl, Alt are down, for the generic codes 16..18.
     bool sideHeld[6] = {};
+    std::unique_ptr<SdlPads> pads;
 };
 
 // The real-window back end, or null when SDL's video cannot start (no display).

@@ -69,7 +69,7 @@ void TContinueQuest::answer()
 {
     if (clicked(u"NEW"))
         goNew();
-    else if (clicked(u"RESUME") || KeyHits(KEY_ENTER))
+    else if (clicked(u"RESUME") || EnterForScreen(gui.get()))
         goResume();
     else if (clicked(u"MENU") || KeyHits(KEY_ESCAPE))
         goMenu();

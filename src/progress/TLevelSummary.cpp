@@ -322,7 +322,7 @@ int TLevelSummary::mainloop(TEkran *)
 
 void TLevelSummary::answer()
 {
-    const bool enter = KeyHits(KEY_ENTER) != 0;
+    const bool enter = EnterForScreen(gui.get());
     const bool escape = KeyHits(KEY_ESCAPE) != 0;
     if (clicked(u"next") || enter)
         goNext();

@@ -72,7 +72,7 @@ int TLoseScreen::mainLoop(TEkran *caller)
 
 void TLoseScreen::answer()
 {
-    if (clicked(u"replay") || KeyHits(KEY_ENTER))
+    if (clicked(u"replay") || EnterForScreen(gui.get()))
         goReplay();
     else if (clicked(u"menu") || KeyHits(KEY_ESCAPE))
         goMenu();

@@ -9,6 +9,7 @@
 #include "gui/TPopUp.h"
 #include "progress/TProfile.h"
 #include "screen/Globals.h"
+#include "screen/KeyNav.h"
 #include "screen/Pictures.h"
 #include "screen/TMouse.h"
 
@@ -44,6 +45,9 @@ int TProfileManager::setup()
     if (PickedImage)
         SetPivot(PickedImage, static_cast<float>(PickedImage->width) * 0.5f, 4);
     gui = CreateGui(dataPath + u"localized/#LANG#/gui/profileManager.gui");
+    // Up and down go through the names; left, right and Tab over the buttons.
+    if (gui)
+        gui->arrowsUpDown = 0;
     font1 = GetFont(dataPath + u"gfx/fonts/font.ttf", 44);
     font2 = GetFont(dataPath + u"gfx/fonts/font.ttf", 32);
     // The names stay above the highest button, wherever the layout puts it.
@@ -324,9 +328,22 @@ int TProfileManager::_updateProfiles()
     scrollBy(0); // the list may have shrunk
     if (showPer < 1)
         return 0;
-    // Wheel up or the up arrow shows earlier names.
+    // Wheel up shows earlier names; the up and down arrows pick the player
+    // above or below, the list following.
     const int wheel = TruncInt(mouse->vz);
-    scrollBy(-wheel + (KeyHits(KEY_DOWN) ? 1 : 0) - (KeyHits(KEY_UP) ? 1 : 0));
+    scrollBy(-wheel);
+    if (const int step = KeyRepeats(KEY_DOWN) - KeyRepeats(KEY_UP); step && !profiles.empty()) {
+        int at = 0;
+        for (std::size_t k = 0; k < profiles.size(); ++k)
+            if (profiles[k] == currentProfile)
+                at = static_cast<int>(k);
+        const int to = std::clamp(at + (step > 0 ? 1 : -1), 0, static_cast<int>(profiles.size()) - 1);
+        if (profiles[static_cast<std::size_t>(to)] != currentProfile) {
+            currentProfile = profiles[static_cast<std::size_t>(to)];
+            globalSnd->playMySound(u"click");
+        }
+        scrollToActive();
+    }
     const float line = lineHeight();
     const int end = std::min(static_cast<int>(profiles.size()), firstRow + rowsInView());
     for (int k = firstRow; k < end; ++k) {
@@ -378,7 +395,7 @@ int TProfileManager::mainloop(TEkran *caller)
 
 void TProfileManager::answer()
 {
-    if (clicked(u"OK") || KeyHits(KEY_ENTER) || KeyHits(KEY_ESCAPE))
+    if (clicked(u"OK") || EnterForScreen(gui.get()) || KeyHits(KEY_ESCAPE))
         goOk();
     else if (clicked(u"NEW"))
         goNew();

@@ -13,6 +13,7 @@
 #include "puzzle/PlayScreenHooks.h"
 #include "puzzle/TTile.h"
 #include "screen/Globals.h"
+#include "screen/KeyNav.h"
 #include "screen/Pictures.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
@@ -298,9 +299,9 @@ int TDrawLevel::Generate(float stripX, float stripY)
     return 0;
 }
 
-int TDrawLevel::update(float stripX, float stripY)
+int TDrawLevel::update(float stripX, float stripY, bool focused)
 {
-    dOver = 0;
+    dOver = focused && isUnlocked ? 1 : 0;
     const float cx = stripX + static_cast<float>(x);
     const float w = widthOf(stageGraphics.cover);
     const float h = heightOf(stageGraphics.cover);
@@ -393,6 +394,9 @@ int TStages::Setup()
         stageGraphics.status[k] = loadCentred(gfx + u"level-Status-" + IntToString(k) + u".png");
     Font = GetFont(dataPath + u"gfx/fonts/font.ttf", 48);
     gui = CreateGui(dataPath + u"localized/" + language + u"/gui/stages.gui");
+    // Left and right move over the cards; up, down and Tab reach the buttons.
+    if (gui)
+        gui->arrowsLeftRight = 0;
     aSpeed = 0.02f;
     LoadMiniLevels();
     // The current card's sparkles need more than 500 slots: 25 sparkles of two
@@ -485,10 +489,23 @@ int TStages::_updateLevels()
         return 0;
     const float x0 = stripX();
     TDrawLevel *picked = nullptr;
-    for (TDrawLevel &card : Levels) {
-        card.update(x0, stripTop);
-        if (card.dOver != 0)
+    // One focus at a time: the buttons' once the keys moved there.
+    if (!UsingKeys() || (gui && gui->focusShown))
+        cardFocusShown = false;
+    for (int i = 0; i < static_cast<int>(Levels.size()); ++i) {
+        TDrawLevel &card = Levels[static_cast<std::size_t>(i)];
+        card.update(x0, stripTop, cardFocusShown && i == focusCard);
+        if (card.dOver != 0 && !(cardFocusShown && i == focusCard))
             picked = &card;
+    }
+    // The strip scrolls to keep the focused card in view.
+    if (cardFocusShown && focusCard >= 0 && focusCard < static_cast<int>(Levels.size())) {
+        const float half = widthOf(stageGraphics.cover) / 2;
+        const float cx = x0 + static_cast<float>(Levels[static_cast<std::size_t>(focusCard)].x);
+        if (cx + half > visibleRight)
+            GoNext();
+        else if (cx - half < visibleLeft)
+            GoPrev();
     }
     if (picked && mouse->leftPressed && fade == 0 && alpha == 1) {
         globalSnd->click();
@@ -593,6 +610,8 @@ int TStages::_prepareSelf()
 int TStages::_prepareLevels()
 {
     Levels.clear();
+    focusCard = 0;
+    cardFocusShown = false;
     if (!currentProfile)
         return 0;
     TProfile &profile = *currentProfile;
@@ -611,6 +630,7 @@ int TStages::_prepareLevels()
         if (i == profile.CurrLevel) {
             card.isCurrent = 1;
             current = i;
+            focusCard = static_cast<int>(Levels.size()) - 1;
         }
         if (!hasRecord && previousHadRecord)
             card.isUnlocked = 1;
@@ -649,15 +669,22 @@ int TStages::mainloop()
             // Keys pressed during a fade are used up, not kept for later.
             const bool left = KeyHits(KEY_LEFT) != 0;
             const bool right = KeyHits(KEY_RIGHT) != 0;
-            const bool enter = KeyHits(KEY_ENTER) != 0;
+            const bool enter = EnterForScreen(gui.get());
             const bool escape = KeyHits(KEY_ESCAPE) != 0;
             if (fade == 0 && alpha == 1 && !isClosing && dFade == 0) {
                 const auto clicked = [this](const char16_t *id) { return gui && gui->clickedItem(id); };
-                if (clicked(u"prev") || left)
+                if (clicked(u"prev"))
                     GoPrev();
-                if (clicked(u"next") || right)
+                if (clicked(u"next"))
                     GoNext();
-                if (clicked(u"Continue") || enter)
+                if (left || right)
+                    moveCardFocus(right ? 1 : -1);
+                const bool onCard = enter && cardFocusShown && focusCard >= 0 &&
+                                    focusCard < static_cast<int>(Levels.size()) &&
+                                    Levels[static_cast<std::size_t>(focusCard)].isUnlocked;
+                if (onCard)
+                    PlayLevel(Levels[static_cast<std::size_t>(focusCard)].Level);
+                else if (clicked(u"Continue") || enter)
                     GoContinue();
                 if (clicked(u"Menu") || escape)
                     GoMenu();
@@ -740,6 +767,25 @@ int TStages::GoKingdom()
     globalSnd->playMyMusic(u"intro");
     fadeTo(0);
     return 0;
+}
+
+void TStages::moveCardFocus(int step)
+{
+    const int n = static_cast<int>(Levels.size());
+    if (n == 0)
+        return;
+    if (gui)
+        gui->focusShown = 0;
+    if (!cardFocusShown || focusCard < 0 || focusCard >= n) {
+        cardFocusShown = true;
+        focusCard = std::clamp(focusCard, 0, n - 1);
+        return;
+    }
+    for (int i = focusCard + step; i >= 0 && i < n; i += step)
+        if (Levels[static_cast<std::size_t>(i)].isUnlocked) {
+            focusCard = i;
+            return;
+        }
 }
 
 int TStages::GoPrev()

@@ -41,7 +41,8 @@ public:
     int DrawStatsIco(float stripX, float stripY) const;
     int draw(float stripX, float stripY);
     int Generate(float stripX, float stripY);
-    int update(float stripX, float stripY);
+    // focused: the keys' focus is on this card, which then looks as under the mouse.
+    int update(float stripX, float stripY, bool focused = false);
     int CountScale();
 
     int x = 0;
@@ -136,6 +137,11 @@ public:
 
     TImageFontPtr Font;
     std::vector<TDrawLevel> Levels;
+    // The card the arrow keys are on (an index into Levels), and whether it is shown.
+    int focusCard = 0;
+    bool cardFocusShown = false;
+    // Left or right: the keys' focus to the next open card that way.
+    void moveCardFocus(int step);
     int Curr = 0;
     float per = 0;
     float dPer = 0;

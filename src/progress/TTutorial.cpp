@@ -9,6 +9,7 @@
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
+#include "screen/KeyNav.h"
 #include "screen/Pictures.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
@@ -358,11 +359,14 @@ int TTutorialTip::OnHide()
 int TTutorialTip::OnUpdate()
 {
     UpdateAlpha();
-    if (dAlpha != 0 && (CheckIfErase() || HideTime < GameMilliSecs())) {
-        // The click that sends a tip away does only that: no cell, orb or
-        // button under it answers too.
+    const bool byKey = alpha >= 1 && AnyKeyPressed();
+    if (dAlpha != 0 && (CheckIfErase() || byKey || HideTime < GameMilliSecs())) {
+        // The click or key that sends a tip away does only that: no cell, orb
+        // or button answers it too.
         if (CheckIfErase())
             mouse->takeLeftClick();
+        if (byKey)
+            TakeKeys();
         OnHide();
         if (number() == 2)
             tip2Time = GameMilliSecs();

@@ -4,6 +4,7 @@
 #include "data/TTxtFile.h"
 #include "gui/TMyFont.h"
 #include "progress/TProfile.h"
+#include "puzzle/ColourSymbols.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TAmuleth.h"
 #include "puzzle/TLevel.h"
@@ -143,6 +144,10 @@ void TColorsPanel::DrawColorChange()
     }
     SetPlainState(drawAlpha);
     DrawImage(orbFrameImage, originX + 31, originY + 476);
+    if (colorSymbols && mainGame->level && orbImage)
+        DrawColourSymbol(mainGame->CurrentColor, originX + 45 + static_cast<float>(ImageWidth(orbImage)) / 2,
+                         originY + 490 + static_cast<float>(ImageHeight(orbImage)) / 2, 30, drawAlpha);
+    SetPlainState(drawAlpha);
 }
 
 void TColorsPanel::DrawColors()
@@ -160,6 +165,10 @@ void TColorsPanel::DrawColors()
             SetAlpha(drawAlpha * glow[i]);
             DrawImage(colorImage, px + 6, py + 5);
         }
+        SetPlainState(drawAlpha);
+        if (colorSymbols && colorImage)
+            DrawColourSymbol(i, px + 6 + static_cast<float>(ImageWidth(colorImage)) / 2,
+                             py + 5 + static_cast<float>(ImageHeight(colorImage)) / 2, 18, drawAlpha);
         SetPlainState(drawAlpha);
         if (mainGame->isColorFinished(i))
             DrawImage(tickImage, px + 12, py + 8);
@@ -351,6 +360,8 @@ void TGamePanel::_Prepare_Normal()
     panelY = 90;
     panelGui = CreateGui(dataPath + u"localized/#LANG#/gui/mainGame.gui");
     panelGui->MoveObjects(panelX, panelY);
+    // The keys play the grid; Escape and H stand for these buttons.
+    panelGui->keyNav = 0;
 }
 
 void TGamePanel::_Prepare_Aspect()
@@ -359,6 +370,8 @@ void TGamePanel::_Prepare_Aspect()
     panelY = 90;
     panelGui = CreateGui(dataPath + u"localized/#LANG#/gui/mainGame.gui");
     panelGui->MoveObjects(panelX, panelY);
+    // The keys play the grid; Escape and H stand for these buttons.
+    panelGui->keyNav = 0;
 }
 
 void TGamePanel::SetMistakes(int n)

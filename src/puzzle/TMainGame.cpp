@@ -1,8 +1,10 @@
 #include "puzzle/TMainGame.h"
 
 #include "gui/TMyFont.h"
+#include "screen/KeyNav.h"
 
 #include "screen/Globals.h"
+#include "screen/KeyNav.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
 #include "audio/TGlobalSnd.h"
@@ -27,6 +29,7 @@
 #include "story/StoryTalk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 std::unique_ptr<TParticlePackage> gameParticles;
@@ -86,7 +89,6 @@ std::vector<TTile *> pick(const std::vector<TTile *> &candidates, int n)
     return picks;
 }
 
-// The developer keys 1..4 select colour indices 0..3.
 constexpr int KEY_1 = KEY_0 + 1;
 
 int keyOf(char letter)
@@ -301,6 +303,9 @@ void TMainGame::_prepareSelf()
         currentProfile->ActScreen = 2;
     secondTime = ClockMillis() + 1000;
     NoMoveTime = 0;
+    // The keys' cursor starts on the top-left cell of every level.
+    cursorR = cursorC = 0;
+    keyHold = false;
     screenHooks.saveAll();
 }
 
@@ -398,12 +403,10 @@ void TMainGame::developerKeys()
         return;
     if (KeyHits(keyOf('W')) && (state == GAME_NORMAL || state == GAME_AMULETH))
         Win();
-    for (int k = 0; k < 4; ++k)
-        if (KeyHits(KEY_1 + k) && k < level->layers())
-            SetCurrentColor(k);
-    if (KeyHits(keyOf('X')))
+    // X crosses and 1 to 3 pick colours in play, so next and previous are N and P.
+    if (KeyHits(keyOf('N')))
         GoNextLevel();
-    if (KeyHits(keyOf('Z')))
+    if (KeyHits(keyOf('P')))
         GoPrevLevel();
     if (KeyHits(KEY_1 + 4) && currentProfile)
         ++currentProfile->hints;
@@ -464,6 +467,9 @@ void TMainGame::_updateState_BEGIN()
 
 void TMainGame::_updateState_NORMAL()
 {
+    _updateKeys();
+    if (state != GAME_NORMAL)
+        return;
     _updateTileOver();
     _updateHoldingTiles();
     _updateNumbers();
@@ -475,6 +481,93 @@ void TMainGame::_updateState_NORMAL()
     _updateWinCheck();
     if (state == GAME_NORMAL && KeyHits(KEY_ESCAPE))
         GoMenu();
+}
+
+// The grid from the keys: the arrows move the cursor, Space and X act on the
+// cell under it as the left and right buttons would (with the player's choice
+// of tool swapped the same way), and held while the cursor moves they drag
+// along a line as the mouse does, cancelled by the other key; Tab, 1 to 3,
+// Page Up and Page Down pick colours, H hints, A fires a full amulet.
+void TMainGame::_updateKeys()
+{
+    PadPlaysGrid();
+    if (!level || level->rows <= 0 || level->cols <= 0)
+        return;
+    // With the developer flag, Shift and the arrows move the grid instead.
+    const bool editing = cheats && KeyHeld(KEY_SHIFT);
+    const int dc = KeyRepeats(KEY_RIGHT) - KeyRepeats(KEY_LEFT);
+    const int dr = KeyRepeats(KEY_DOWN) - KeyRepeats(KEY_UP);
+    const bool mouseDrag = holded && !keyHold;
+    if ((dc || dr) && !mouseDrag && !editing) {
+        cursorR = std::clamp(cursorR + dr, 0, level->rows - 1);
+        cursorC = std::clamp(cursorC + dc, 0, level->cols - 1);
+    }
+    cursorR = std::clamp(cursorR, 0, level->rows - 1);
+    cursorC = std::clamp(cursorC, 0, level->cols - 1);
+
+    const int revealKey = KEY_SPACE, crossKey = keyOf('X');
+    const int revealHits = KeyHits(revealKey);
+    const int crossHits = KeyHits(crossKey);
+    TTile *const atCursor = level->getTile(CurrentColor, cursorR, cursorC);
+    const int tool = currentProfile ? currentProfile->PickedTool : 0;
+    if (keyHold) {
+        const bool revealing = (holded == 1) == (tool == 0);
+        const int own = revealing ? revealKey : crossKey;
+        const int other = revealing ? crossKey : revealKey;
+        if ((revealing ? crossHits : revealHits) || KeyHeld(other)) {
+            HoldClear();
+        } else {
+            overTile = atCursor;
+            CreateHoldingList();
+            if (!KeyHeld(own))
+                HoldRelease();
+        }
+    } else if (!holded && (revealHits || crossHits) && atCursor &&
+               !isTutorialNotAllowingToClickTiles()) {
+        const bool reveal = revealHits != 0;
+        holded = reveal == (tool == 0) ? 1 : 2;
+        keyHold = true;
+        holdedTiles.clear();
+        startingTIle = overTile = atCursor;
+        NoMoveTime = 0;
+        RemoveShowGhosts();
+        CreateHoldingList();
+        // A tap shorter than a frame still acts on its cell.
+        if (!KeyHeld(reveal ? revealKey : crossKey))
+            HoldRelease();
+    }
+    if (holded)
+        return;
+
+    int pick = -1;
+    for (int k = 0; k < 3; ++k)
+        if (KeyHits(KEY_1 + k))
+            pick = k;
+    if (pick >= 0 && pick < std::min(level->layers(), HUD_COLORS) && !isColorFinished(pick)) {
+        SetCurrentColor(pick);
+        globalSnd->click();
+    }
+    if (KeyHits(KEY_TAB)) {
+        SetNextUnfinishedColor();
+        globalSnd->click();
+    }
+    const int step = KeyHits(KEY_PAGEDOWN) - KeyHits(KEY_PAGEUP);
+    const int count = std::min(level->layers(), HUD_COLORS);
+    if (step && count > 0) {
+        // The next colour not yet finished that way round, as the orbs offer them.
+        for (int k = 1; k < count; ++k) {
+            const int i = ((CurrentColor + step * k) % count + count) % count;
+            if (!isColorFinished(i)) {
+                SetCurrentColor(i);
+                globalSnd->click();
+                break;
+            }
+        }
+    }
+    if (KeyHits(keyOf('H')))
+        UseHint();
+    if (KeyHits(KEY_A) && TAmuleth::targetFill == 1.0f && TAmuleth::fill == 1.0f)
+        UseAmuleth();
 }
 
 void TMainGame::_updateState_WIN()
@@ -533,13 +626,21 @@ void TMainGame::_updateTileOver()
     overTile = nullptr;
     const float w = level->GetTileWidth();
     const float h = level->GetTileHeight();
+    // The keys' cursor stands for the mouse while the keys are in use, and
+    // through a drag of the keys whatever the mouse does.
+    const bool byKeys = keyHold || (UsingKeys() && !holded);
     for (int r = 0; r < level->rows; ++r)
         for (int c = 0; c < level->cols; ++c) {
             TTile *tile = level->getTile(CurrentColor, r, c);
             tile->update();
-            if (mouse->inRect(tile->x, tile->y, w, h))
+            if (byKeys ? (r == cursorR && c == cursorC) : mouse->inRect(tile->x, tile->y, w, h))
                 overTile = tile;
         }
+    // The cursor takes up where the mouse left.
+    if (overTile && !byKeys) {
+        cursorR = overTile->r;
+        cursorC = overTile->c;
+    }
     if (overTile && overTile != previous && holded)
         globalSnd->PlaySelect();
     if (previous && !overTile && holded) {
@@ -551,7 +652,7 @@ void TMainGame::_updateTileOver()
 
 void TMainGame::_updateHoldingTiles()
 {
-    if (isTutorialNotAllowingToClickTiles())
+    if (isTutorialNotAllowingToClickTiles() || keyHold)
         return;
     if (holded) {
         NoMoveTime = 0;
@@ -639,6 +740,7 @@ void TMainGame::HoldClear()
     ClearMouse();
     mouse->clear();
     holded = 0;
+    keyHold = false;
 }
 
 void TMainGame::TilesShow(const std::vector<TTile *> &tiles)
@@ -724,20 +826,22 @@ void TMainGame::_updatePanel()
     panel.Update();
 }
 
-// The developer's layout editor: arrows move the grid, U and J change the
+// The developer's layout editor: Shift and the arrows move the grid, U and J change the
 // cell size, S writes size and position back into the level file.
 void TMainGame::_updateMOVING()
 {
     if (!cheats || !level)
         return;
     float dx = 0, dy = 0;
-    if (KeyHeld(KEY_LEFT))
+    // Shift with the arrows: the arrows alone move the cursor.
+    const bool shift = KeyHeld(KEY_SHIFT);
+    if (shift && KeyHeld(KEY_LEFT))
         dx -= 1;
-    if (KeyHeld(KEY_RIGHT))
+    if (shift && KeyHeld(KEY_RIGHT))
         dx += 1;
-    if (KeyHeld(KEY_UP))
+    if (shift && KeyHeld(KEY_UP))
         dy -= 1;
-    if (KeyHeld(KEY_DOWN))
+    if (shift && KeyHeld(KEY_DOWN))
         dy += 1;
     if (dx != 0 || dy != 0)
         level->SetXYPosition(level->x + dx, level->y + dy);
@@ -793,6 +897,7 @@ void TMainGame::Win()
     startingTIle = nullptr;
     holdedTiles.clear();
     holded = 0;
+    keyHold = false;
     level->dNumbersAlpha = 0;
     state = GAME_WIN;
 }
@@ -825,6 +930,7 @@ void TMainGame::Lose()
     startingTIle = nullptr;
     holdedTiles.clear();
     holded = 0;
+    keyHold = false;
     overTile = nullptr;
 }
 
@@ -1096,10 +1202,18 @@ void TMainGame::_drawTiles()
                 if (layer != CurrentColor && other->isTile != 0 && other->isRevealed())
                     other->DrawPass(pass, overTile);
             }
+    if (colorSymbols)
+        for (const auto &[r, c] : cells)
+            for (int layer = 0; layer < level->layers(); ++layer) {
+                const TTile *tile = level->getTile(layer, r, c);
+                if (tile->isTile != 0 && tile->isRevealed())
+                    tile->DrawSymbol(layer);
+            }
     for (const auto &[r, c] : cells)
         level->getTile(CurrentColor, r, c)->DrawPass(Pass::Over, overTile);
     _drawTilesStepLines();
     _drawHolded();
+    _drawCursor();
     DrawGhosts();
     SetPlainState(1);
     if (cheats && KeyHeld(keyOf('D'))) {
@@ -1126,6 +1240,51 @@ void TMainGame::_drawTilesStepLines()
         DrawRect(level->x, level->y + h * static_cast<float>(r) - 1, gridW, 2);
     for (int c = 0; c < level->cols; c += 5)
         DrawRect(level->x + w * static_cast<float>(c) - 1, level->y, 2, gridH);
+    SetColor(255, 255, 255);
+}
+
+// Four gilt corners around the cell, breathing slowly, over a dark edge so
+// they read on light and dark cells alike; shown only while the keys play.
+void TMainGame::_drawCursor()
+{
+    if (!(keyHold || (UsingKeys() && !holded)) || (state != GAME_NORMAL && state != GAME_AMULETH))
+        return;
+    if (cursorR >= level->rows || cursorC >= level->cols)
+        return;
+    const TTile *tile = level->getTile(CurrentColor, cursorR, cursorC);
+    if (!tile)
+        return;
+    const float w = level->GetTileWidth();
+    const float h = level->GetTileHeight();
+    const float pulse = 0.5f + 0.5f * Sin(static_cast<float>(GameMilliSecs() % 1200) * 0.3f);
+    const float arm = std::max(4.0f, w * 0.36f);
+    const float t = std::max(2.0f, std::floor(w / 10));
+    const float pad = t;
+    const float x0 = tile->x - pad, y0 = tile->y - pad;
+    const float x1 = tile->x + w + pad, y1 = tile->y + h + pad;
+    const auto corners = [&](float grow, float thick) {
+        const float a = arm + grow;
+        const float lx = x0 - grow, ty = y0 - grow, rx = x1 + grow, by = y1 + grow;
+        DrawRect(lx, ty, a, thick);
+        DrawRect(lx, ty, thick, a);
+        DrawRect(rx - a, ty, a, thick);
+        DrawRect(rx - thick, ty, thick, a);
+        DrawRect(lx, by - thick, a, thick);
+        DrawRect(lx, by - a, thick, a);
+        DrawRect(rx - a, by - thick, a, thick);
+        DrawRect(rx - thick, by - a, thick, a);
+    };
+    SetPlainState(0.8f * level->numbersAlpha);
+    SetColor(40, 22, 8);
+    corners(1, t + 2);
+    SetPlainState(level->numbersAlpha);
+    SetColor(255, 214, 110);
+    corners(0, t);
+    SetBlend(BLEND_LIGHT);
+    SetAlpha(0.45f * pulse * level->numbersAlpha);
+    SetColor(255, 240, 190);
+    corners(0, t);
+    SetPlainState(1);
     SetColor(255, 255, 255);
 }
 

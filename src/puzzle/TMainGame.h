@@ -53,6 +53,8 @@ public:
     void _drawRes();
     void _drawPackage();
     void _drawTalk();
+    void _updateKeys();
+    void _drawCursor();
     void _updateTileOver();
     void _updateHoldingTiles();
     void _updateNumbers();
@@ -148,6 +150,10 @@ public:
     std::unique_ptr<THint> hint;
     float numbersBackA = 0, dNumbersBackA = 0;
     int holded = 0; // 0 none, 1 left button, 2 right button
+    // The keyboard's cell cursor (or a controller's), and whether the drag under
+    // way is the keys' (Space or X held) rather than the mouse's.
+    int cursorR = 0, cursorC = 0;
+    bool keyHold = false;
     TTile *startingTIle = nullptr;
     std::vector<TTile *> holdedTiles;
     std::array<int, 4> ColorsFinished{};

@@ -1,5 +1,7 @@
 #include "puzzle/TTile.h"
 
+#include "puzzle/ColourSymbols.h"
+
 #include "puzzle/ColorTable.h"
 #include "puzzle/LevelLayout.h"
 #include "puzzle/PlayHost.h"
@@ -362,6 +364,16 @@ void TTile::DrawPass(Pass pass, const TTile *overTile) const
             _drawOver(255, 255, 255, 0.15f);
         break;
     }
+}
+
+void TTile::DrawSymbol(int k) const
+{
+    if (_Fantom)
+        return;
+    const float cell = cellSize();
+    const bool growing = state == TILE_SHOWING_GOOD || state == TILE_MARKING_BAD;
+    const float grow = growing ? Sin(90 * statePer) : 1.0f;
+    DrawColourSymbol(k, x + cell / 2, y + cell / 2, cell * 0.42f * grow, tileAlpha());
 }
 
 void TTile::_drawHold(int red, int green, int blue, float alpha, int n) const

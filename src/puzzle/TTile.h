@@ -112,6 +112,10 @@ public:
     float statePer = 0; // progress of the current transition, 0 to 1
     int played = 0;
 
+    // The symbol of colour k over the cell (the colour symbols option), growing
+    // in with the reveal as the body does.
+    void DrawSymbol(int k) const;
+
 private:
     void start(int newState, int delay);
     float cellSize() const;

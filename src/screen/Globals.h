@@ -52,6 +52,8 @@ extern std::unique_ptr<TMouse> mouse;
 extern std::unique_ptr<TGlobalSnd> globalSnd;
 extern std::shared_ptr<TProfile> currentProfile;
 extern int screenShiftX;
+// Each colour of a level carries a symbol of its own on its orb and cells (an option).
+extern int colorSymbols;
 // The particle package of emitters whose caller names none (1500 a blend mode).
 extern std::unique_ptr<TParticlePackage> globalParticles;
 

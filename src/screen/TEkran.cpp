@@ -1,6 +1,7 @@
 #include "screen/TEkran.h"
 
 #include "screen/Globals.h"
+#include "screen/KeyNav.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
 
@@ -96,6 +97,7 @@ void CommonUpdate()
 {
     FrameTick();
     mouse->update();
+    UpdateKeyNav();
     screenHooks.updateSound();
     AdvanceGameTime();
     // Short-circuit order matters: Enter and F4 keep their hit counts for the
@@ -118,6 +120,8 @@ void FlipFrame(int noCursor)
     SetAlpha(1);
     SetBlend(BLEND_ALPHA);
     LetterboxOrigin(static_cast<float>(screenShiftX), 0);
+    if (const PadNotice notice = CurrentPadNotice(); notice.alpha > 0 && screenHooks.drawPadNotice)
+        screenHooks.drawPadNotice(notice.connected, notice.name, notice.alpha);
     if (noCursor == 0)
         mouse->draw();
     Flip(-1);

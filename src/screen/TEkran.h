@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <functional>
 #include <memory>
 
@@ -60,6 +62,8 @@ struct ScreenHooks {
     std::function<void()> switchScreen; // Alt+Enter: full screen or window
     std::function<bool()> isFullScreen;
     std::function<void()> saveAll;      // settings and every profile
+    // A controller plugged in (with its name) or out, fading by alpha.
+    std::function<void(bool connected, const String &name, float alpha)> drawPadNotice;
 };
 extern ScreenHooks screenHooks;
 

@@ -225,6 +225,9 @@ int StoryTalk::UpdateTalk()
         if (a > 0 && (talkGui->clickedItem(u"OK") || talkGui->clickedItem(u"OK2")))
             da = 0;
     }
+    // Enter or Space (a controller's A) closes a box that is fully shown, as its button does.
+    if (a == 1 && (KeyHits(KEY_ENTER) | KeyHits(KEY_SPACE)))
+        da = 0;
     // A layout that lost its button (a damaged or missing file) would hold the
     // story for ever: then a click anywhere closes the box.
     const bool hasButton = talkGui && (talkGui->FindObject(u"OK") || talkGui->FindObject(u"OK2"));

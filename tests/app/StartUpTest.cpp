@@ -45,14 +45,38 @@ TEST_F(StartUpTest, UserFoldersAndDefaultSettings)
     EXPECT_TRUE(std::filesystem::is_directory(game / "Profiles"));
     // The settings path is spelt "data": it must land in the "Data" folder.
     options->LoadSettings();
+    // A 4:3 desktop: the square layout.
     EXPECT_EQ(readAll(game / "Data/settings.txt"),
-              "settings {\n\tfullscreen = 1\n\tcustomMouse = 1\n\tratio = 1\n"
-              "\tsoundVolume = 5\n\tmusicVolume = 5\n}\n\n");
+              "settings {\n\tfullscreen = 1\n\tcustomMouse = 1\n\tratio = 0\n"
+              "\tsoundVolume = 5\n\tmusicVolume = 5\n\tcolorSymbols = 0\n}\n\n");
     EXPECT_FALSE(std::filesystem::exists(game / "data"));
     // A second start creates nothing new and reads what is there.
     InitUserFolders();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game),
                             std::filesystem::directory_iterator()), 2);
+}
+
+// The first start takes the layout nearer the desktop's shape; a settings
+// file's choice is kept whatever the desktop.
+TEST_F(StartUpTest, TheFirstStartPicksTheLayoutByTheDesktopsShape)
+{
+    const struct {
+        int w, h, ratio;
+    } cases[] = {{1366, 768, 1}, {1920, 1080, 1}, {1280, 800, 1}, {1024, 768, 0}, {1280, 1024, 0}};
+    for (const auto &one : cases) {
+        SCOPED_TRACE(std::to_string(one.w) + "x" + std::to_string(one.h));
+        initGlobals();
+        InitUserFolders();
+        std::filesystem::remove(root / "home/brackenmoor/Orrendale/Data/settings.txt");
+        headless->setDesktopSize(one.w, one.h);
+        options->ratio = 1 - one.ratio;
+        options->LoadSettings();
+        EXPECT_EQ(options->ratio, one.ratio);
+        options->ratio = 1 - one.ratio;
+        options->LoadSettings(); // now from the file
+        EXPECT_EQ(options->ratio, one.ratio);
+    }
+    headless->setDesktopSize(1024, 768);
 }
 
 TEST_F(StartUpTest, SettingsReadBackAndVolumesSaveTheirIntPart)
@@ -61,8 +85,9 @@ TEST_F(StartUpTest, SettingsReadBackAndVolumesSaveTheirIntPart)
     InitUserFolders();
     writeFile("home/brackenmoor/Orrendale/Data/settings.txt",
               "settings {\n\tfullscreen = 1\n\tcustomMouse = 0\n\tratio = 1\n"
-              "\tsoundVolume = 4.8\n\tmusicVolume = 7\n}\n\n");
+              "\tsoundVolume = 4.8\n\tmusicVolume = 7\n\tcolorSymbols = 1\n}\n\n");
     options->LoadSettings();
+    EXPECT_EQ(colorSymbols, 1);
     EXPECT_EQ(options->fullscreen, 1);
     EXPECT_EQ(mouse->isCustom, 0);
     EXPECT_FLOAT_EQ(options->soundVol, 4.8f);
@@ -73,7 +98,8 @@ TEST_F(StartUpTest, SettingsReadBackAndVolumesSaveTheirIntPart)
     options->SaveSettings();
     EXPECT_EQ(readAll(root / "home/brackenmoor/Orrendale/Data/settings.txt"),
               "settings {\n\tfullscreen = 0\n\tcustomMouse = 0\n\tratio = 0\n"
-              "\tsoundVolume = 4\n\tmusicVolume = 7\n\tdetail = 1\n}\n\n");
+              "\tsoundVolume = 4\n\tmusicVolume = 7\n\tcolorSymbols = 1\n\tdetail = 1\n}\n\n");
+    colorSymbols = 0;
 }
 
 // The detail set: chosen from the renderer when the file has none (a first

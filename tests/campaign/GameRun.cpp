@@ -167,6 +167,19 @@ bool LevelHand::step(TMainGame &game)
     if (strokes.empty())
         return false;
     const Stroke stroke = strokes.front();
+    if (game.CurrentColor != stroke.layer && by == By::Keys) {
+        input.press(KEY_0 + 1 + stroke.layer);
+        input.at(2, [](platform::Input &) {});
+        return true;
+    }
+    if (game.CurrentColor != stroke.layer && by == By::Pad) {
+        input.at(0, [](platform::Input &in) {
+            in.padDown(PAD_RB);
+            in.padUp(PAD_RB);
+        });
+        input.at(2, [](platform::Input &) {});
+        return true;
+    }
     if (game.CurrentColor != stroke.layer) {
         // On the colour shown inside the orb.
         const auto &orb = TColorsPanel::orbPositions[static_cast<std::size_t>(stroke.layer)];
@@ -234,6 +247,45 @@ void LevelHand::drag(TMainGame &game, const Stroke &s)
             break;
     }
     ++strokesMade;
+    if (by != By::Mouse) {
+        // To the first cell, hold, to the last, let go.
+        cursorTo(game, s.r0, s.c0, 0);
+        const bool pad = by == By::Pad;
+        const int key = s.reveal ? KEY_SPACE : KEY_A + ('X' - 'A');
+        const int button = s.reveal ? PAD_A : PAD_B;
+        input.at(1, [=](platform::Input &in) {
+            if (pad)
+                in.padDown(button);
+            else
+                in.keyDown(key);
+        });
+        // The cursor stands on the first cell by then.
+        const int dr = s.r1 - s.r0, dc = s.c1 - s.c0;
+        input.at(2, [=](platform::Input &in) {
+            for (int k = 0; k < std::abs(dr) + std::abs(dc); ++k) {
+                const bool down = k < std::abs(dr) ? dr > 0 : false;
+                const bool right = dc > 0;
+                const int move = k < std::abs(dr) ? (down ? 0 : 1) : (right ? 2 : 3);
+                const int keys[] = {KEY_DOWN, KEY_UP, KEY_RIGHT, KEY_LEFT};
+                const int pads[] = {PAD_DOWN, PAD_UP, PAD_RIGHT, PAD_LEFT};
+                if (pad) {
+                    in.padDown(pads[move]);
+                    in.padUp(pads[move]);
+                } else {
+                    in.keyDown(keys[move]);
+                    in.keyUp(keys[move]);
+                }
+            }
+        });
+        input.at(4, [=](platform::Input &in) {
+            if (pad)
+                in.padUp(button);
+            else
+                in.keyUp(key);
+        });
+        input.at(5, [](platform::Input &) {});
+        return;
+    }
     const auto centre = [&](int r, int c) {
         const TTile *tile = level.getTile(s.layer, r, c);
         return std::pair{tile->x + level.GetTileWidth() / 2, tile->y + level.GetTileHeight() / 2};
@@ -247,6 +299,27 @@ void LevelHand::drag(TMainGame &game, const Stroke &s)
     input.at(2, [=](platform::Input &in) { in.mouseMove(tx, ty); });
     input.at(4, [=](platform::Input &in) { in.mouseUp(button); });
     input.at(5, [](platform::Input &) {});
+}
+
+void LevelHand::cursorTo(TMainGame &game, int r, int c, int frame)
+{
+    const int dr = r - game.cursorR, dc = c - game.cursorC;
+    const bool pad = by == By::Pad;
+    input.at(frame, [=](platform::Input &in) {
+        const auto press = [&](int key, int button, int times) {
+            for (int k = 0; k < times; ++k) {
+                if (pad) {
+                    in.padDown(button);
+                    in.padUp(button);
+                } else {
+                    in.keyDown(key);
+                    in.keyUp(key);
+                }
+            }
+        };
+        press(dr > 0 ? KEY_DOWN : KEY_UP, dr > 0 ? PAD_DOWN : PAD_UP, std::abs(dr));
+        press(dc > 0 ? KEY_RIGHT : KEY_LEFT, dc > 0 ? PAD_RIGHT : PAD_LEFT, std::abs(dc));
+    });
 }
 
 ProgramFolder::ProgramFolder(const std::filesystem::path &programSource)

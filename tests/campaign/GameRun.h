@@ -72,7 +72,11 @@ std::deque<Stroke> strokesOf(const std::vector<puzzle::Deduction> &moves);
 // mouse over the stroke's cells, and makes mistakes when asked.
 class LevelHand {
 public:
-    explicit LevelHand(FrameInput &input) : input(input) {}
+    // The mouse, the keyboard (the cursor with the arrows, Space and X held
+    // along a stroke, 1 to 3 for colours) or a controller (the D-pad, A and B
+    // held, the right shoulder for the next colour).
+    enum class By { Mouse, Keys, Pad };
+    explicit LevelHand(FrameInput &input, By by = By::Mouse) : input(input), by(by) {}
 
     // Plans the strokes for the level on the play screen; the solver's verdict
     // when it cannot settle every cell ("" when it can).
@@ -93,8 +97,11 @@ public:
 private:
     bool trimToHidden(const TMainGame &game, Stroke &stroke) const;
     void drag(TMainGame &game, const Stroke &stroke);
+    // Presses that take the cursor from where it stands to (r, c), all in one frame.
+    void cursorTo(TMainGame &game, int r, int c, int frame);
 
     FrameInput &input;
+    By by;
     std::deque<Stroke> strokes;
     bool planned = false;
 };

@@ -81,10 +81,16 @@ TEST_F(RouteEditorsTest, RouteEditorBuildsDragsClosesAndPrintsARoute)
     EXPECT_EQ(fireflyFrame(), "");
     EXPECT_TRUE(TFireFly.list.empty());
 
-    // A adds points at the mouse, each new curve's control half-way from the last point.
+    // A fires the amulet in play: it adds nothing.
+    mouseAt(10, 10);
+    press(KEY_A);
+    fireflyFrame();
+    EXPECT_TRUE(TFireFly.editRoute.empty());
+
+    // R adds points at the mouse, each new curve's control half-way from the last point.
     for (auto [x, y] : {std::pair{100.0f, 200.0f}, {300.0f, 200.0f}, {300.0f, 400.0f}}) {
         mouseAt(x, y);
-        press(KEY_A);
+        press(KEY_A + ('R' - 'A'));
         fireflyFrame();
     }
     ASSERT_EQ(TFireFly.editRoute.size(), 3u);
@@ -148,8 +154,15 @@ TEST_F(RouteEditorsTest, PointsEditorAddsNudgesSizesRemovesAndPrints)
     press(81);
     EXPECT_EQ(pointsFrame(), "xy = 50, 60\nlist: 2\n");
 
-    // The arrows move the last point one pixel a frame while held; with left
-    // Ctrl they size its ellipse, never below 0.
+    // The arrows alone move the play screen's cursor, not the point.
+    hold(KEY_RIGHT, true);
+    pointsFrame();
+    hold(KEY_RIGHT, false);
+    EXPECT_EQ(PointsEditor.points[1].x, 50);
+
+    // With Shift the arrows move the last point one pixel a frame while held;
+    // with left Ctrl too they size its ellipse, never below 0.
+    hold(KEY_SHIFT, true);
     struct Step {
         bool ctrl;
         int key, frames;
@@ -167,6 +180,7 @@ TEST_F(RouteEditorsTest, PointsEditorAddsNudgesSizesRemovesAndPrints)
         hold(s.key, false);
     }
     hold(KEY_LCONTROL, false);
+    hold(KEY_SHIFT, false);
     const TDim &moved = PointsEditor.points[1];
     EXPECT_EQ(moved.x, 52);
     EXPECT_EQ(moved.y, 61);
@@ -187,9 +201,11 @@ TEST_F(RouteEditorsTest, PointsEditorAddsNudgesSizesRemovesAndPrints)
     // Backspace takes the last point back and the arrows go on with the one before.
     press(KEY_BACKSPACE);
     pointsFrame();
+    hold(KEY_SHIFT, true);
     hold(KEY_RIGHT, true);
     pointsFrame();
     hold(KEY_RIGHT, false);
+    hold(KEY_SHIFT, false);
     press(83); // S
     EXPECT_EQ(pointsFrame(), "Dims {\n"
                              "\ti = 1\n"
@@ -214,7 +230,7 @@ TEST_F(RouteEditorsTest, WithoutTheFlagFileKeysAndClicksReachNeitherEditor)
     TFireFly.AddFireFly(route, 0.01f, 1, 255, 0, 0);
     headless->clearDraws();
     std::string printed;
-    for (int key : {KEY_A, KEY_A, 81, 81, 83}) {
+    for (int key : {KEY_A + ('R' - 'A'), KEY_A + ('R' - 'A'), 81, 81, 83}) {
         mouseAt(100, 100 + static_cast<float>(key), 1, 1);
         press(key);
         printed += fireflyFrame() + pointsFrame();

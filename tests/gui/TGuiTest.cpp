@@ -1,6 +1,7 @@
 #include "GuiFixture.h"
 
 #include "gui/TGui.h"
+#include "screen/KeyNav.h"
 #include "screen/TMouse.h"
 
 #include <functional>
@@ -292,6 +293,113 @@ TEST_F(TGuiTest, CheatKeyReloadsTheLayout)
     gui->update();
     EXPECT_FALSE(gui->FindObject(u"a"));
     EXPECT_TRUE(gui->FindObject(u"b"));
+}
+
+// The keys' focus over a layout's buttons: arrows go to the nearest button
+// that way, Tab in the layout's order, Enter presses; the mouse hides it, and
+// until the keys have shown it Enter keeps the meaning the screen gives it.
+TEST_F(TGuiTest, TheKeysMoveAFocusOverTheButtonsAndEnterPressesIt)
+{
+    writePicture("Game/gfx/button.png", 80, 40);
+    const char *button = "GFX = ../../../gfx/button.png OVER { ALPHA = 0.9 }";
+    const TGuiPtr gui = load(std::string("OBJECT a { ") + button + " POSITION = \"100 100 0 0\" }\n" +
+                             "OBJECT label { TXT = words POSITION = \"300 300 0 0\" }\n" +
+                             "OBJECT b { " + button + " POSITION = \"400 100 0 0\" }\n" +
+                             "OBJECT c { " + button + " POSITION = \"100 400 0 0\" }\n");
+    ASSERT_EQ(gui->objects.size(), 4u);
+    const auto frame = [&](std::function<void(platform::Input &)> input) {
+        if (input)
+            headless->queue(input);
+        PumpEvents();
+        UpdateKeyNav();
+        gui->update();
+    };
+    const auto key = [&](int code, bool shift = false) {
+        if (shift)
+            frame([](platform::Input &in) { in.keyDown(KEY_SHIFT); });
+        frame([=](platform::Input &in) {
+            in.keyDown(code);
+            in.keyUp(code);
+        });
+        if (shift)
+            frame([](platform::Input &in) { in.keyUp(KEY_SHIFT); });
+    };
+    const auto focused = [&] { return gui->focusShown && gui->focus ? ToUtf8(gui->focus->id) : ""; };
+
+    frame([](platform::Input &in) { in.mouseMove(1, 1); });
+    key(KEY_ENTER);
+    EXPECT_EQ(focused(), "");
+    EXPECT_FALSE(gui->click);
+    EXPECT_EQ(KeyHits(KEY_ENTER), 1); // left for the screen
+
+    // An Enter nobody read before the focus showed is not the focused button's.
+    headless->queue([](platform::Input &in) {
+        in.keyDown(KEY_ENTER);
+        in.keyUp(KEY_ENTER);
+    });
+    key(KEY_RIGHT); // shows the focus on the first button, not moving yet
+    EXPECT_EQ(focused(), "A");
+    EXPECT_FALSE(gui->click);
+    frame({});
+    EXPECT_FALSE(gui->click);
+    EXPECT_TRUE(gui->overItem(u"a")); // drawn as under the mouse
+    key(KEY_RIGHT);
+    EXPECT_EQ(focused(), "B");
+    key(KEY_RIGHT); // nothing further that way
+    EXPECT_EQ(focused(), "B");
+    key(KEY_DOWN);
+    EXPECT_EQ(focused(), "C");
+    key(KEY_UP);
+    EXPECT_EQ(focused(), "A");
+    key(KEY_TAB);
+    EXPECT_EQ(focused(), "B");
+    key(KEY_TAB);
+    EXPECT_EQ(focused(), "C");
+    key(KEY_TAB);
+    EXPECT_EQ(focused(), "A"); // round, past the label
+    key(KEY_TAB, true);
+    EXPECT_EQ(focused(), "C");
+    // A quick Shift+Tab, let go within the frame, still goes backwards.
+    frame([](platform::Input &in) {
+        in.keyDown(KEY_SHIFT);
+        in.keyDown(KEY_TAB);
+        in.keyUp(KEY_TAB);
+        in.keyUp(KEY_SHIFT);
+    });
+    EXPECT_EQ(focused(), "B");
+    key(KEY_TAB);
+    EXPECT_EQ(focused(), "C");
+
+    key(KEY_ENTER);
+    EXPECT_TRUE(gui->clickedItem(u"c"));
+    EXPECT_EQ(KeyHits(KEY_ENTER), 0);
+
+    // A layout away for a frame (its panel closed) comes back without the focus shown.
+    PumpEvents();
+    UpdateKeyNav();
+    frame({});
+    EXPECT_EQ(focused(), "");
+    key(KEY_TAB);
+    EXPECT_EQ(focused(), "C"); // shown again where it was
+
+    // A hidden button loses the focus to the next arrow's first button.
+    gui->FindObject(u"c")->SetState(0, 0);
+    key(KEY_LEFT);
+    EXPECT_EQ(focused(), "A");
+
+    // The mouse hides it, and Enter is the screen's again.
+    frame([](platform::Input &in) { in.mouseMove(600, 600); });
+    EXPECT_EQ(focused(), "");
+    EXPECT_FALSE(gui->FindObject(u"a")->over);
+    key(KEY_ENTER);
+    EXPECT_FALSE(gui->click);
+    EXPECT_EQ(KeyHits(KEY_ENTER), 1);
+
+    // A layout the keys do not move over leaves the arrows to its screen.
+    gui->keyNav = 0;
+    key(KEY_RIGHT);
+    EXPECT_EQ(focused(), "");
+    EXPECT_EQ(KeyHits(KEY_RIGHT), 1);
 }
 
 } // namespace

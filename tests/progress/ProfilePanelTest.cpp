@@ -131,6 +131,7 @@ TEST_F(ProfilePanelTest, ALongListScrollsAboveTheButtonsAndEveryPlayerCanBePicke
     ASSERT_TRUE(newButton);
     const TProfile *overButton = currentProfile.get();
     int firstAtEnd = -1;
+    bool lastPicked = false;
     when([this] { return panelShown(); }, [&](platform::Input &input) {
         // Just inside the top of a button, where the rows went on before.
         input.mouseMove(newButton->dim.cx, newButton->dim.y + 3);
@@ -141,6 +142,7 @@ TEST_F(ProfilePanelTest, ALongListScrollsAboveTheButtonsAndEveryPlayerCanBePicke
                 firstAtEnd = profileManager->firstRow;
                 clickName(in2, profileManager->rowsInView() - 1);
                 when([] { return currentProfile->name == u"P12"; }, [&](platform::Input &in3) {
+                    lastPicked = true;
                     for (int k = 0; k < 20; ++k) {
                         later(2 * k, [](platform::Input &i) { i.keyDown(KEY_UP); });
                         later(2 * k + 1, [](platform::Input &i) { i.keyUp(KEY_UP); });
@@ -155,8 +157,10 @@ TEST_F(ProfilePanelTest, ALongListScrollsAboveTheButtonsAndEveryPlayerCanBePicke
     EXPECT_EQ(overButton, nullptr); // no name under the buttons
     EXPECT_LT(profileManager->rowsInView(), 12);
     EXPECT_EQ(firstAtEnd, 12 - profileManager->rowsInView());
-    EXPECT_EQ(currentProfile->name, u"P12"); // the last player is reachable
-    EXPECT_EQ(profileManager->firstRow, 0);  // and the arrows scroll back up
+    EXPECT_TRUE(lastPicked); // the last player is reachable
+    // The up arrow picks each player above in turn, the list following to the top.
+    EXPECT_EQ(currentProfile, profileManager->profiles.front());
+    EXPECT_EQ(profileManager->firstRow, 0);
 }
 
 TEST_F(ProfilePanelTest, ANameClickedWhileThePanelSlidesInDoesNothing)

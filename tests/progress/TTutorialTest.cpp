@@ -97,6 +97,27 @@ TEST_F(TTutorialTest, TheClickThatSendsATipAwayDoesNothingElse)
     EXPECT_EQ(tileAt(0, 0, 0)->state, TILE_SHOWED_GOOD);
 }
 
+TEST_F(TTutorialTest, AKeySendsATipAwayAndDoesNothingElse)
+{
+    ASSERT_TRUE(install({"AAAAAAAAAA", "A........A", "AAAAAAAAAA"}));
+    startPlay();
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() == 1 && tip()->alpha == 1.0f; }));
+    // Space over the top-left cell would reveal it; here it only sends the tip away.
+    frame([](platform::Input &in) { in.keyDown(KEY_SPACE); });
+    EXPECT_EQ(tip()->dAlpha, 0.0f);
+    frame();
+    frame([](platform::Input &in) { in.keyUp(KEY_SPACE); });
+    settle(10);
+    EXPECT_EQ(tileAt(0, 0, 0)->state, TILE_HIDDEN);
+    // The next press is the player's again.
+    frame([](platform::Input &in) {
+        in.keyDown(KEY_SPACE);
+        in.keyUp(KEY_SPACE);
+    });
+    settle(30);
+    EXPECT_EQ(tileAt(0, 0, 0)->state, TILE_SHOWED_GOOD);
+}
+
 TEST_F(TTutorialTest, AnUnclickedTipHidesAfterTenSecondsAndNeverComesBack)
 {
     ASSERT_TRUE(install({"AA", "A."}));

@@ -271,9 +271,9 @@ TEST_F(MainGameTest, HintNeedsAnUnplayedTileAndAHint)
     EXPECT_EQ(tileAt(1, 0, 1)->state, TILE_HIDDEN); // but is not revealed
 }
 
-TEST_F(MainGameTest, DeveloperColourKeysStayWithinTheLevel)
+TEST_F(MainGameTest, ColourKeysStayWithinTheLevel)
 {
-    cheats = 1;
+    cheats = 1; // no developer key answers them either
     ASSERT_TRUE(install({"AB"}));
     startPlay();
     frame([](platform::Input &in) { in.keyDown(KEY_0 + 2); });
@@ -553,3 +553,37 @@ TEST_F(MainGameTest, TapsShorterThanAFrameActLikeClicks)
     tap(hintButton->dim.x + hintButton->dim.w / 4, hintButton->dim.y + hintButton->dim.h / 2, 1); // a button
     EXPECT_EQ(currentProfile->hints, 0);
 }
+
+namespace {
+
+// With the colour symbols on, each uncovered cell and each orb carries its
+// colour's shape (a dot for the first colour, rows of a triangle for the
+// second); with them off, none is drawn.
+TEST_F(MainGameTest, ColourSymbolsMarkUncoveredCellsAndOrbs)
+{
+    ASSERT_TRUE(install({"AB", "B."}));
+    startPlay();
+    tileAt(0, 0, 0)->ShowUp(0);
+    tileAt(1, 0, 1)->ShowUp(0);
+    settle(30);
+    const auto shapes = [&](platform::DrawKind kind) {
+        headless->clearDraws();
+        frame();
+        int n = 0;
+        for (const platform::DrawRecord &d : headless->draws())
+            n += d.info.kind == kind && d.info.r == 255 && d.info.g == 250 && d.info.b == 235;
+        return n;
+    };
+    EXPECT_EQ(shapes(platform::DrawKind::Oval), 0);
+    colorSymbols = 1;
+    // The first colour is finished, so the second is selected: a dot on the
+    // first colour's cell and orb, a triangle (drawn in rows) on the second's
+    // cell, orb and the big orb.
+    EXPECT_EQ(mainGame->CurrentColor, 1);
+    EXPECT_EQ(shapes(platform::DrawKind::Oval), 2);
+    EXPECT_GE(shapes(platform::DrawKind::Rect), 3 * 4);
+    colorSymbols = 0;
+    EXPECT_EQ(shapes(platform::DrawKind::Oval), 0);
+}
+
+} // namespace

@@ -492,6 +492,64 @@ TEST_F(SdlGlBackendTest, FallbackProfilesDrawAlike)
     }
 }
 
+// A controller plugged in while the game runs (SDL's virtual controller), its
+// buttons, D-pad and stick as the game's PAD_ buttons, and pulled out again.
+TEST_F(SdlGlBackendTest, AControllerPluggedInReachesTheInputStateAndLeavesWithANotice)
+{
+    Input input;
+    backend->pumpEvents(input);
+    bool connected = false;
+    std::string name;
+    while (input.nextPadNotice(connected, name)) {
+    }
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                 SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    backend->pumpEvents(input);
+    ASSERT_TRUE(input.nextPadNotice(connected, name));
+    EXPECT_TRUE(connected);
+    EXPECT_FALSE(name.empty());
+    SDL_Joystick *stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_TRUE(stick);
+    const auto pump = [&] {
+        SDL_JoystickUpdate();
+        backend->pumpEvents(input);
+    };
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1);
+    pump();
+    EXPECT_EQ(input.padHits(PAD_A), 1);
+    EXPECT_TRUE(input.padHeld(PAD_A));
+    EXPECT_EQ(input.padHits(PAD_RB), 1);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    pump();
+    EXPECT_FALSE(input.padHeld(PAD_A));
+    EXPECT_EQ(input.padHits(PAD_LEFT), 1);
+    // The stick pushed left too holds the same direction; it is let go only
+    // when both are; past half-way down is a press, back near the middle a release.
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0);
+    pump();
+    EXPECT_TRUE(input.padHeld(PAD_LEFT));
+    EXPECT_EQ(input.padHits(PAD_LEFT), 0);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 20000);
+    pump();
+    EXPECT_FALSE(input.padHeld(PAD_LEFT));
+    EXPECT_EQ(input.padHits(PAD_DOWN), 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 12000); // still down
+    pump();
+    EXPECT_TRUE(input.padHeld(PAD_DOWN));
+    // Pulled out while a button is held: the button is let go.
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+    backend->pumpEvents(input);
+    ASSERT_TRUE(input.nextPadNotice(connected, name));
+    EXPECT_FALSE(connected);
+    EXPECT_FALSE(input.padHeld(PAD_RB));
+    EXPECT_FALSE(input.padHeld(PAD_DOWN));
+}
+
 TEST_F(SdlGlBackendTest, EventsReachTheInputState)
 {
     Input input;
