@@ -73,7 +73,7 @@ TEST(LevelSourceTest, RefusesBrokenPicturesNamingTheLine)
         {"31 columns", "A = 1\n" + std::string(31, 'A') + "\n", "2: the grid is 1 x 31"},
         {"blank line in the grid", "A = 1\nA\n\nA\n", "3: blank line inside the grid"},
         {"coin outside", "A = 1\ncoin = 0 5\nA\n", "2: coin 0 5 outside the grid (rows 0 to 0, columns 0 to 0)"},
-        {"binary data", std::string("A = 1\n\0\x01\x02AA\n", 11), "0: not a text picture"},
+        {"binary data", std::string("A = 1\n\0\x01\x02" "AA\n", 12), "0: not a text picture"},
         {"coin on an empty cell", "A = 1\ncoin = 0 1\nA.\n", "2: coin on an empty cell"},
         {"too many mistakes", "A = 1\nmistakes = 5\nA\n", "2: mistakes must be one number from 1 to 4"},
         {"unknown entry", "A = 1\nsize = 3\nA\n", "2: unknown entry \"size\""},
