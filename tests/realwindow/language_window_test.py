@@ -28,7 +28,7 @@ from story_window_test import flow_codes, press_until  # noqa: E402
 
 LANGUAGES = ("pl", "de")
 SETTINGS_BUTTON = (512, 470)  # the main menu's second button
-LANGUAGE_BUTTON = (615, 511)  # the options panel's language row
+LANGUAGE_BUTTON = (615, 566)  # the options panel's language row
 
 
 def write_player(game, code):
@@ -70,8 +70,12 @@ def visit(game, code):
     close_talk(game, f"{code}-5-water-spirit", BOTTOM_BAND, BOTTOM_BUTTON, 10)
     wait_for("play", lambda: "Level play begins" in game.output(), 20)
     time.sleep(1)
-    game.key("w")
-    wait_for("the summary", lambda: banner_in(game.shot(f"{code}-6-summary")), 15)
+    # A key pressed while a tip shows only sends the tip away: W again until it wins.
+    def win():
+        game.key("w")
+        time.sleep(1.5)
+        return banner_in(game.shot(f"{code}-6-summary"))
+    wait_for("the summary", win, 20)
     time.sleep(1)
     game.shot(f"{code}-6-summary")
     game.alt_f4()
