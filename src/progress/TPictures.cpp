@@ -41,10 +41,11 @@ enum Line {
     FOLDER_NOT_OPENED,
 };
 
-// A rotating scene: each picture keeps its own, and neighbouring cards differ.
+// A rotating scene (the campaign's eight, numbered from 1): each picture keeps
+// its own, and neighbouring cards differ.
 int sceneOf(int index)
 {
-    return index % 8;
+    return index % 8 + 1;
 }
 
 String twoDigits(int n)

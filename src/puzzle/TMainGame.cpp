@@ -168,8 +168,9 @@ int TMainGame::SetOwnPicture(std::shared_ptr<TLevel> newLevel, const String &pic
         return 0;
     ownPicture = pictureName;
     ownTitle = title;
-    BackGround = backgrounds[static_cast<std::size_t>(std::clamp(scene, 0, 7))].get();
-    backgroundElement = SceneElement(std::clamp(scene, 0, 7));
+    scene = std::clamp(scene, 1, 8); // the scenes are numbered from 1
+    BackGround = backgrounds[static_cast<std::size_t>(scene)].get();
+    backgroundElement = SceneElement(scene);
     if (BackGround)
         BackGround->Load();
     sceneCache.forget();

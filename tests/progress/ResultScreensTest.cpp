@@ -461,6 +461,7 @@ TEST_F(StagesTest, MyPicturesOpensTheCollectionWhoseCardPlaysItsLevel)
     ASSERT_EQ(pictures->entries.size(), 1u);
     EXPECT_EQ(mainGame->ownPicture, report.name);
     EXPECT_EQ(mainGame->ownTitle, u"Little house");
+    EXPECT_NE(mainGame->BackGround, nullptr); // over one of the campaign's scenes
     ASSERT_NE(mainGame->level, nullptr);
     EXPECT_EQ(mainGame->level->rows, 5);
     // Played again from its file (the flow's code 106).
