@@ -493,10 +493,6 @@ void GlRenderer::upload(const GlTexture &texture)
     if (!texture.load && !texture.pixels.empty() && canReadBack()) {
         // A software GL keeps its textures in our memory: one copy is enough.
         std::vector<std::uint8_t>().swap(texture.pixels);
-        if (heldByGl.size() >= 2 * heldByGlPruned + 16) {
-            std::erase_if(heldByGl, [](const auto &held) { return held.expired(); });
-            heldByGlPruned = heldByGl.size();
-        }
         heldByGl.push_back(texture.weak_from_this());
     }
 }
@@ -518,7 +514,6 @@ void GlRenderer::readBackTextures()
         gl->GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->pixels.data());
     }
     heldByGl.clear();
-    heldByGlPruned = 0;
 }
 
 void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
@@ -809,6 +804,7 @@ void GlRenderer::forgetIdleTextures()
     constexpr unsigned IDLE_FRAMES = 180;
     if (!life)
         return;
+    std::erase_if(heldByGl, [](const auto &held) { return held.expired(); });
     std::erase_if(remakeable, [this](const std::weak_ptr<const GlTexture> &held) {
         const std::shared_ptr<const GlTexture> texture = held.lock();
         if (!texture || texture->generation != generation || !texture->id)

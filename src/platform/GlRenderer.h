@@ -164,11 +164,11 @@ private:
 
     // Textures whose pixels only the GL holds, read back in release().
     std::vector<std::weak_ptr<const GlTexture>> heldByGl;
-    std::size_t heldByGlPruned = 0;
     bool canReadBack() const;
     void readBackTextures();
     // Pictures that can be made again (read from their file, or repainted as
     // canvases) and are held in the GL, to give back when unseen for a while.
+    // Both lists lose their dead entries now and then in forgetIdleTextures.
     std::vector<std::weak_ptr<const GlTexture>> remakeable;
     unsigned frame = 0;
     void forgetIdleTextures();

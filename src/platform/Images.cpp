@@ -96,6 +96,23 @@ void jpegQuiet(j_common_ptr)
 {
 }
 
+// Decodes the rows of a JPEG whose header is read and output chosen. It may
+// jump to the caller's error handler, so it holds only plain C objects too.
+void readJpegPixels(jpeg_decompress_struct &info, TPixmap &out)
+{
+    jpeg_start_decompress(&info);
+    out.hasAlpha = false;
+    out.width = static_cast<int>(info.output_width);
+    out.height = static_cast<int>(info.output_height);
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    const std::size_t stride = static_cast<std::size_t>(out.width) * 4;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out.pixels.data() + info.output_scanline * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+}
+
 // Only plain C objects live in this frame, so the error jump skips no destructor.
 bool decodeJpeg(const std::vector<std::uint8_t> &bytes, TPixmap &out)
 {
@@ -116,17 +133,7 @@ bool decodeJpeg(const std::vector<std::uint8_t> &bytes, TPixmap &out)
         return false;
     }
     info.out_color_space = JCS_EXT_RGBA; // grey and colour sources alike; CMYK fails
-    jpeg_start_decompress(&info);
-    out.hasAlpha = false;
-    out.width = static_cast<int>(info.output_width);
-    out.height = static_cast<int>(info.output_height);
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-    const std::size_t stride = static_cast<std::size_t>(out.width) * 4;
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.pixels.data() + info.output_scanline * stride;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
+    readJpegPixels(info, out);
     jpeg_destroy_decompress(&info);
     return true;
 }
@@ -264,17 +271,7 @@ bool decodeForeignJpeg(const std::vector<std::uint8_t> &bytes, int reduceTo, TPi
     info.scale_num = 1;
     info.scale_denom = denominator;
     info.out_color_space = JCS_EXT_RGBA;
-    jpeg_start_decompress(&info);
-    out.hasAlpha = false;
-    out.width = static_cast<int>(info.output_width);
-    out.height = static_cast<int>(info.output_height);
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-    const std::size_t stride = static_cast<std::size_t>(out.width) * 4;
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.pixels.data() + info.output_scanline * stride;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
+    readJpegPixels(info, out);
     // libjpeg fills a cut-short file with grey and only warns.
     const long warnings = error.manager.num_warnings;
     jpeg_destroy_decompress(&info);

@@ -12,20 +12,6 @@ constexpr int KEY_X = KEY_A + ('X' - 'A');
 constexpr int KEY_H = KEY_A + ('H' - 'A');
 constexpr int KEY_N = KEY_A + ('N' - 'A');
 
-// Every line has a clue; the inner cells are empty.
-const std::vector<std::string> open8 = {
-    "AAAAAAAA", "A......A", "A......A", "A......A",
-    "A......A", "A......A", "A......A", "AAAAAAAA",
-};
-
-std::vector<std::pair<int, int>> cellsOf(const std::vector<TTile *> &tiles)
-{
-    std::vector<std::pair<int, int>> cells;
-    for (const TTile *t : tiles)
-        cells.emplace_back(t->r, t->c);
-    return cells;
-}
-
 class KeyboardPlayTest : public PlayFixture {
 protected:
     void down(int code)

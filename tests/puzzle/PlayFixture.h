@@ -12,7 +12,24 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+// An 8 x 8 level whose every line has a clue (so none is crossed out at the
+// start), its inner cells empty.
+inline const std::vector<std::string> open8 = {
+    "AAAAAAAA", "A......A", "A......A", "A......A",
+    "A......A", "A......A", "A......A", "AAAAAAAA",
+};
+
+// Row and column of each tile, in order.
+inline std::vector<std::pair<int, int>> cellsOf(const std::vector<TTile *> &tiles)
+{
+    std::vector<std::pair<int, int>> cells;
+    for (const TTile *t : tiles)
+        cells.emplace_back(t->r, t->c);
+    return cells;
+}
 
 // The play screen over the game's real content in a headless window, a fresh
 // profile, and frames driven one at a time with the input each frame sees.

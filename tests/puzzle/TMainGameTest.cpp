@@ -14,25 +14,6 @@
 
 using puzzletest::printedBy;
 
-namespace {
-
-// Every line has a clue, so no line is crossed out at the start; the inner
-// cells are empty.
-const std::vector<std::string> open8 = {
-    "AAAAAAAA", "A......A", "A......A", "A......A",
-    "A......A", "A......A", "A......A", "AAAAAAAA",
-};
-
-std::vector<std::pair<int, int>> cellsOf(const std::vector<TTile *> &tiles)
-{
-    std::vector<std::pair<int, int>> cells;
-    for (const TTile *t : tiles)
-        cells.emplace_back(t->r, t->c);
-    return cells;
-}
-
-} // namespace
-
 using MainGameTest = PlayFixture;
 
 TEST_F(MainGameTest, DragFollowsAStraightLineFromItsStart)

@@ -92,7 +92,7 @@ def solve(game, data, level_path, figures):
         runs = [(r, c0, c1) for r in range(rows) for c0, c1 in pw.runs_of(grid[r], value)]
         # A loaded machine may let a press and a move fall into one frame: runs
         # that do not show their colour afterwards are dragged again.
-        for _ in range(3):
+        for _ in range(4):
             ox, oy = pw.PANEL[0] + pw.ORBS[index][0] + pw.ORB_MIDDLE, pw.PANEL[1] + pw.ORBS[index][1] + pw.ORB_MIDDLE
             game.click(ox, oy)
             time.sleep(0.3)
