@@ -16,9 +16,11 @@
 #include "puzzle/TMainGame.h"
 #include "screen/Canvases.h"
 #include "screen/Globals.h"
+#include "screen/KeyNav.h"
 #include "screen/TMouse.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 
 TOptions::TOptions()
@@ -204,6 +206,7 @@ int TOptions::update()
     CommonUpdate();
     _updateFade();
     _updateAlpha();
+    _updateKeySliders();
     _updateGui();
     updateSlide();
     _updateSoundsSettings();
@@ -250,6 +253,45 @@ int TOptions::_updateSoundsSettings()
     return 0;
 }
 
+void TOptions::_updateKeySliders()
+{
+    if (!gui)
+        return;
+    if (!UsingKeys() || showPer != 1) {
+        keySlider = 0;
+        gui->keyNav = 1;
+        return;
+    }
+    if (!keySlider) {
+        // Up from the top row of buttons reaches the sliders above them.
+        if (gui->focusShown && !gui->nearestFocusable(0, -1) && KeyHits(KEY_UP)) {
+            keySlider = 2;
+            gui->keyNav = 0;
+        }
+        return;
+    }
+    const int step = KeyRepeats(KEY_RIGHT) - KeyRepeats(KEY_LEFT);
+    if (step) {
+        float &volume = keySlider == 1 ? musicVol : soundVol;
+        // The steps the slider shows: whole numbers up to its end.
+        volume = std::clamp(std::round(volume) + (step > 0 ? 1.0f : -1.0f), 0.0f, 9.0f);
+        SetVolumes();
+    }
+    const int dy = KeyRepeats(KEY_DOWN) - KeyRepeats(KEY_UP);
+    if (dy < 0) {
+        keySlider = 1;
+    } else if (dy > 0 && keySlider == 1) {
+        keySlider = 2;
+    } else if (dy > 0 || KeyHits(KEY_TAB)) {
+        // Down again (or Tab): back to the buttons, from the top one.
+        KeyHits(KEY_TAB);
+        keySlider = 0;
+        gui->keyNav = 1;
+        gui->focus.reset();
+        gui->stepFocus(1);
+    }
+}
+
 int TOptions::draw()
 {
     _drawBack();
@@ -289,14 +331,15 @@ int TOptions::_drawPanel()
     const float dy = CountY();
     DrawImage(panel, 512, 768 + dy);
     SetFont(font1);
-    auto centred = [&](const String &text, float y) {
-        _drawMyText(text, static_cast<float>(512 - TextWidth(text) / 2), y + dy, 255, 255, 255);
+    auto centred = [&](const String &text, float y, bool lit) {
+        _drawMyText(text, static_cast<float>(512 - TextWidth(text) / 2), y + dy, 255,
+                    lit ? 214 : 255, lit ? 120 : 255);
     };
     auto rightAligned = [&](const String &text, float y) {
         _drawMyText(text, static_cast<float>(520 - TextWidth(text)), y + dy, 255, 255, 255);
     };
-    centred(txtMusic, 100);
-    centred(txtSound, 185);
+    centred(txtMusic, 100, keySlider == 1);
+    centred(txtSound, 185, keySlider == 2);
     if (fullscreen)
         rightAligned(txtWidescreen, 270);
     rightAligned(txtCustom, 330);
@@ -323,8 +366,17 @@ int TOptions::_drawSettings()
     const float dy = CountY();
     DrawImage(pasek, 241, 150 + dy);
     DrawImage(pasek, 241, 230 + dy);
-    DrawImage(bar, SLIDER_LEFT + CountMusicVol() * SLIDER_LENGTH, 162 + dy);
-    DrawImage(bar, SLIDER_LEFT + CountSoundVol() * SLIDER_LENGTH, 242 + dy);
+    const float musicX = SLIDER_LEFT + CountMusicVol() * SLIDER_LENGTH;
+    const float soundX = SLIDER_LEFT + CountSoundVol() * SLIDER_LENGTH;
+    DrawImage(bar, musicX, 162 + dy);
+    DrawImage(bar, soundX, 242 + dy);
+    if (keySlider) {
+        // The keys' focus: the knob lit as a hovered button is.
+        SetBlend(BLEND_LIGHT);
+        SetAlpha(alpha * 0.6f);
+        DrawImage(bar, keySlider == 1 ? musicX : soundX, (keySlider == 1 ? 162 : 242) + dy);
+        SetBlend(BLEND_ALPHA);
+    }
     return 0;
 }
 

@@ -26,6 +26,9 @@ public:
     int _drawPanel();
     int _drawSettings();
     int _updateSoundsSettings();
+    // The volume sliders on the keys: Up from the top row of buttons reaches
+    // them, Left and Right move the one focused, Down goes back.
+    void _updateKeySliders();
     int GoKingdom();
     int goCredits();
     int goMenu();
@@ -86,6 +89,7 @@ public:
     TImageFontPtr pendingFont;
     int holded = 0;     // slider being dragged: 0 none, 1 music, 2 sound
     float odl = 0;      // pointer's distance from the right end of the dragged slider
+    int keySlider = 0;  // slider holding the keys' focus: 0 none, 1 music, 2 sound
 
 protected:
     void answer() override;

@@ -232,6 +232,14 @@ void TGui::moveFocus(int dx, int dy)
         showFocus();
         return;
     }
+    if (TGuiObjectPtr next = nearestFocusable(dx, dy))
+        focus = next;
+}
+
+TGuiObjectPtr TGui::nearestFocusable(int dx, int dy) const
+{
+    if (!focusUsable())
+        return nullptr;
     // The nearest button that way, with sideways distance counting double so
     // that a row or column is followed before a jump across.
     TGuiObjectPtr best;
@@ -251,8 +259,7 @@ void TGui::moveFocus(int dx, int dy)
             best = object;
         }
     }
-    if (best)
-        focus = best;
+    return best;
 }
 
 int TGui::draw()

@@ -86,6 +86,8 @@ public:
     // Moves the focus as an arrow would: dx, dy of -1, 0 or 1. The first press
     // only shows the focus where it was (or on the first button).
     void moveFocus(int dx, int dy);
+    // The button an arrow would move the shown focus to; null at the edge.
+    TGuiObjectPtr nearestFocusable(int dx, int dy) const;
     // The next or previous button in the layout's order (Tab, Shift+Tab).
     void stepFocus(int step);
     // Gives the focus to a widget (by id; nothing when there is none), shown

@@ -480,8 +480,24 @@ void TGuiObject::draw()
     SetRotation(0);
     SetBlend(BLEND_ALPHA);
     _drawImage();
+    if (focused)
+        _drawFocusLight();
     SetColor(255, 255, 255);
     _drawText();
+}
+
+void TGuiObject::_drawFocusLight()
+{
+    // The over look is made for a pointer that shows where it is; on the keys
+    // nothing else does, so the focused button is lit besides.
+    const TPropertiesPtr &look = actProps && actProps->img ? actProps : standardProps;
+    if (!look || !look->img)
+        return;
+    SetBlend(BLEND_LIGHT);
+    SetColor(255, 226, 160);
+    SetAlpha(alpha * 0.45f);
+    DrawImg(look->img, dim.cx + xOf(look->addDim) + VX, dim.cy + yOf(look->addDim) + VY);
+    SetBlend(BLEND_ALPHA);
 }
 
 // ---- Behaviour ----------------------------------------------------------------------------

@@ -92,6 +92,7 @@ private:
     void _drawOnlyProps(const TProperties &a);
     void _drawNormalImages(const TProperties &a, const TProperties &d);
     void _drawImageStep(const TProperties &a, const TProperties &d);
+    void _drawFocusLight();
     void _drawImage();
 
     void _drawMyText(const String &text, float x, float y) const;

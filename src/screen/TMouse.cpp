@@ -1,6 +1,7 @@
 #include "screen/TMouse.h"
 
 #include "screen/Globals.h"
+#include "screen/KeyNav.h"
 
 void TMouse::clear()
 {
@@ -57,7 +58,11 @@ void TMouse::draw()
     SetRotation(0);
     SetBlend(BLEND_ALPHA);
     SetAlpha(1);
-    if (isCustom == 1 && cur) {
+    if (UsingKeys()) {
+        // On the keys the pointer would only stand in the way; it comes back
+        // as soon as the mouse moves.
+        HidePointer();
+    } else if (isCustom == 1 && cur) {
         // Drawn from a fresh reading of the pointer, so the cursor keeps up even
         // when the screen's update ran early in the frame.
         DrawImage(cur, LetterboxMouseX() - static_cast<float>(screenShiftX), LetterboxMouseY(), 0);

@@ -212,6 +212,44 @@ TEST_F(FrontDoorTest, TogglesAndSlidersChangeTheSettings)
     EXPECT_EQ(options->fullscreen, 1);
 }
 
+// The sliders on the keys: Up from the top row of buttons reaches the sound
+// slider (Up below it is the buttons' own), Left and Right step a volume, Down
+// twice goes back to the top button.
+TEST_F(FrontDoorTest, TheKeysReachAndMoveTheVolumeSliders)
+{
+    options->musicVol = 5;
+    options->soundVol = 5;
+    const auto shown = [] { return options->showPer == 1.0f && options->gui->focusShown; };
+    const auto atTop = [shown] { return shown() && !options->gui->nearestFocusable(0, -1); };
+    const auto slider = [](int which) { return [which] { return options->keySlider == which; }; };
+    // Each key once the one before has done its part.
+    const std::vector<std::pair<std::function<bool()>, int>> script = {
+        {[] { return options->showPer == 1.0f; }, KEY_DOWN},
+        {atTop, KEY_DOWN},
+        {[shown] { return shown() && options->gui->nearestFocusable(0, -1); }, KEY_UP},
+        {atTop, KEY_UP},
+        {slider(2), KEY_RIGHT},
+        {[] { return options->soundVol == 6.0f; }, KEY_RIGHT},
+        {[] { return options->soundVol == 7.0f; }, KEY_UP},
+        {slider(1), KEY_LEFT},
+        {[] { return options->musicVol == 4.0f; }, KEY_DOWN},
+        {slider(2), KEY_DOWN},
+        {[atTop] { return options->keySlider == 0 && atTop(); }, KEY_ESCAPE},
+    };
+    std::function<void(std::size_t)> step = [&](std::size_t k) {
+        if (k < script.size())
+            when(script[k].first, [&, k](platform::Input &in) {
+                in.keyDown(script[k].second);
+                in.keyUp(script[k].second);
+                step(k + 1);
+            });
+    };
+    step(0);
+    EXPECT_EQ(options->mainloop(mainMenu.get()), 0);
+    EXPECT_EQ(options->musicVol, 4.0f);
+    EXPECT_EQ(options->soundVol, 7.0f);
+}
+
 TEST_F(FrontDoorTest, LoadingBarAdvancesOneStepPerItem)
 {
     loadingScreen->Setup();

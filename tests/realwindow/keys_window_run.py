@@ -12,7 +12,8 @@ the story to the first level with Enter, plays that level to a win with the
 arrows and Space, and saves
 screenshots: the cursor, the summary. Then, with the developer flag file, it
 jumps ahead with N to the first three-colour level, turns the colour symbols on
-from the options panel by the keys (Shift+Tab, Enter) and reveals a cell of each
+from the options panel by the keys (Shift+Tab, Up, Enter), raises the music
+with the keys on its slider and reveals a cell of each
 colour: screenshots of the panel and of the symbols. The program's standard
 output tells the driver where the game is ("where = ", "Level grid", "Level play begins").
 """
@@ -179,12 +180,21 @@ try:
         time.sleep(1)
     keys("Escape")  # the menu: the options panel
     time.sleep(2)
-    keys("shift+Tab")  # the focus onto the last button: colour symbols
+    keys("shift+Tab")  # the focus onto the last button: the language
+    time.sleep(0.5)
+    keys("Up")  # the colour symbols, the row above
     time.sleep(0.5)
     shot("04-options-focus.png")
     keys("Return")
     time.sleep(0.8)
     shot("05-options-symbols-on.png")
+    for _ in range(6):  # up the rows to the sliders above them: the music slider
+        keys("Up")
+        time.sleep(0.3)
+    for _ in range(3):
+        keys("Right")
+        time.sleep(0.3)
+    shot("05b-options-music-slider.png")
     keys("Escape")
     time.sleep(2)
     rows = picture(1, 7)
