@@ -184,6 +184,15 @@ void TGui::updateFocus()
         if (!keyNav || !UsingKeys())
             return;
     }
+    // A toggle pressed gives way to its twin in the same place (On for Off):
+    // the focus stays where it was.
+    if (focus && !focus->visible)
+        for (const TGuiObjectPtr &object : objects)
+            if (object != focus && object->visible && std::fabs(object->dim.cx - focus->dim.cx) < 1 &&
+                std::fabs(object->dim.cy - focus->dim.cy) < 1) {
+                focus = object;
+                break;
+            }
     if (arrowsLeftRight) {
         const int dx = KeyRepeats(KEY_RIGHT) - KeyRepeats(KEY_LEFT);
         if (dx)

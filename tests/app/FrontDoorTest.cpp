@@ -250,6 +250,29 @@ TEST_F(FrontDoorTest, TheKeysReachAndMoveTheVolumeSliders)
     EXPECT_EQ(options->soundVol, 7.0f);
 }
 
+// A toggle pressed by Enter gives way to its twin (On for Off), and the focus
+// goes with it.
+TEST_F(FrontDoorTest, TheFocusStaysOnAToggleItPressed)
+{
+    mouse->isCustom = 1;
+    keyWhen([] { return options->showPer == 1.0f; }, KEY_DOWN);
+    when([] { return options->gui->focusShown != 0; }, [](platform::Input &in) {
+        options->gui->setFocus(u"CUSTOM_ON");
+        in.keyDown(KEY_ENTER);
+        in.keyUp(KEY_ENTER);
+    });
+    String focused;
+    when([this] { return !widget(*options, u"CUSTOM_ON")->visible && options->gui->focus->visible; },
+         [&](platform::Input &in) {
+        focused = options->gui->focus->id;
+        in.keyDown(KEY_ESCAPE);
+        in.keyUp(KEY_ESCAPE);
+    });
+    EXPECT_EQ(options->mainloop(mainMenu.get()), 0);
+    EXPECT_EQ(ToUtf8(focused), "CUSTOM_OFF");
+    mouse->Custom();
+}
+
 TEST_F(FrontDoorTest, LoadingBarAdvancesOneStepPerItem)
 {
     loadingScreen->Setup();
