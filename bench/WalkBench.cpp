@@ -12,7 +12,8 @@
 // the screens whose names start with one of them ("play", "kingdom").
 // BENCH_SHOTS=dir keeps the last frame of each screen there as a PNG;
 // BENCH_DETAIL=full or light walks with that detail set (a software renderer
-// starts light); BENCH_FILLS=1 lists the pictures that shade the most pixels.
+// starts light); BENCH_FILLS=1 lists the pictures that shade the most pixels;
+// BENCH_HALF_PLAYED=1 plays over levels with every other picture cell uncovered.
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
 #include "app/TOptions.h"
@@ -28,6 +29,7 @@
 #include "progress/TStages.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TMainGame.h"
+#include "puzzle/TTile.h"
 #include "screen/Canvases.h"
 #include "screen/Globals.h"
 #include "story/TCredits.h"
@@ -273,6 +275,15 @@ bool loadLevel(int scene)
         return false;
     }
     mainGame->prepare();
+    // BENCH_HALF_PLAYED=1: every other cell of the picture uncovered, as in a
+    // level half played (a fresh level shows empty cells only).
+    if (std::getenv("BENCH_HALF_PLAYED"))
+        for (TTile &tile : level->tile)
+            if (tile.isTile != 0 && (tile.r + tile.c) % 2 == 0) {
+                tile.state = TILE_SHOWED_GOOD;
+                tile.statePer = 1;
+                tile.CheckGoodOrBad();
+            }
     return true;
 }
 

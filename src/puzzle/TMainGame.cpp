@@ -1,7 +1,6 @@
 #include "puzzle/TMainGame.h"
 
 #include "gui/TMyFont.h"
-#include "screen/KeyNav.h"
 
 #include "screen/Globals.h"
 #include "screen/KeyNav.h"
@@ -29,6 +28,7 @@
 #include "story/StoryTalk.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -1192,24 +1192,35 @@ void TMainGame::_drawTiles()
     // The selected layer, then the uncovered cells of the other colours over it,
     // each pass by pass so that neighbouring cells share their pictures' batches.
     using Pass = TTile::Pass;
-    constexpr Pass passes[] = {Pass::Grid, Pass::Body, Pass::Cover, Pass::Cross, Pass::Error};
-    for (const Pass pass : passes)
-        for (const auto &[r, c] : cells)
-            level->getTile(CurrentColor, r, c)->DrawPass(pass, overTile);
-    for (const Pass pass : passes)
-        for (const auto &[r, c] : cells)
-            for (int layer = 0; layer < level->layers(); ++layer) {
-                const TTile *other = level->getTile(layer, r, c);
-                if (layer != CurrentColor && other->isTile != 0 && other->isRevealed())
-                    other->DrawPass(pass, overTile);
-            }
-    if (colorSymbols)
-        for (const auto &[r, c] : cells)
-            for (int layer = 0; layer < level->layers(); ++layer) {
-                const TTile *tile = level->getTile(layer, r, c);
-                if (tile->isTile != 0 && tile->isRevealed())
-                    tile->DrawSymbol(layer);
-            }
+    const auto paintCells = [&] {
+        constexpr Pass passes[] = {Pass::Grid, Pass::Body, Pass::Cover, Pass::Cross, Pass::Error};
+        for (const Pass pass : passes)
+            for (const auto &[r, c] : cells)
+                level->getTile(CurrentColor, r, c)->DrawPass(pass, overTile);
+        for (const Pass pass : passes)
+            for (const auto &[r, c] : cells)
+                for (int layer = 0; layer < level->layers(); ++layer) {
+                    const TTile *other = level->getTile(layer, r, c);
+                    if (layer != CurrentColor && other->isTile != 0 && other->isRevealed())
+                        other->DrawPass(pass, overTile);
+                }
+        if (colorSymbols)
+            for (const auto &[r, c] : cells)
+                for (int layer = 0; layer < level->layers(); ++layer) {
+                    const TTile *tile = level->getTile(layer, r, c);
+                    if (tile->isTile != 0 && tile->isRevealed())
+                        tile->DrawSymbol(layer);
+                }
+    };
+    // Most frames no cell changes: the cells come from a picture of them then.
+    // Half a cell of margin holds the crosses and marks that reach past a cell.
+    if (!level->tile.empty()) {
+        const float cellW = level->GetTileWidth(), cellH = level->GetTileHeight();
+        const TTile &first = level->tile.front();
+        gridCache.draw(paintCells, gridKey(), first.x - cellW / 2, first.y - cellH / 2,
+                       (static_cast<float>(level->cols) + 1) * cellW,
+                       (static_cast<float>(level->rows) + 1) * cellH);
+    }
     for (const auto &[r, c] : cells)
         level->getTile(CurrentColor, r, c)->DrawPass(Pass::Over, overTile);
     _drawTilesStepLines();
@@ -1227,6 +1238,31 @@ void TMainGame::_drawTiles()
         SetColor(255, 255, 255);
         DrawText(text, 10, 32);
     }
+}
+
+std::uint64_t TMainGame::gridKey() const
+{
+    // FNV-1a over everything the cells' picture depends on.
+    std::uint64_t key = 14695981039346656037ull;
+    const auto mix = [&key](std::uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            key ^= (value >> (8 * byte)) & 0xff;
+            key *= 1099511628211ull;
+        }
+    };
+    const auto bits = [](float value) {
+        return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value));
+    };
+    mix(reinterpret_cast<std::uintptr_t>(level.get()));
+    mix(static_cast<std::uint64_t>(CurrentColor));
+    mix(static_cast<std::uint64_t>(colorSymbols));
+    mix(bits(level->tileAlpha));
+    for (const TTile &tile : level->tile) {
+        mix(static_cast<std::uint64_t>(tile.state) | (tile._Fantom ? 1ull << 32 : 0));
+        mix(bits(tile.statePer) | bits(tile.eAlpha) << 32);
+        mix(bits(tile.x) | bits(tile.y) << 32);
+    }
+    return key;
 }
 
 void TMainGame::_drawTilesStepLines()

@@ -147,6 +147,9 @@ public:
     TBackground *BackGround = nullptr;
     // The scene behind the grid, repainted at a lower rate in the light detail set.
     SceneCache sceneCache;
+    // The grid's cells, drawn from a picture while none of them changes.
+    StillCache gridCache;
+    std::uint64_t gridKey() const;
     std::unique_ptr<THint> hint;
     float numbersBackA = 0, dNumbersBackA = 0;
     int holded = 0; // 0 none, 1 left button, 2 right button

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 
+#include <cstdint>
 #include <functional>
 
 // Two ways to shade fewer pixels a frame while keeping the look, for
@@ -73,6 +74,31 @@ private:
     float sinceLastPaint = 0; // frame lengths (delta) summed since the last paint
     int framesSincePaint = 0;
     bool due = true;
+};
+
+// What stays still between changes (the play grid's cells): painted into a
+// canvas once it has looked the same for two frames in a row, then drawn from
+// it, over its rectangle only, until it changes. While it keeps changing (a
+// cell growing in) it is painted straight onto the screen, so a change costs
+// no more than before. The caller sums up everything paint depends on in key.
+class StillCache {
+public:
+    // x, y, w, h: the virtual rectangle (before the origin) paint stays within.
+    void draw(const std::function<void()> &paint, std::uint64_t key, float x, float y, float w,
+              float h);
+    void release()
+    {
+        canvas.reset();
+        painted = false;
+    }
+    // How often the picture was painted into the canvas (for tests and benchmarks).
+    int paints = 0;
+
+private:
+    TImagePtr canvas;
+    std::uint64_t lastKey = 0, paintedKey = 0;
+    bool painted = false;
+    bool steady = false; // the key was the same in the frame before
 };
 
 // A canvas the size of the screen's real pixels, made again when the display

@@ -5,6 +5,7 @@
 #include "platform/Footprint.h"
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
+#include "puzzle/TTile.h"
 #include "screen/Canvases.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
@@ -353,6 +354,60 @@ TEST_F(CanvasWindowTest, PicturesAndCachedScenesLeftUnseenComeBackAsTheyWere)
 // Each stage scene, its clock held, painted straight onto the screen and
 // through its cache with the light detail set's soft layers: the player sees
 // the same scene.
+// The grid's cells drawn from their picture look as drawn cell by cell (tiles
+// of 64 pixels, mipmapped, drawn at 20, under the wide layout's origin); a
+// change is drawn straight and pictured once it holds for a frame.
+TEST_F(CanvasWindowTest, StillCellsLookTheSameThroughTheirCache)
+{
+    LoadTileGraphics(dataPath);
+    ASSERT_TRUE(tileGraphics.gridImage && tileGraphics.colorImages[1]);
+    constexpr float cell = 20, left = 150, top = 120;
+    constexpr int side = 15;
+    const auto cells = [&] {
+        SetPlainState(1);
+        SetScale(cell / 64, cell / 64);
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c) {
+                const float x = left + static_cast<float>(c) * cell, y = top + static_cast<float>(r) * cell;
+                DrawImage(tileGraphics.gridImage, x, y);
+                if ((r * 7 + c * 3) % 4 == 0) {
+                    SetColor(200, 80, 60);
+                    DrawImage(tileGraphics.colorImages[1], x + cell / 2, y + cell / 2);
+                    SetColor(255, 255, 255);
+                }
+            }
+        SetPlainState(1);
+    };
+    const auto withBackground = [](const std::function<void()> &draw) {
+        return frame([&] {
+            SetOrigin(40, 0);
+            SetPlainState(1);
+            SetColor(60, 140, 60);
+            DrawRect(0, 0, VirtualWidth(), VirtualHeight());
+            draw();
+            SetOrigin(0, 0);
+        });
+    };
+    const TPixmap direct = withBackground(cells);
+    StillCache cache;
+    const auto cached = [&](std::uint64_t key) {
+        return withBackground([&] {
+            cache.draw(cells, key, left - cell / 2, top - cell / 2, (side + 1) * cell, (side + 1) * cell);
+        });
+    };
+    EXPECT_LE(compare(direct, cached(1)).largest, 0); // first seen: straight onto the screen
+    EXPECT_EQ(cache.paints, 0);
+    cached(1);
+    const TPixmap fromPicture = cached(1);
+    EXPECT_EQ(cache.paints, 1);
+    const Difference same = compare(direct, fromPicture);
+    EXPECT_LE(same.largest, 3) << "mean " << same.mean;
+    EXPECT_LE(compare(direct, cached(2)).largest, 0); // changed: straight again
+    EXPECT_EQ(cache.paints, 1);
+    cached(2);
+    EXPECT_EQ(cache.paints, 2);
+}
+
 TEST_F(CanvasWindowTest, EveryStageSceneLooksTheSameThroughItsCache)
 {
     CreateBackgrounds();
