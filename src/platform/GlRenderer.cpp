@@ -849,7 +849,7 @@ bool GlRenderer::canDrawIntoCanvases() const
            gl->FramebufferTexture2D && gl->CheckFramebufferStatus && gl->BlendFuncSeparate;
 }
 
-bool GlRenderer::beginCanvas(GlTexture &texture)
+bool GlRenderer::beginCanvas(GlTexture &texture, bool keep)
 {
     if (!texture.isCanvas || !canDrawIntoCanvases())
         return false;
@@ -862,8 +862,10 @@ bool GlRenderer::beginCanvas(GlTexture &texture)
     gl->BindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer);
     gl->Viewport(0, 0, texture.width, texture.height);
     gl->Disable(GL_SCISSOR_TEST);
-    gl->ClearColor(0, 0, 0, 0);
-    gl->Clear(GL_COLOR_BUFFER_BIT);
+    if (!keep) {
+        gl->ClearColor(0, 0, 0, 0);
+        gl->Clear(GL_COLOR_BUFFER_BIT);
+    }
     appliedBlend = -1; // the blend functions differ in a canvas
     return true;
 }

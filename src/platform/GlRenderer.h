@@ -127,11 +127,11 @@ public:
     void triangles(const Texture *texture, int blend, const Vertex *list, int count);
 
     // Canvases: textures drawn into. While one is begun, everything drawn goes
-    // into it (cleared to transparent first) through the current view, until
+    // into it (cleared to transparent first unless kept) through the current view, until
     // endCanvas. A canvas loses its pixels with the context.
     static std::shared_ptr<GlTexture> createCanvas(int w, int h);
     bool canDrawIntoCanvases() const;
-    bool beginCanvas(GlTexture &canvas);
+    bool beginCanvas(GlTexture &canvas, bool keep);
     void endCanvas();
     bool isCanvasLost(const GlTexture &canvas) const;
 

@@ -213,13 +213,14 @@ void DrawText(const String &text, float x, float y);
 // A picture of w x h real pixels that drawing can go into, filtered when drawn
 // scaled; Null when the back end has none (the caller then draws onto the screen).
 TImagePtr CreateCanvas(int w, int h);
-// Drawing goes into the canvas, cleared to transparent, whose whole area shows
-// the virtual space virtualW x virtualH; the rest of the render state is kept.
+// Drawing goes into the canvas, cleared to transparent (or keeping its pixels),
+// whose whole area shows the virtual space virtualW x virtualH; the rest of the
+// render state is kept.
 // Draw the canvas with BLEND_PREMULTIPLIED: it then shows what drawing the same
 // shapes onto the screen would have. A canvas may be begun inside another
 // (a few deep); EndCanvas goes back to the outer one. False (drawing stays
 // where it was) when the canvas cannot be drawn into.
-bool BeginCanvas(const TImagePtr &canvas, float virtualW, float virtualH);
+bool BeginCanvas(const TImagePtr &canvas, float virtualW, float virtualH, bool keep = false);
 // Back to the screen, with its virtual size and viewport as they were.
 void EndCanvas();
 // True when the canvas's pixels are gone (the display was replaced).

@@ -303,9 +303,9 @@ std::shared_ptr<Texture> SdlGlBackend::createCanvas(int w, int h)
     return GlRenderer::createCanvas(w, h);
 }
 
-bool SdlGlBackend::beginCanvas(Texture &canvas)
+bool SdlGlBackend::beginCanvas(Texture &canvas, bool keep)
 {
-    return window && gl.beginCanvas(static_cast<GlTexture &>(canvas));
+    return window && gl.beginCanvas(static_cast<GlTexture &>(canvas), keep);
 }
 
 void SdlGlBackend::endCanvas()

@@ -95,17 +95,29 @@ void DrawCanvas(const TImagePtr &canvas, int blend, float alpha, float top, floa
 
 void SoftLayer::draw(const std::function<void()> &shapes, float top, float bottom)
 {
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    GetViewport(clipX, clipY, clipW, clipH);
     if (!isLightDetail() || !ScreenCanvas(canvas, divisor) ||
         !BeginCanvas(canvas, VirtualWidth(), VirtualHeight())) {
         shapes();
         return;
+    }
+    // Drawn within a clip (a band of a cached scene): the shapes are needed
+    // there only, with a margin for the filtering that stretches them back.
+    const int fullW = static_cast<int>(std::ceil(VirtualWidth()));
+    const int fullH = static_cast<int>(std::ceil(VirtualHeight()));
+    if (clipX > 0 || clipY > 0 || clipW < fullW || clipH < fullH) {
+        const int margin = 2 * divisor;
+        const int x0 = std::max(clipX - margin, 0), y0 = std::max(clipY - margin, 0);
+        SetViewport(x0, y0, std::min(clipX + clipW + margin, fullW) - x0,
+                    std::min(clipY + clipH + margin, fullH) - y0);
     }
     shapes();
     EndCanvas();
     DrawCanvas(canvas, BLEND_PREMULTIPLIED, 1, top, bottom);
 }
 
-void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque)
+void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque, int bands)
 {
     if (!isLightDetail()) {
         release();
@@ -123,12 +135,25 @@ void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque
     // repaint in each would cost more than painting straight onto the screen.
     // A clock that went back starts over.
     ++framesSincePaint;
-    if (!fresh || due || now < lastPaint || (now - lastPaint >= period && framesSincePaint >= 2)) {
+    // In bands (an opaque picture only): one band a frame, top to bottom, each
+    // repainted at the rate; a repaint never stalls a frame. All of it at once
+    // when the picture is new, lost or forgotten.
+    bands = opaque ? std::max(bands, 1) : 1;
+    const bool whole = !fresh || due || now < lastPaint;
+    const bool cycleDue = now - lastPaint >= period && framesSincePaint >= (bands > 1 ? 1 : 2);
+    if (whole || band > 0 || cycleDue) {
         framesSincePaint = 0;
-        if (!canvas || !BeginCanvas(canvas, VirtualWidth(), VirtualHeight())) {
+        const bool inBands = bands > 1 && !whole;
+        if (!canvas || !BeginCanvas(canvas, VirtualWidth(), VirtualHeight(), inBands)) {
             sinceLastPaint = 0;
             paint();
             return;
+        }
+        if (inBands) {
+            const float height = VirtualHeight();
+            const int top = static_cast<int>(std::floor(height * static_cast<float>(band) / static_cast<float>(bands)));
+            const int bottom = static_cast<int>(std::ceil(height * static_cast<float>(band + 1) / static_cast<float>(bands)));
+            SetViewport(0, top, static_cast<int>(std::ceil(VirtualWidth())), bottom - top);
         }
         const float frameDelta = delta;
         delta = sinceLastPaint;
@@ -137,7 +162,9 @@ void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque
         sinceLastPaint = 0;
         EndCanvas();
         ++paints;
-        lastPaint = now;
+        if (!inBands || band == 0)
+            lastPaint = now;
+        band = inBands ? (band + 1) % bands : 0;
         due = false;
     }
     DrawCanvas(canvas, opaque ? BLEND_SOLID : BLEND_PREMULTIPLIED);

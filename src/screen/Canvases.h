@@ -56,14 +56,18 @@ public:
     // Draws the cached picture, repainting it first when due, lost with the
     // display, or forgotten; hertz 0 paints it once (a still background).
     // opaque: paint covers every pixel, so the picture goes without blending.
-    void draw(const std::function<void()> &paint, int hertz, bool opaque);
+    // bands > 1 (opaque only): repainted a band of rows a frame, each band at
+    // the rate, so that no single frame carries a whole repaint.
+    void draw(const std::function<void()> &paint, int hertz, bool opaque, int bands = 1);
     // The next draw repaints (the scene changed at once: a new level, a fade).
     void forget() { due = true; }
-    static constexpr int SCENE_HERTZ = 30;
+    static constexpr int SCENE_HERTZ = 20;
+    static constexpr int SCENE_BANDS = 2;
     void release()
     {
         canvas.reset();
         due = true;
+        band = 0;
     }
     // How often the picture was painted (for tests and benchmarks).
     int paints = 0;
@@ -73,6 +77,7 @@ private:
     int lastPaint = 0;
     float sinceLastPaint = 0; // frame lengths (delta) summed since the last paint
     int framesSincePaint = 0;
+    int band = 0; // the band the next frame repaints, 0 at the start of a round
     bool due = true;
 };
 

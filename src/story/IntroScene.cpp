@@ -222,7 +222,8 @@ int WoodsBackground::DrawFirstPlan()
 
 // The clearing's fog drifts and its branches sway slowly: twenty repaints a
 // second show them as smoothly as sixty.
-constexpr int WOODS_HERTZ = 20;
+constexpr int WOODS_HERTZ = 10;
+constexpr int WOODS_BANDS = 2;
 
 int WoodsBackground::Draw()
 {
@@ -241,7 +242,7 @@ int WoodsBackground::Draw()
             DrawFog(2);
             DrawFirstPlan();
         },
-        WOODS_HERTZ, true);
+        WOODS_HERTZ, true, WOODS_BANDS);
     return 0;
 }
 

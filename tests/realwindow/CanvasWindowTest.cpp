@@ -13,12 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 // The ways of shading fewer pixels against drawing everything straight onto
 // the screen, read back from the real window: a picture drawn over its visible
@@ -321,6 +323,38 @@ TEST_F(CanvasWindowTest, ACachedPictureIsPaintedAgainWhenTheDisplayIsReplaced)
     const std::uint8_t *centre = &again.pixels[(static_cast<std::size_t>(384) * again.width + 512) * 4];
     EXPECT_EQ(centre[0], 200);
     EXPECT_EQ(centre[1], 40);
+}
+
+// A picture repainted in bands: the first paint is whole, then one band of rows
+// a frame, the rest of the picture kept as it was.
+TEST_F(CanvasWindowTest, ABandedCacheRepaintsOneBandAFrame)
+{
+    int red = 0;
+    const auto paint = [&red] {
+        SetPlainState(1);
+        SetColor(red, 40, 90);
+        DrawRect(0, 0, VirtualWidth(), VirtualHeight());
+        SetPlainState(1);
+    };
+    SceneCache cache;
+    const auto redAt = [](const TPixmap &shot, int y) {
+        return shot.pixels[(static_cast<std::size_t>(y) * shot.width + 300) * 4];
+    };
+    const auto next = [&](int value) {
+        red = value;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the rate is 1000 a second
+        return frame([&] { cache.draw(paint, 1000, true, 2); });
+    };
+    const TPixmap whole = next(100);
+    EXPECT_EQ(redAt(whole, 100), 100);
+    EXPECT_EQ(redAt(whole, DisplayHeight() - 100), 100);
+    const TPixmap top = next(200);
+    EXPECT_EQ(redAt(top, 100), 200);
+    EXPECT_EQ(redAt(top, DisplayHeight() - 100), 100);
+    const TPixmap bottom = next(250);
+    EXPECT_EQ(redAt(bottom, 100), 200);
+    EXPECT_EQ(redAt(bottom, DisplayHeight() - 100), 250);
+    EXPECT_EQ(cache.paints, 3);
 }
 
 // A software GL holds every texture in the game's memory, so a picture read
