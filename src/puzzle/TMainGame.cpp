@@ -1166,7 +1166,8 @@ void TMainGame::_drawBack()
 {
     SetPlainState(1);
     if (BackGround)
-        sceneCache.draw([this] { BackGround->draw(); }, SceneCache::SCENE_HERTZ, true, SceneCache::SCENE_BANDS);
+        sceneCache.draw([this] { BackGround->draw(); }, SceneCache::SCENE_HERTZ, true,
+                        SceneCache::SCENE_BANDS);
 }
 
 void TMainGame::_drawPanel(float /*f*/)

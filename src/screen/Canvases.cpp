@@ -150,9 +150,9 @@ void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque
             return;
         }
         if (inBands) {
-            const float height = VirtualHeight();
-            const int top = static_cast<int>(std::floor(height * static_cast<float>(band) / static_cast<float>(bands)));
-            const int bottom = static_cast<int>(std::ceil(height * static_cast<float>(band + 1) / static_cast<float>(bands)));
+            const float rows = VirtualHeight() / static_cast<float>(bands);
+            const int top = static_cast<int>(std::floor(rows * static_cast<float>(band)));
+            const int bottom = static_cast<int>(std::ceil(rows * static_cast<float>(band + 1)));
             SetViewport(0, top, static_cast<int>(std::ceil(VirtualWidth())), bottom - top);
         }
         const float frameDelta = delta;
