@@ -116,7 +116,9 @@ int TKingdomFireWork::Generate()
 {
     if (p < 0.1f || GameMilliSecs() <= nextPart || !kingdom || !kingdom->fireworkParticles)
         return 0;
-    nextPart = GameMilliSecs() + 100;
+    // The light set leaves a trail drop less often: the trails are added light
+    // over much of the sky, and a software renderer pays for every pixel of it.
+    nextPart = GameMilliSecs() + (isLightDetail() ? 150 : 100);
     const int x1 = TruncInt(x), y1 = TruncInt(y);
     const int x2 = TruncInt(x + static_cast<float>(RandomInt(-5, 5)));
     const int y2 = TruncInt(y + static_cast<float>(RandomInt(256, 512) + RandomInt(-5, 5)));
@@ -300,7 +302,8 @@ int TKingdom::FireWork()
     const float cy = static_cast<float>(RandomInt(-128, 64) + 128);
     const int kind = RandomInt(0, 4);
     static constexpr int colours[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 255, 255}, {255, 0, 255}, {255, 255, 0}};
-    for (int k = 0; k < 64; ++k) {
+    const int count = isLightDetail() ? 44 : 64;
+    for (int k = 0; k < count; ++k) {
         const float a = static_cast<float>(RandomInt(0, 360));
         const float s = RandomFloat(1, 3);
         TKingdomFireWork &spark = sparks.emplace_back();
