@@ -46,11 +46,11 @@ private:
 };
 
 // A picture of what `paint` draws, kept in a canvas of the screen's size and
-// drawn from it, repainted only `hertz` times a second of game time, and in
-// no more than every other frame: a
-// scene's drifting fog and swimming fish read the same at 30 frames a second
-// while what moves in front of them (the grid, the HUD, the pointer) keeps
-// the full rate. Whatever paint draws last wins, as on the screen.
+// drawn from it, repainted only `hertz` times a second of game time (whole, in
+// no more than every other frame, or a band of rows a frame): a scene's
+// drifting fog and swimming fish read the same at 20 frames a second while
+// what moves in front of them (the grid, the HUD, the pointer) keeps the full
+// rate. Whatever paint draws last wins, as on the screen.
 class SceneCache {
 public:
     // Draws the cached picture, repainting it first when due, lost with the

@@ -220,8 +220,9 @@ int WoodsBackground::DrawFirstPlan()
     return 0;
 }
 
-// The clearing's fog drifts and its branches sway slowly: twenty repaints a
-// second show them as smoothly as sixty.
+// The clearing's fog drifts about a pixel in a tenth of a second and its
+// branches sway slowly: ten repaints a second, in two bands, show them as
+// smoothly as sixty.
 constexpr int WOODS_HERTZ = 10;
 constexpr int WOODS_BANDS = 2;
 
