@@ -284,7 +284,6 @@ void TOptions::_updateKeySliders()
         keySlider = 2;
     } else if (dy > 0 || KeyHits(KEY_TAB)) {
         // Down again (or Tab): back to the buttons, from the top one.
-        KeyHits(KEY_TAB);
         keySlider = 0;
         gui->keyNav = 1;
         gui->focus.reset();

@@ -3,6 +3,7 @@
 #include "platform/LayerState.h"
 #include "platform/Platform.h"
 
+#include <array>
 #include <cstddef>
 
 // The polled input state and the game's input operations that read it.
@@ -17,6 +18,18 @@ constexpr std::size_t MAX_TYPED = 256;
 bool isKey(int code, int keys)
 {
     return code >= 0 && code < keys;
+}
+
+// The presses counted for one key, button or pad button since it was last
+// asked, which are then spent; 0 for a code out of range.
+template <std::size_t N>
+int takeHits(std::array<int, N> &counts, int code)
+{
+    if (code < 0 || code >= static_cast<int>(N))
+        return 0;
+    const int n = counts[static_cast<std::size_t>(code)];
+    counts[static_cast<std::size_t>(code)] = 0;
+    return n;
 }
 
 bool isModifier(int code)
@@ -100,12 +113,8 @@ void Input::requestClose()
 
 int Input::keyHits(int code)
 {
-    if (!isKey(code, KEYS))
-        return 0;
-    const int n = hits[code];
-    hits[code] = 0;
-    shiftedHits[code] = 0;
-    return n;
+    takeHits(shiftedHits, code);
+    return takeHits(hits, code);
 }
 
 int Input::keyShiftedHits(int code) const
@@ -139,11 +148,7 @@ void Input::clearKeys()
 
 int Input::mouseHits(int button)
 {
-    if (!isKey(button, BUTTONS))
-        return 0;
-    const int n = mouseHitCounts[button];
-    mouseHitCounts[button] = 0;
-    return n;
+    return takeHits(mouseHitCounts, button);
 }
 
 bool Input::mouseHeld(int button) const
@@ -184,11 +189,7 @@ void Input::padPlugged(bool connected, const std::string &name)
 
 int Input::padHits(int button)
 {
-    if (!isKey(button, PADS))
-        return 0;
-    const int n = padHitCounts[button];
-    padHitCounts[button] = 0;
-    return n;
+    return takeHits(padHitCounts, button);
 }
 
 bool Input::padHeld(int button) const

@@ -1218,7 +1218,7 @@ void TMainGame::_drawTiles()
     if (!level->tile.empty()) {
         const float cellW = level->GetTileWidth(), cellH = level->GetTileHeight();
         const TTile &first = level->tile.front();
-        gridCache.draw(paintCells, gridKey(), first.x - cellW / 2, first.y - cellH / 2,
+        gridCache.draw(paintCells, [this] { return gridKey(); }, first.x - cellW / 2, first.y - cellH / 2,
                        (static_cast<float>(level->cols) + 1) * cellW,
                        (static_cast<float>(level->rows) + 1) * cellH);
     }

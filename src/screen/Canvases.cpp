@@ -170,14 +170,15 @@ void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque
     DrawCanvas(canvas, opaque ? BLEND_SOLID : BLEND_PREMULTIPLIED);
 }
 
-void StillCache::draw(const std::function<void()> &paint, std::uint64_t key, float x, float y,
-                      float w, float h)
+void StillCache::draw(const std::function<void()> &paint,
+                      const std::function<std::uint64_t()> &sum, float x, float y, float w, float h)
 {
     if (!isLightDetail() || !ScreenCanvas(canvas, 1)) {
         release();
         paint();
         return;
     }
+    const std::uint64_t key = sum();
     steady = key == lastKey;
     lastKey = key;
     if (!painted || paintedKey != key || CanvasLost(canvas)) {

@@ -88,9 +88,10 @@ private:
 // no more than before. The caller sums up everything paint depends on in key.
 class StillCache {
 public:
-    // x, y, w, h: the virtual rectangle (before the origin) paint stays within.
-    void draw(const std::function<void()> &paint, std::uint64_t key, float x, float y, float w,
-              float h);
+    // x, y, w, h: the virtual rectangle (before the origin) paint stays within;
+    // key is asked only where the picture is kept (the light set).
+    void draw(const std::function<void()> &paint, const std::function<std::uint64_t()> &key,
+              float x, float y, float w, float h);
     void release()
     {
         canvas.reset();

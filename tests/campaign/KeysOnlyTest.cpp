@@ -123,29 +123,24 @@ private:
         }
         if (++tabs > 400)
             throw Stuck{"the focus never reached " + ToUtf8(id) + "; " + describe()};
-        if (pad)
-            padPress(PAD_RB);
-        else
-            input.press(KEY_TAB);
-        input.at(2, [](Input &) {});
+        press(PAD_RB, KEY_TAB, 2);
         return false;
     }
 
-    void accept()
+    void accept() { press(PAD_A, KEY_ENTER, 25); }
+
+    // The controller's button or the key, whichever this player plays with,
+    // then `frames` frames of nothing.
+    void press(int button, int key, int frames)
     {
         if (pad)
-            padPress(PAD_A);
+            input.at(0, [button](Input &in) {
+                in.padDown(button);
+                in.padUp(button);
+            });
         else
-            input.press(KEY_ENTER);
-        input.at(25, [](Input &) {});
-    }
-
-    void padPress(int button)
-    {
-        input.at(0, [button](Input &in) {
-            in.padDown(button);
-            in.padUp(button);
-        });
+            input.press(key);
+        input.at(frames, [](Input &) {});
     }
 
     std::string describe() const
@@ -208,11 +203,7 @@ private:
         // Right shows the focus on the card to play next; Enter plays it.
         if (!stages->cardFocusShown) {
             steps.push_back("stage card");
-            if (pad)
-                padPress(PAD_RIGHT);
-            else
-                input.press(KEY_RIGHT);
-            input.at(3, [](Input &) {});
+            press(PAD_RIGHT, KEY_RIGHT, 3);
             return;
         }
         accept();
@@ -232,11 +223,7 @@ private:
             // Any key sends a shown tip away; a controller's A does too.
             if (tip->alpha >= 1) {
                 ++tipsSent;
-                if (pad)
-                    padPress(PAD_A);
-                else
-                    input.press(KEY_SPACE);
-                input.at(3, [](Input &) {});
+                press(PAD_A, KEY_SPACE, 3);
             }
             return;
         }

@@ -50,17 +50,18 @@ protected:
         ASSERT_EQ(mainGame->cursorR, r);
         ASSERT_EQ(mainGame->cursorC, c);
     }
-    // Rectangles of the cursor's gilt colour drawn in one frame.
-    int cursorRects()
+    // Shapes of one kind and colour drawn in the next frame.
+    int drawnInAFrame(platform::DrawKind kind, int r, int g, int b)
     {
         headless->clearDraws();
         frame();
         int n = 0;
         for (const platform::DrawRecord &d : headless->draws())
-            n += d.info.kind == platform::DrawKind::Rect && d.info.r == 255 && d.info.g == 214 &&
-                 d.info.b == 110;
+            n += d.info.kind == kind && d.info.r == r && d.info.g == g && d.info.b == b;
         return n;
     }
+    // Rectangles of the cursor's gilt colour drawn in one frame.
+    int cursorRects() { return drawnInAFrame(platform::DrawKind::Rect, 255, 214, 110); }
 };
 
 TEST_F(KeyboardPlayTest, ArrowsMoveTheCursorFromTheTopLeftAndStayOnTheGrid)
@@ -112,19 +113,8 @@ TEST_F(KeyboardPlayTest, HeldKeysDragAlongALineAsTheMouseDoesAndTheOtherKeyCance
 {
     ASSERT_TRUE(install(open8));
     startPlay();
-    struct Case {
-        std::pair<int, int> to;
-        std::vector<std::pair<int, int>> covered;
-    };
     // The mouse test's cases: the longer way wins, a tie goes down the column.
-    const Case cases[] = {
-        {{5, 4}, {{2, 2}, {3, 2}, {4, 2}, {5, 2}}},
-        {{4, 4}, {{2, 2}, {3, 2}, {4, 2}}},
-        {{3, 5}, {{2, 2}, {2, 3}, {2, 4}, {2, 5}}},
-        {{1, 2}, {{2, 2}, {1, 2}}},
-        {{2, 2}, {{2, 2}}},
-    };
-    for (const Case &c : cases) {
+    for (const DragCase &c : dragCases) {
         for (int key : {KEY_SPACE, KEY_X}) {
             cursorTo(2, 2);
             down(key);
@@ -266,15 +256,7 @@ TEST_F(KeyboardPlayTest, AControllerPluggedInOrOutShowsANoticeForAMoment)
 {
     ASSERT_TRUE(install(open8));
     startPlay();
-    const auto noticeGlyphs = [&] {
-        headless->clearDraws();
-        frame();
-        int n = 0;
-        for (const platform::DrawRecord &d : headless->draws())
-            n += d.info.kind == platform::DrawKind::Glyph && d.info.r == 255 && d.info.g == 226 &&
-                 d.info.b == 150;
-        return n;
-    };
+    const auto noticeGlyphs = [&] { return drawnInAFrame(platform::DrawKind::Glyph, 255, 226, 150); };
     EXPECT_EQ(noticeGlyphs(), 0);
     frame([](platform::Input &in) { in.padPlugged(true, "Test Pad"); });
     EXPECT_EQ(CurrentPadNotice().name, u"Test Pad");

@@ -31,6 +31,20 @@ inline std::vector<std::pair<int, int>> cellsOf(const std::vector<TTile *> &tile
     return cells;
 }
 
+// A drag on open8 from cell (2, 2) to `to` and the cells it covers, in drag
+// order: mouse and keys follow the same straight line.
+struct DragCase {
+    std::pair<int, int> to;
+    std::vector<std::pair<int, int>> covered;
+};
+inline const std::vector<DragCase> dragCases = {
+    {{5, 4}, {{2, 2}, {3, 2}, {4, 2}, {5, 2}}}, // rows win: 3 against 2
+    {{4, 4}, {{2, 2}, {3, 2}, {4, 2}}},         // a tie goes down the column
+    {{3, 5}, {{2, 2}, {2, 3}, {2, 4}, {2, 5}}}, // columns win
+    {{1, 2}, {{2, 2}, {1, 2}}},                 // upward, in drag order
+    {{2, 2}, {{2, 2}}},
+};
+
 // The play screen over the game's real content in a headless window, a fresh
 // profile, and frames driven one at a time with the input each frame sees.
 class PlayFixture : public DialogFixture {

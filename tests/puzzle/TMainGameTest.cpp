@@ -20,18 +20,7 @@ TEST_F(MainGameTest, DragFollowsAStraightLineFromItsStart)
 {
     ASSERT_TRUE(install(open8));
     startPlay();
-    struct Case {
-        std::pair<int, int> to;
-        std::vector<std::pair<int, int>> covered;
-    };
-    const Case cases[] = {
-        {{5, 4}, {{2, 2}, {3, 2}, {4, 2}, {5, 2}}}, // rows win: 3 against 2
-        {{4, 4}, {{2, 2}, {3, 2}, {4, 2}}},         // a tie goes down the column
-        {{3, 5}, {{2, 2}, {2, 3}, {2, 4}, {2, 5}}}, // columns win
-        {{1, 2}, {{2, 2}, {1, 2}}},                 // upward, in drag order
-        {{2, 2}, {{2, 2}}},
-    };
-    for (const Case &c : cases) {
+    for (const DragCase &c : dragCases) {
         pressAndMove(1, {2, 2}, c.to);
         EXPECT_EQ(cellsOf(mainGame->holdedTiles), c.covered) << c.to.first << "," << c.to.second;
         // Cancel with the other button so nothing is applied.

@@ -426,7 +426,7 @@ TEST_F(CanvasWindowTest, StillCellsLookTheSameThroughTheirCache)
     StillCache cache;
     const auto cached = [&](std::uint64_t key) {
         return withBackground([&] {
-            cache.draw(cells, key, left - cell / 2, top - cell / 2, (side + 1) * cell, (side + 1) * cell);
+            cache.draw(cells, [key] { return key; }, left - cell / 2, top - cell / 2, (side + 1) * cell, (side + 1) * cell);
         });
     };
     EXPECT_LE(compare(direct, cached(1)).largest, 0); // first seen: straight onto the screen

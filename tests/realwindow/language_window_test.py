@@ -14,16 +14,15 @@ start, says so in Polish, and the settings keep it.
 Needs xdotool and ImageMagick's import, as the story's window test does.
 """
 
-import argparse
 import os
 import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_window_test import (BOTTOM_BAND, BOTTOM_BUTTON, PLAYER_FOLDER, TOP_BAND,  # noqa: E402
-                               TOP_BUTTON, Failure, Game, banner_in, close_talk, wait_for)
+                               TOP_BUTTON, Failure, banner_in, close_talk, run_window_test,
+                               wait_for)
 from story_window_test import flow_codes, press_until  # noqa: E402
 
 LANGUAGES = ("pl", "de")
@@ -107,45 +106,14 @@ def choose(game):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("game")
-    parser.add_argument("--shots", help="folder to copy the screenshots to")
-    args = parser.parse_args()
-    source = os.path.realpath(args.game)
-    work = tempfile.mkdtemp(prefix="language-window-")
-    program_dir = os.path.join(work, "program")
-    os.makedirs(program_dir)
-    program = os.path.join(program_dir, os.path.basename(source))
-    shutil.copy2(source, program)
-    os.symlink(os.path.join(os.path.dirname(source), "Game"), os.path.join(program_dir, "Game"))
-    open(os.path.join(program_dir, "cheats.txt"), "w").close()
-    shots = os.path.join(work, "shots")
-    os.makedirs(shots)
-    game = Game(program, work, shots)
-    code = 0
-    try:
+    def body(game, program, work):
         for language in LANGUAGES:
             shutil.rmtree(game.user_folder(), ignore_errors=True)
             visit(game, language)
         shutil.rmtree(game.user_folder(), ignore_errors=True)
         choose(game)
-        print("PASS")
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        print("--- game output:")
-        try:
-            print(game.output()[-6000:])
-        except OSError:
-            pass
-        code = 1
-    finally:
-        game.stop()
-        if args.shots:
-            os.makedirs(args.shots, exist_ok=True)
-            for name in sorted(os.listdir(shots)):
-                shutil.copy(os.path.join(shots, name), args.shots)
-        shutil.rmtree(work, ignore_errors=True)
-    return code
+
+    return run_window_test(__doc__, "language-window-", body, own_program=True)
 
 
 if __name__ == "__main__":

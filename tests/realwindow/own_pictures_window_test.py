@@ -13,13 +13,10 @@ card won. Screenshots are kept in the work folder and copied to --shots.
     xvfb-run -a -s "-screen 0 1366x768x24" own_pictures_window_test.py GAME [--shots DIR]
 """
 
-import argparse
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -109,17 +106,8 @@ def solve(game, data, level_path, figures):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("game")
-    parser.add_argument("--shots", help="folder to copy the screenshots to")
-    args = parser.parse_args()
-    program = os.path.realpath(args.game)
-    data = os.path.join(os.path.dirname(program), "Game", "data")
-    work = tempfile.mkdtemp(prefix="own-pictures-window-")
-    shots = os.path.join(work, "shots")
-    os.makedirs(shots)
-    game = pw.Game(program, work, shots)
-    try:
+    def body(game, program, work):
+        data = os.path.join(os.path.dirname(program), "Game", "data")
         level_path = import_files(program, work)
         game.start()
         to_collection(game)
@@ -162,19 +150,8 @@ def main():
         game.shot("7-collection-after-restart")
         game.alt_f4()
         print("own picture imported, played, won and kept across a restart")
-    except pw.Failure as failure:
-        print(f"FAIL: {failure}")
-        print("--- game output (last lines):")
-        print("\n".join(game.output().splitlines()[-40:]))
-        game.stop()
-        return 1
-    finally:
-        if args.shots:
-            os.makedirs(args.shots, exist_ok=True)
-            for name in os.listdir(shots):
-                shutil.copy(os.path.join(shots, name), args.shots)
-        game.stop()
-    return 0
+
+    return pw.run_window_test(__doc__, "own-pictures-window-", body)
 
 
 if __name__ == "__main__":

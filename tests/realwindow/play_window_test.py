@@ -507,26 +507,39 @@ def play(game, data):
     resume(game, data, run)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def run_window_test(doc, prefix, body, own_program=False):
+    """The frame every window test runs in: reads GAME and --shots, makes a work
+    folder (with its own copy of the program, the data folder linked beside it
+    and the developer flag file, when own_program), runs body(game, program,
+    work), prints PASS or FAIL with the end of the game's output, stops the
+    game, copies the screenshots to --shots and removes the work folder.
+    Returns the exit code."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
     parser.add_argument("game")
     parser.add_argument("--shots", help="folder to copy the screenshots to")
     args = parser.parse_args()
-    program = os.path.realpath(args.game)
-    data = os.path.join(os.path.dirname(program), "Game", "data")
-    work = tempfile.mkdtemp(prefix="play-window-")
+    source = os.path.realpath(args.game)
+    work = tempfile.mkdtemp(prefix=prefix)
+    program = source
+    if own_program:
+        program_dir = os.path.join(work, "program")
+        os.makedirs(program_dir)
+        program = os.path.join(program_dir, os.path.basename(source))
+        shutil.copy2(source, program)
+        os.symlink(os.path.join(os.path.dirname(source), "Game"), os.path.join(program_dir, "Game"))
+        open(os.path.join(program_dir, "cheats.txt"), "w").close()
     shots = os.path.join(work, "shots")
     os.makedirs(shots)
     game = Game(program, work, shots)
     code = 0
     try:
-        play(game, data)
+        body(game, program, work)
         print("PASS")
     except Failure as failure:
         print(f"FAIL: {failure}")
-        print("--- game output:")
+        print("--- game output (its end):")
         try:
-            print(game.output())
+            print(game.output()[-6000:])
         except OSError:
             pass
         code = 1
@@ -538,6 +551,12 @@ def main():
                 shutil.copy(os.path.join(shots, name), args.shots)
         shutil.rmtree(work, ignore_errors=True)
     return code
+
+
+def main():
+    return run_window_test(
+        __doc__, "play-window-",
+        lambda game, program, work: play(game, os.path.join(os.path.dirname(program), "Game", "data")))
 
 
 if __name__ == "__main__":
