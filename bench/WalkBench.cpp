@@ -346,8 +346,11 @@ int main(int argc, char **argv)
     }
     if (wanted("summary") && loadLevel(7))
         loop("summary", [] { levelSummary->mainloop(mainGame.get()); });
-    if (wanted("lose") && loadLevel(7))
+    // The lose panel opens over a level in play, faded in long before.
+    if (wanted("lose panel") && loadLevel(7)) {
+        mainGame->fadeTo(0);
         loop("lose panel", [] { loseScreen->mainLoop(mainGame.get()); });
+    }
     loop("kingdom", [] { kingdom->mainloop(); });
     currentProfile->UpgradeStep = 15;
     loop("kingdom finished", [] { kingdom->mainloop(); });

@@ -63,8 +63,9 @@ void scrollSky(const TImagePtr &sky, float &offset)
     offset -= 0.1f * delta;
     if (offset < -w)
         offset += w;
-    DrawImage(sky, offset, 0);
-    DrawImage(sky, offset + w, 0);
+    const float x = LightSnap(offset);
+    DrawImage(sky, x, 0);
+    DrawImage(sky, x + w, 0);
 }
 
 void airClouds()
@@ -77,10 +78,10 @@ void airClouds()
     TChmura.scaleMin = 1;
     TChmura.scaleMax = 2;
     TChmura.updateAll();
-    // Soft shapes: at half resolution in the light detail set. They stay in
-    // the sky, above yMax and their own height.
+    // Soft shapes: at half resolution in the light detail set, stretched back
+    // over the rows they reach.
     static SoftLayer soft(2);
-    soft.draw([] { TChmura.drawAll(); }, 0, 300 + 2 * 128);
+    soft.draw([] { TChmura.drawAll(); }, 0, TChmura.lowestEdge());
 }
 
 struct LeafSettings {

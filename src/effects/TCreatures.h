@@ -156,6 +156,8 @@ public:
     void updateAll();
     void drawAll();
     void reset(TCloud &cloud);
+    // The lowest row a cloud reaches as drawn (unturned), 0 for none.
+    float lowestEdge() const;
 
     std::vector<TRGB> colours;
     int pictureMin = 0, pictureMax = 4;

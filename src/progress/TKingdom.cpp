@@ -337,7 +337,7 @@ int TKingdom::_drawClouds()
     TChmura.updateAll();
     // Soft shapes: at half resolution in the light detail set.
     static SoftLayer soft(2);
-    soft.draw([] { TChmura.drawAll(); }, 0, 220 + 2 * 128);
+    soft.draw([] { TChmura.drawAll(); }, 0, TChmura.lowestEdge());
     SetPlainState(1);
     return 0;
 }
@@ -355,8 +355,9 @@ int TKingdom::_drawBack()
             backPer -= 0.1f * delta;
             if (skyWidth > 0 && backPer < -skyWidth)
                 backPer += skyWidth;
-            DrawImage(sky, backPer, 0);
-            DrawImage(sky, backPer + skyWidth, 0);
+            const float x = LightSnap(backPer);
+            DrawImage(sky, x, 0);
+            DrawImage(sky, x + skyWidth, 0);
             DrawImage(mountains, 0, 97);
             _drawClouds();
             SetPlainState(1);

@@ -78,18 +78,32 @@ int TLevelMini::SetPosition(float newX, float newY)
 
 int TLevelMini::draw(int element, float alphaNow)
 {
-    SetPlainState(alphaNow);
     const float s = scale * tileScale;
-    SetScale(s, s);
-    for (const TMT &cell : tiles) {
-        if (cell.tile == 0)
-            continue;
-        _x = x + Cos(cell.rot) * cell.dist * scale;
-        _y = y + Sin(cell.rot) * cell.dist * scale;
-        DrawTileBody(cell.tile, _x, _y);
-        DrawTileCover(element, _x, _y);
-    }
-    SetPlainState(1);
+    const auto paint = [&] {
+        SetPlainState(alphaNow);
+        SetScale(s, s);
+        for (const TMT &cell : tiles) {
+            if (cell.tile == 0)
+                continue;
+            _x = x + Cos(cell.rot) * cell.dist * scale;
+            _y = y + Sin(cell.rot) * cell.dist * scale;
+            DrawTileBody(cell.tile, _x, _y);
+            DrawTileCover(element, _x, _y);
+        }
+        SetPlainState(1);
+    };
+    const auto key = [&] {
+        StillKey sum;
+        sum << x << y << scale << tileScale << alphaNow << element << static_cast<const void *>(tiles.data());
+        return sum.value();
+    };
+    // The cells stay within their farthest centre and a tile's diagonal
+    // (pictures of up to 64 pixels) from the middle.
+    float reach = 0;
+    for (const TMT &cell : tiles)
+        reach = std::max(reach, cell.dist);
+    const float extent = reach * scale + 64 * s;
+    still.draw(paint, key, x - extent, y - extent, 2 * extent, 2 * extent);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "gui/TSlidingPanel.h"
+#include "screen/Canvases.h"
 
 #include <memory>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     float size = 0;
     float _x = 0;
     float _y = 0;
+
+private:
+    StillCache still; // once it has landed, drawn from a picture of it
 };
 
 std::unique_ptr<TLevelMini> NewLevelMini(TLevel &level);

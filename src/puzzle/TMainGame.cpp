@@ -1243,27 +1243,13 @@ void TMainGame::_drawTiles()
 
 std::uint64_t TMainGame::gridKey() const
 {
-    // FNV-1a over everything the cells' picture depends on.
-    std::uint64_t key = 14695981039346656037ull;
-    const auto mix = [&key](std::uint64_t value) {
-        for (int byte = 0; byte < 8; ++byte) {
-            key ^= (value >> (8 * byte)) & 0xff;
-            key *= 1099511628211ull;
-        }
-    };
-    const auto bits = [](float value) {
-        return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value));
-    };
-    mix(reinterpret_cast<std::uintptr_t>(level.get()));
-    mix(static_cast<std::uint64_t>(CurrentColor));
-    mix(static_cast<std::uint64_t>(colorSymbols));
-    mix(bits(level->tileAlpha));
-    for (const TTile &tile : level->tile) {
-        mix(static_cast<std::uint64_t>(tile.state) | (tile._Fantom ? 1ull << 32 : 0));
-        mix(bits(tile.statePer) | bits(tile.eAlpha) << 32);
-        mix(bits(tile.x) | bits(tile.y) << 32);
-    }
-    return key;
+    // Everything the cells' picture depends on.
+    StillKey key;
+    key << level.get() << CurrentColor << static_cast<int>(colorSymbols) << level->tileAlpha;
+    for (const TTile &tile : level->tile)
+        key << tile.state << static_cast<int>(tile._Fantom != nullptr) << tile.statePer << tile.eAlpha
+            << tile.x << tile.y;
+    return key.value();
 }
 
 void TMainGame::_drawTilesStepLines()

@@ -2,6 +2,8 @@
 
 #include "platform/Platform.h"
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -19,6 +21,13 @@ extern int detailLevel;
 inline bool isLightDetail()
 {
     return detailLevel == DETAIL_LIGHT;
+}
+// In the light set a slowly scrolling picture is drawn on whole pixels, so it
+// is sampled texel for pixel, two to three times cheaper than filtered; it then
+// moves in steps of a pixel, which a sky drifting a few pixels a second hides.
+inline float LightSnap(float x)
+{
+    return isLightDetail() ? std::floor(x) : x;
 }
 // Called with every frame's length: in the full set, frames that run long
 // (under 40 a second) for about three seconds of play lower it to light.
@@ -105,6 +114,27 @@ private:
     std::uint64_t lastKey = 0, paintedKey = 0;
     bool painted = false;
     bool steady = false; // the key was the same in the frame before
+};
+
+// Sums up what a still picture depends on (FNV-1a), for StillCache keys.
+class StillKey {
+public:
+    StillKey &operator<<(std::uint32_t value) { return mix(value, 4); }
+    StillKey &operator<<(int value) { return mix(static_cast<std::uint32_t>(value), 4); }
+    StillKey &operator<<(float value) { return mix(std::bit_cast<std::uint32_t>(value), 4); }
+    StillKey &operator<<(const void *pointer) { return mix(reinterpret_cast<std::uintptr_t>(pointer), sizeof pointer); }
+    std::uint64_t value() const { return sum; }
+
+private:
+    StillKey &mix(std::uint64_t value, int bytes)
+    {
+        for (int byte = 0; byte < bytes; ++byte) {
+            sum ^= (value >> (8 * byte)) & 0xff;
+            sum *= 1099511628211ull;
+        }
+        return *this;
+    }
+    std::uint64_t sum = 14695981039346656037ull;
 };
 
 // A canvas the size of the screen's real pixels, made again when the display
