@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -24,7 +25,7 @@ std::shared_ptr<SoundData> tone(double hz, int rate, int channels)
     sound->frames = rate / 4;
     for (std::int64_t i = 0; i < sound->frames; ++i)
         for (int c = 0; c < channels; ++c)
-            sound->samples.push_back(float(0.3 * std::sin(2 * std::numbers::pi * hz * double(i) / rate)));
+            sound->samples.push_back(toSample(float(0.3 * std::sin(2 * std::numbers::pi * hz * double(i) / rate))));
     return sound;
 }
 
@@ -73,7 +74,10 @@ void BM_MixSecondOf16StreamRings(benchmark::State &state)
         mixer.add(voice);
         voices.push_back(voice);
     }
-    const auto &pcmSource = voices[0]->sound().samples;
+    // The streamed voices are fed the same tone as floats, as a decoder gives them.
+    const auto &decoded = voices[0]->sound().samples;
+    std::vector<float> pcmSource(decoded.size());
+    std::transform(decoded.begin(), decoded.end(), pcmSource.begin(), fromSample);
     std::vector<float> buffer(BLOCK * 2);
     for (auto _ : state) {
         state.PauseTiming();

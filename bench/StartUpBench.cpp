@@ -34,6 +34,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -120,6 +121,11 @@ int child(long long startedAt)
     std::printf("idle %ld\n", rss);
     std::fflush(stdout);
     keepMaps("menu");
+    if (std::getenv("BENCH_MAPS")) {
+        const struct mallinfo2 heap = mallinfo2();
+        std::fprintf(stderr, "texture pages %d, heap in use %zu kB, free in the heap %zu kB\n",
+                     platform::texturePageCount(), heap.uordblks / 1024, heap.fordblks / 1024);
+    }
     if (std::getenv("BENCH_MENU_ONLY"))
         std::_Exit(0);
 

@@ -207,7 +207,7 @@ bool Mixer::mixVoice(MixerVoice &voice, float *out, int frames, double step)
 bool Mixer::mixDecoded(MixerVoice &voice, float *out, int frames, double step, float target)
 {
     const SoundData &sound = *voice.data;
-    const float *s = sound.samples.data();
+    const Sample *s = sound.samples.data();
     const std::int64_t n = sound.frames;
     const int ch = sound.channels;
     double pos = voice.position;
@@ -227,13 +227,13 @@ bool Mixer::mixDecoded(MixerVoice &voice, float *out, int frames, double step, f
         std::int64_t i1 = i0 + 1;
         if (i1 >= n)
             i1 = voice.loop ? 0 : -1; // a one-shot fades into silence past its last frame
-        const float *a = s + i0 * ch;
-        const float l0 = a[0], r0 = a[ch - 1];
+        const Sample *a = s + i0 * ch;
+        const float l0 = fromSample(a[0]), r0 = fromSample(a[ch - 1]);
         float l1 = 0, r1 = 0;
         if (i1 >= 0) {
-            const float *b = s + i1 * ch;
-            l1 = b[0];
-            r1 = b[ch - 1];
+            const Sample *b = s + i1 * ch;
+            l1 = fromSample(b[0]);
+            r1 = fromSample(b[ch - 1]);
         }
         gain = rampGain(gain, target, gainStep);
         out[2 * i] += (l0 + (l1 - l0) * frac) * gain;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace platform {
 namespace {
@@ -294,7 +295,7 @@ std::shared_ptr<SoundData> loadSoundData(const std::string &path, std::string &e
     data->channels = source->channels();
     data->sampleRate = source->sampleRate();
     data->frames = source->frames();
-    const std::int64_t bytes = data->frames * data->channels * std::int64_t(sizeof(float));
+    const std::int64_t bytes = data->frames * data->channels * std::int64_t(sizeof(Sample));
     if (data->seconds() > streamAboveSeconds || bytes > STREAM_ABOVE_BYTES) {
         data->streamPath = path;
         return data;
@@ -305,12 +306,12 @@ std::shared_ptr<SoundData> loadSoundData(const std::string &path, std::string &e
     data->samples.reserve(std::size_t(data->frames * data->channels));
     constexpr int CHUNK = 4096;
     std::vector<float> chunk(std::size_t(CHUNK) * data->channels);
-    while (std::int64_t(data->samples.size()) <= STREAM_ABOVE_BYTES / std::int64_t(sizeof(float))) {
+    while (std::int64_t(data->samples.size()) <= STREAM_ABOVE_BYTES / std::int64_t(sizeof(Sample))) {
         const int got = source->read(chunk.data(), CHUNK);
         if (got <= 0)
             break;
-        data->samples.insert(data->samples.end(), chunk.begin(),
-                             chunk.begin() + std::ptrdiff_t(got) * data->channels);
+        std::transform(chunk.begin(), chunk.begin() + std::ptrdiff_t(got) * data->channels,
+                       std::back_inserter(data->samples), toSample);
     }
     data->frames = std::int64_t(data->samples.size()) / data->channels;
     return data;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +40,19 @@ protected:
 // Sounds with more than two channels give their first two.
 std::unique_ptr<SoundSource> openSoundSource(const std::string &path, std::string &error);
 
+// Decoded sounds keep 16-bit samples, what their files mostly hold: half the
+// memory of floats. A 16-bit file's samples come back exactly.
+using Sample = std::int16_t;
+inline Sample toSample(float v)
+{
+    const float scaled = std::nearbyint(std::clamp(v, -1.0f, 1.0f) * 32768.0f);
+    return static_cast<Sample>(std::min(scaled, 32767.0f));
+}
+inline float fromSample(Sample s)
+{
+    return static_cast<float>(s) * (1.0f / 32768.0f);
+}
+
 // A sound ready for the mixer: decoded samples for a short effect, or the file
 // a long track streams from. Shared, read-only once loaded.
 class SoundData {
@@ -45,8 +60,8 @@ public:
     int channels = 0;   // 1 or 2
     int sampleRate = 0; // frames per second of the source
     std::int64_t frames = 0;
-    // Interleaved samples -1..1 of a decoded sound; empty when streamed.
-    std::vector<float> samples;
+    // Interleaved samples of a decoded sound; empty when streamed.
+    std::vector<Sample> samples;
     // File decoded while the sound plays; empty for a decoded sound.
     std::string streamPath;
 
@@ -57,7 +72,7 @@ public:
 // Longer sounds stream: a few minutes of music decoded whole would cost tens of
 // megabytes each and seconds of loading.
 constexpr double STREAM_ABOVE_SECONDS = 10.0;
-constexpr std::int64_t STREAM_ABOVE_BYTES = 8 << 20; // decoded floats
+constexpr std::int64_t STREAM_ABOVE_BYTES = 8 << 20; // decoded samples
 
 // Loads a sound from an already resolved path: decoded whole when it lasts at
 // most streamAboveSeconds (and its samples fit STREAM_ABOVE_BYTES), else

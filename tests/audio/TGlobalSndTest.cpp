@@ -97,8 +97,8 @@ protected:
         const auto frames = static_cast<std::uint32_t>(seconds * RATE);
         std::string data;
         const auto tone = sine(hz, level, RATE, seconds);
-        for (const float s : tone->samples) {
-            const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(s * 32767));
+        for (const platform::Sample s : tone->samples) {
+            const auto v = static_cast<std::uint16_t>(s);
             data += char(v & 0xff);
             data += char(v >> 8);
         }

@@ -42,8 +42,8 @@ inline std::shared_ptr<platform::SoundData> sine(double hz, double amplitude, in
     sound->frames = static_cast<std::int64_t>(seconds * rate);
     for (std::int64_t i = 0; i < sound->frames; ++i)
         for (int c = 0; c < channels; ++c)
-            sound->samples.push_back(
-                float(amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / rate)));
+            sound->samples.push_back(platform::toSample(
+                float(amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / rate))));
     return sound;
 }
 
@@ -54,7 +54,7 @@ inline std::shared_ptr<platform::SoundData> constant(float level, int rate, std:
     sound->channels = 1;
     sound->sampleRate = rate;
     sound->frames = frames;
-    sound->samples.assign(std::size_t(frames), level);
+    sound->samples.assign(std::size_t(frames), platform::toSample(level));
     return sound;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -151,7 +152,10 @@ TEST(SoundSourceTest, WavSampleFormatsDecodeExactly)
         EXPECT_EQ(sound->channels, c.channels);
         EXPECT_FALSE(sound->isStreamed());
         EXPECT_EQ(sound->frames, std::int64_t(c.samples.size()) / c.channels);
-        EXPECT_EQ(sound->samples, c.samples);
+        // Kept as 16-bit samples: a 16-bit file's exactly, the others rounded.
+        std::vector<Sample> expected;
+        std::transform(c.samples.begin(), c.samples.end(), std::back_inserter(expected), toSample);
+        EXPECT_EQ(sound->samples, expected);
     }
 }
 
@@ -218,8 +222,8 @@ TEST(SoundSourceTest, OggTonesDecode)
         EXPECT_EQ(sound->frames, c.rate); // one second, to the frame
         std::vector<float> stereo;
         for (std::int64_t i = 0; i < sound->frames; ++i) {
-            stereo.push_back(sound->samples[std::size_t(i * c.channels)]);
-            stereo.push_back(sound->samples[std::size_t(i * c.channels + c.channels - 1)]);
+            stereo.push_back(fromSample(sound->samples[std::size_t(i * c.channels)]));
+            stereo.push_back(fromSample(sound->samples[std::size_t(i * c.channels + c.channels - 1)]));
         }
         for (int ch = 0; ch < 2; ++ch) {
             const auto samples = audiotest::channel(stereo, ch);
