@@ -70,8 +70,7 @@ namespace platform {
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                   \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                         \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                     \
-    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                                                           \
-    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage)
 
 struct GlRenderer::Gl {
 #define ORRENDALE_GL_DECLARE(type, name) type name = nullptr;
@@ -677,39 +676,6 @@ bool GlRenderer::isTexelForPixel(const GlTexture &texture, const Vertex (&c)[4])
     const float u0 = c[0].u * texW, u1 = c[1].u * texW, v0 = c[0].v * texH, v1 = c[3].v * texH;
     return x1 > x0 && y1 > y0 && std::abs((x1 - x0) - (u1 - u0)) < 1e-3f &&
            std::abs((y1 - y0) - (v1 - v0)) < 1e-3f && whole(x0) && whole(y0) && whole(u0) && whole(v0);
-}
-
-bool GlRenderer::blitCanvas(const GlTexture &texture, const Vertex (&c)[4])
-{
-    if (!life || !gl->BlitFramebuffer || profile == GlProfile::Es20 || !texture.framebuffer ||
-        &texture == canvas)
-        return false;
-    for (const Vertex &corner : c)
-        if (corner.color != 0xffffffff)
-            return false;
-    flush();
-    const int targetW = canvas ? canvas->width : drawableW;
-    const int targetH = canvas ? canvas->height : drawableH;
-    const float kx = float(targetW) / virtualW, ky = float(targetH) / virtualH;
-    const int x0 = int(std::lround(c[0].x * kx)), x1 = int(std::lround(c[1].x * kx));
-    int y0 = int(std::lround(c[0].y * ky)), y1 = int(std::lround(c[3].y * ky));
-    const int u0 = int(std::lround(c[0].u * float(texture.width)));
-    const int u1 = int(std::lround(c[1].u * float(texture.width)));
-    const int v0 = int(std::lround(c[0].v * float(texture.height)));
-    const int v1 = int(std::lround(c[3].v * float(texture.height)));
-    // A canvas keeps its first row at the top, the screen at the bottom (see
-    // setView): onto the screen the rows are turned over, as the copy goes.
-    if (!canvas) {
-        y0 = targetH - y0;
-        y1 = targetH - y1;
-    }
-    const unsigned target = canvas ? canvas->framebuffer : 0;
-    gl->BindFramebuffer(GL_READ_FRAMEBUFFER, texture.framebuffer);
-    gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    // The scissor (the viewport's clip) holds for the copy too.
-    gl->BlitFramebuffer(u0, v0, u1, v1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl->BindFramebuffer(GL_FRAMEBUFFER, target);
-    return true;
 }
 
 void GlRenderer::changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest)

@@ -113,10 +113,6 @@ public:
         // two to three times faster.
         const bool nearest = glTexture && (glTexture->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) &&
                              isTexelForPixel(*glTexture, corners);
-        // A canvas drawn opaque texel for pixel is copied instead: the GL's
-        // copy skips the shading, a fifth cheaper on a software rasteriser.
-        if (nearest && blend == BLEND_SOLID && glTexture->isCanvas && blitCanvas(*glTexture, corners))
-            return;
         if (name != batchTexture || blend != batchBlend || nearest != batchNearest ||
             quadCount == MAX_QUADS)
             changeBatch(name, blend, glTexture, nearest);
@@ -191,7 +187,6 @@ private:
     void changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest);
     // The quad shows its texels one to one on whole pixels of the target, unturned.
     bool isTexelForPixel(const GlTexture &texture, const Vertex (&corners)[4]) const;
-    bool blitCanvas(const GlTexture &texture, const Vertex (&corners)[4]);
     void applyBlend(int blend);
     void applyScissor();
     void deleteDeadTextures();

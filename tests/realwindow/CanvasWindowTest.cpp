@@ -302,44 +302,6 @@ TEST_F(CanvasWindowTest, ShapesInACanvasLookAsDrawnOnTheScreen)
     EXPECT_LE(nestedClose.largest, 3);
 }
 
-// An opaque canvas drawn texel for pixel is copied by the GL instead of shaded:
-// the copy gives what drawing it gives, the right way up, within the clip,
-// for part of its rows and into another canvas.
-TEST_F(CanvasWindowTest, AnOpaqueCanvasCopiedLooksAsDrawn)
-{
-    const TImagePtr picture = CreateImage(framedPicture(300, 260));
-    ASSERT_TRUE(picture);
-    TImagePtr canvas, outer;
-    ASSERT_TRUE(ScreenCanvas(canvas, 1));
-    ASSERT_TRUE(BeginCanvas(canvas, VirtualWidth(), VirtualHeight()));
-    SetPlainState(1);
-    SetColor(60, 140, 60);
-    DrawRect(0, 0, VirtualWidth(), VirtualHeight());
-    SetPlainState(1);
-    DrawImage(picture, 100, 40); // nearer the top: turned over, it would show
-    EndCanvas();
-    const int w = static_cast<int>(std::ceil(VirtualWidth()));
-    const auto draw = [&](int blend) {
-        // A band of rows, and part of the canvas's rows under it.
-        SetViewport(0, 20, w, 300);
-        DrawCanvas(canvas, blend);
-        SetViewport(0, 0, w, static_cast<int>(std::ceil(VirtualHeight())));
-        DrawCanvas(canvas, blend, 1, 400, 600);
-    };
-    const TPixmap shaded = frame([&] { draw(BLEND_PREMULTIPLIED); });
-    const TPixmap copied = frame([&] { draw(BLEND_SOLID); });
-    EXPECT_LE(compare(shaded, copied).largest, 0);
-    // Into a canvas, then that onto the screen.
-    ASSERT_TRUE(ScreenCanvas(outer, 1));
-    const TPixmap nested = frame([&] {
-        ASSERT_TRUE(BeginCanvas(outer, VirtualWidth(), VirtualHeight()));
-        draw(BLEND_SOLID);
-        EndCanvas();
-        DrawCanvas(outer, BLEND_PREMULTIPLIED);
-    });
-    EXPECT_LE(compare(shaded, nested).largest, 0);
-}
-
 // Switching between window and full screen replaces the GL context, and with
 // it every canvas's pixels: a cached picture is painted again, never shown
 // empty.
