@@ -25,7 +25,8 @@ std::shared_ptr<SoundData> tone(double hz, int rate, int channels)
     sound->frames = rate / 4;
     for (std::int64_t i = 0; i < sound->frames; ++i)
         for (int c = 0; c < channels; ++c)
-            sound->samples.push_back(toSample(float(0.3 * std::sin(2 * std::numbers::pi * hz * double(i) / rate))));
+            sound->samples.push_back(
+                toSample(float(0.3 * std::sin(2 * std::numbers::pi * hz * double(i) / rate))));
     return sound;
 }
 

@@ -495,10 +495,12 @@ float TChmuraKind::lowestEdge() const
 {
     float lowest = 0;
     for (const TCloud &cloud : list) {
-        if (cloud.n < 0 || cloud.n >= 5 || !images[static_cast<std::size_t>(cloud.n)])
+        const TImagePtr image =
+            cloud.n >= 0 && cloud.n < 5 ? images[static_cast<std::size_t>(cloud.n)] : nullptr;
+        if (!image)
             continue;
         // Centred and drawn at twice its scale, as drawAll does.
-        const float half = static_cast<float>(ImageHeight(images[static_cast<std::size_t>(cloud.n)])) * cloud.sc;
+        const float half = static_cast<float>(ImageHeight(image)) * cloud.sc;
         lowest = std::max(lowest, cloud.y + half);
     }
     return std::ceil(lowest);

@@ -306,7 +306,8 @@ std::shared_ptr<SoundData> loadSoundData(const std::string &path, std::string &e
     data->samples.reserve(std::size_t(data->frames * data->channels));
     constexpr int CHUNK = 4096;
     std::vector<float> chunk(std::size_t(CHUNK) * data->channels);
-    while (std::int64_t(data->samples.size()) <= STREAM_ABOVE_BYTES / std::int64_t(sizeof(Sample))) {
+    const std::int64_t mostSamples = STREAM_ABOVE_BYTES / std::int64_t(sizeof(Sample));
+    while (std::int64_t(data->samples.size()) <= mostSamples) {
         const int got = source->read(chunk.data(), CHUNK);
         if (got <= 0)
             break;

@@ -45,6 +45,8 @@ std::unique_ptr<SoundSource> openSoundSource(const std::string &path, std::strin
 using Sample = std::int16_t;
 inline Sample toSample(float v)
 {
+    if (std::isnan(v))
+        return 0;
     const float scaled = std::nearbyint(std::clamp(v, -1.0f, 1.0f) * 32768.0f);
     return static_cast<Sample>(std::min(scaled, 32767.0f));
 }

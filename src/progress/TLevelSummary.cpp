@@ -94,7 +94,8 @@ int TLevelMini::draw(int element, float alphaNow)
     };
     const auto key = [&] {
         StillKey sum;
-        sum << x << y << scale << tileScale << alphaNow << element << static_cast<const void *>(tiles.data());
+        sum << x << y << scale << tileScale << alphaNow << element
+            << static_cast<const void *>(tiles.data());
         return sum.value();
     };
     // The cells stay within their farthest centre and a tile's diagonal

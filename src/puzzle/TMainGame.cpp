@@ -1247,8 +1247,8 @@ std::uint64_t TMainGame::gridKey() const
     StillKey key;
     key << level.get() << CurrentColor << static_cast<int>(colorSymbols) << level->tileAlpha;
     for (const TTile &tile : level->tile)
-        key << tile.state << static_cast<int>(tile._Fantom != nullptr) << tile.statePer << tile.eAlpha
-            << tile.x << tile.y;
+        key << tile.state << static_cast<int>(tile._Fantom != nullptr) << tile.statePer
+            << tile.eAlpha << tile.x << tile.y;
     return key.value();
 }
 

@@ -122,7 +122,10 @@ public:
     StillKey &operator<<(std::uint32_t value) { return mix(value, 4); }
     StillKey &operator<<(int value) { return mix(static_cast<std::uint32_t>(value), 4); }
     StillKey &operator<<(float value) { return mix(std::bit_cast<std::uint32_t>(value), 4); }
-    StillKey &operator<<(const void *pointer) { return mix(reinterpret_cast<std::uintptr_t>(pointer), sizeof pointer); }
+    StillKey &operator<<(const void *pointer)
+    {
+        return mix(reinterpret_cast<std::uintptr_t>(pointer), sizeof pointer);
+    }
     std::uint64_t value() const { return sum; }
 
 private:

@@ -113,6 +113,22 @@ std::string fixture(const char *name) { return std::string(TEST_SOUND_DIR) + "/"
 
 } // namespace
 
+// Decoded sounds are kept as 16-bit samples: the full range, clipped past it,
+// and a NaN from a broken decoder as silence (a cast of it would be undefined).
+TEST(SoundSourceTest, SamplesKeepTheRangeAndClip)
+{
+    const std::pair<float, Sample> cases[] = {
+        {0.0f, 0},           {0.5f, 16384},      {-1.0f, -32768}, {1.0f, 32767},
+        {2.0f, 32767},       {-3.0f, -32768},    {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 32767},
+    };
+    for (const auto &[in, out] : cases) {
+        SCOPED_TRACE(in);
+        EXPECT_EQ(toSample(in), out);
+    }
+    EXPECT_FLOAT_EQ(fromSample(toSample(0.25f)), 0.25f);
+}
+
 TEST(SoundSourceTest, WavSampleFormatsDecodeExactly)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -223,7 +239,8 @@ TEST(SoundSourceTest, OggTonesDecode)
         std::vector<float> stereo;
         for (std::int64_t i = 0; i < sound->frames; ++i) {
             stereo.push_back(fromSample(sound->samples[std::size_t(i * c.channels)]));
-            stereo.push_back(fromSample(sound->samples[std::size_t(i * c.channels + c.channels - 1)]));
+            const std::size_t last = std::size_t(i * c.channels + c.channels - 1);
+            stereo.push_back(fromSample(sound->samples[last]));
         }
         for (int ch = 0; ch < 2; ++ch) {
             const auto samples = audiotest::channel(stereo, ch);
