@@ -20,8 +20,8 @@
 #include "screen/TMouse.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cassert>
+#include <cmath>
 
 TOptions::TOptions()
 {

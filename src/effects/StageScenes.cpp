@@ -53,21 +53,6 @@ void drawPlain(const TImagePtr &image, float x, float y)
     DrawImage(image, x, y);
 }
 
-// Scrolls a sky picture left by 0.1 pixel a frame; two copies side by side
-// join without a gap since the picture repeats seamlessly.
-void scrollSky(const TImagePtr &sky, float &offset)
-{
-    if (!sky)
-        return;
-    const float w = static_cast<float>(ImageWidth(sky));
-    offset -= 0.1f * delta;
-    if (offset < -w)
-        offset += w;
-    const float x = LightSnap(offset);
-    DrawImage(sky, x, 0);
-    DrawImage(sky, x + w, 0);
-}
-
 void airClouds()
 {
     TChmura.colours = {{255, 255, 255, 1}, {255, 150, 255, 1}, {200, 200, 200, 1}, {200, 100, 200, 1}};
@@ -186,7 +171,7 @@ void TAir1Background::DrawWater()
 
 void TAir1Background::DrawScrollingSky()
 {
-    scrollSky(Back, backPer);
+    ScrollSky(Back, backPer);
 }
 
 void TAir1Background::DrawClouds()
@@ -281,7 +266,7 @@ void TAir2Background::DrawLeaves()
 
 void TAir2Background::draw()
 {
-    scrollSky(Back, backPer);
+    ScrollSky(Back, backPer);
     for (TIsland &one : island)
         one.draw();
     DrawClouds();

@@ -4,6 +4,7 @@
 #include "effects/TParticle.h"
 
 #include "puzzle/PuzzleImages.h"
+#include "screen/Canvases.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 
@@ -504,6 +505,19 @@ float TChmuraKind::lowestEdge() const
         lowest = std::max(lowest, cloud.y + half);
     }
     return std::ceil(lowest);
+}
+
+void ScrollSky(const TImagePtr &sky, float &offset)
+{
+    if (!sky)
+        return;
+    const float w = static_cast<float>(ImageWidth(sky));
+    offset -= 0.1f * delta;
+    if (offset < -w)
+        offset += w;
+    const float x = LightSnap(offset);
+    DrawImage(sky, x, 0);
+    DrawImage(sky, x + w, 0);
 }
 
 // ---- Fireflies ----

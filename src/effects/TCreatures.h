@@ -174,6 +174,11 @@ public:
 };
 extern TChmuraKind TChmura, TChmuraDark;
 
+// Scrolls a sky picture behind the clouds left by 0.1 pixel a frame from
+// offset; two copies side by side join without a gap since the picture
+// repeats seamlessly.
+void ScrollSky(const TImagePtr &sky, float &offset);
+
 // Empties every creature list, forgets the shared pictures so the next setup
 // loads them again (a new window needs its own pictures) and restarts the
 // leaf timers.

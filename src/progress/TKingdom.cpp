@@ -351,13 +351,7 @@ int TKingdom::_drawBack()
     scene.draw(
         [this] {
             SetPlainState(1);
-            const float skyWidth = sky ? static_cast<float>(sky->width) : 0;
-            backPer -= 0.1f * delta;
-            if (skyWidth > 0 && backPer < -skyWidth)
-                backPer += skyWidth;
-            const float x = LightSnap(backPer);
-            DrawImage(sky, x, 0);
-            DrawImage(sky, x + skyWidth, 0);
+            ScrollSky(sky, backPer);
             DrawImage(mountains, 0, 97);
             _drawClouds();
             SetPlainState(1);

@@ -28,7 +28,6 @@
 #include "story/StoryTalk.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 

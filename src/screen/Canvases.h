@@ -119,7 +119,6 @@ private:
 // Sums up what a still picture depends on (FNV-1a), for StillCache keys.
 class StillKey {
 public:
-    StillKey &operator<<(std::uint32_t value) { return mix(value, 4); }
     StillKey &operator<<(int value) { return mix(static_cast<std::uint32_t>(value), 4); }
     StillKey &operator<<(float value) { return mix(std::bit_cast<std::uint32_t>(value), 4); }
     StillKey &operator<<(const void *pointer)
