@@ -194,11 +194,17 @@ void TAir1Background::DrawLeaves()
     runLeaves(TLisc3, {1366, 1366, -128, 512, -2, -4, 0.5f, 1, {0, 2}, 0.001f, 0.005f, 1, 1, 500});
 }
 
-void TAir1Background::draw()
+void TAir1Background::drawScenery()
 {
     DrawScrollingSky();
     DrawClouds();
     DrawFirstPlan();
+}
+
+// The falls stream down too fast for the scenery's rate; the mask stands in
+// front of them.
+void TAir1Background::drawFront()
+{
     DrawWater();
     DrawMask();
     DrawLeaves();
@@ -264,7 +270,7 @@ void TAir2Background::DrawLeaves()
                        1, 500});
 }
 
-void TAir2Background::draw()
+void TAir2Background::drawScenery()
 {
     ScrollSky(Back, backPer);
     for (TIsland &one : island)
@@ -272,6 +278,10 @@ void TAir2Background::draw()
     DrawClouds();
     DrawRays();
     DrawFirstPlan();
+}
+
+void TAir2Background::drawFront()
+{
     DrawFireFlys();
     DrawLeaves();
 }
@@ -363,7 +373,7 @@ void TEarth1Background::UpdateFog()
     fogPackage->draw();
 }
 
-void TEarth1Background::draw()
+void TEarth1Background::drawScenery()
 {
     DrawBackground();
     DrawRay();
@@ -474,7 +484,7 @@ void TEarth2Background::DrawLights()
         sparkle->isAlphaBack = 1;
 }
 
-void TEarth2Background::draw()
+void TEarth2Background::drawScenery()
 {
     DrawBackground();
     DrawBigRay();
@@ -533,7 +543,7 @@ void TFire1Background::DrawFlowers()
     }
 }
 
-void TFire1Background::draw()
+void TFire1Background::drawScenery()
 {
     const int now = GameMilliSecs();
     for (std::size_t i = 0; i < 3; ++i) {
@@ -603,7 +613,7 @@ void TFire2Background::DrawGate()
     SetAlpha(1);
 }
 
-void TFire2Background::draw()
+void TFire2Background::drawScenery()
 {
     DrawBackground();
     // A hundred dark clouds and the gate's smoke, all soft and dim: at a
@@ -751,7 +761,7 @@ void TWater1Background::DrawFishes()
     }
 }
 
-void TWater1Background::draw()
+void TWater1Background::drawScenery()
 {
     DrawBackground();
     DrawCaus();
@@ -789,7 +799,7 @@ void TWater2Background::DrawFishes()
     }
 }
 
-void TWater2Background::draw()
+void TWater2Background::drawScenery()
 {
     DrawBackground();
     DrawBubbles();

@@ -17,7 +17,9 @@
 
 class TAir1Background : public TBackground {
 public:
-    void draw() override;
+    void drawScenery() override;
+    void drawFront() override;
+    int sceneryHertz() const override { return DRIFT_HERTZ; }
     void Load() override;
     void DrawLeaves();
     void DrawClouds();
@@ -37,7 +39,9 @@ public:
 
 class TAir2Background : public TBackground {
 public:
-    void draw() override;
+    void drawScenery() override;
+    void drawFront() override;
+    int sceneryHertz() const override { return DRIFT_HERTZ; }
     void Load() override;
     void DrawLeaves();
     void DrawRays();
@@ -52,7 +56,7 @@ public:
 
 class TEarth1Background : public TBackground {
 public:
-    void draw() override;
+    void drawScenery() override;
     void Load() override;
     void DrawRay();
     void DrawFire();
@@ -72,7 +76,7 @@ public:
 
 class TEarth2Background : public TBackground {
 public:
-    void draw() override;
+    void drawScenery() override;
     void Load() override;
     void Reset();
     void DrawMask();
@@ -96,7 +100,7 @@ public:
 
 class TFire1Background : public TBackground {
 public:
-    void draw() override;
+    void drawScenery() override;
     void Load() override;
     void DrawMountain();
     void DrawFireFlows();
@@ -116,7 +120,8 @@ public:
 
 class TFire2Background : public TBackground {
 public:
-    void draw() override;
+    void drawScenery() override;
+    int sceneryHertz() const override { return DRIFT_HERTZ; }
     void Load() override;
     void DrawClouds();
     void DrawSMoke();
@@ -155,7 +160,7 @@ protected:
 class TWater1Background : public TWaterBackground {
 public:
     TWater1Background();
-    void draw() override;
+    void drawScenery() override;
     void Load() override;
     void DrawLight();
     void DrawCaus();
@@ -175,7 +180,7 @@ public:
 class TWater2Background : public TWaterBackground {
 public:
     TWater2Background();
-    void draw() override;
+    void drawScenery() override;
     void Load() override;
     void DrawFishes();
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "screen/Canvases.h"
 
 #include <array>
 #include <memory>
@@ -14,7 +15,22 @@ public:
     // The back picture plainly at (0, 0) (its handle puts its left edge at -171).
     void DrawBackground() const;
     void DrawFirstPlan() const;
-    virtual void draw() {}
+    // The whole scene, back to front: its scenery, then what moves in front.
+    void draw()
+    {
+        drawScenery();
+        drawFront();
+    }
+    virtual void drawScenery() {}
+    // Small quick things at the very front (leaves, fireflies, streams of
+    // sparks): drawn every frame over a cached picture of the scenery, so they
+    // keep the full rate while the scenery is repainted at sceneryHertz.
+    virtual void drawFront() {}
+    // How often a cached picture of the scenery is repainted in the light set:
+    // the scene rate where fish swim or drops fall in it, DRIFT_HERTZ where it
+    // only drifts (clouds, smoke), a few soft pixels between repaints.
+    virtual int sceneryHertz() const { return SceneCache::SCENE_HERTZ; }
+    static constexpr int DRIFT_HERTZ = 10;
     // Called whenever a level starts on this scene; loads the pictures once.
     virtual void Load() {}
     virtual void Free() {}

@@ -452,8 +452,8 @@ void TChmuraKind::updateAll()
     for (TCloud &cloud : list) {
         cloud.x += cloud.ax * delta;
         if (dark) {
-            // Turned per frame, as the clouds were tuned.
-            cloud.r += cloud.rSpeed;
+            // rSpeed is degrees a frame at sixty frames a second.
+            cloud.r += cloud.rSpeed * delta;
             if (cloud.r < -360)
                 cloud.r += 360;
             if (cloud.r > 360)

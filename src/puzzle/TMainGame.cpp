@@ -1164,9 +1164,11 @@ int TMainGame::draw()
 void TMainGame::_drawBack()
 {
     SetPlainState(1);
-    if (BackGround)
-        sceneCache.draw([this] { BackGround->draw(); }, SceneCache::SCENE_HERTZ, true,
-                        SceneCache::SCENE_BANDS);
+    if (!BackGround)
+        return;
+    sceneCache.draw([this] { BackGround->drawScenery(); }, BackGround->sceneryHertz(), true,
+                    SceneCache::SCENE_BANDS);
+    BackGround->drawFront();
 }
 
 void TMainGame::_drawPanel(float /*f*/)

@@ -1,6 +1,7 @@
 #include "PlayFixture.h"
 
 #include "app/TOptions.h"
+#include "effects/TBackground.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "puzzle/TAmuleth.h"
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 using puzzletest::printedBy;
 
@@ -557,3 +559,41 @@ TEST_F(MainGameTest, ColourSymbolsMarkUncoveredCellsAndOrbs)
 }
 
 } // namespace
+
+// A scene that counts how often, and over how much time, each part of it is drawn.
+class CountingScene : public TBackground {
+public:
+    void drawScenery() override
+    {
+        ++sceneryPaints;
+        sceneryFrames += delta;
+    }
+    void drawFront() override
+    {
+        ++frontPaints;
+        frontFrames += delta;
+    }
+    int sceneryHertz() const override { return DRIFT_HERTZ; }
+    int sceneryPaints = 0, frontPaints = 0;
+    float sceneryFrames = 0, frontFrames = 0;
+};
+
+TEST_F(MainGameTest, TheSceneFrontKeepsTheFullRateOverItsCachedScenery)
+{
+    ASSERT_TRUE(install(open8));
+    startPlay();
+    CountingScene scene;
+    TBackground *const played = std::exchange(mainGame->BackGround, &scene);
+    detailLevel = DETAIL_LIGHT;
+    const int started = ClockMillis();
+    for (int k = 0; k < 120; ++k)
+        frame();
+    const float seconds = static_cast<float>(ClockMillis() - started) / 1000;
+    detailLevel = DETAIL_FULL;
+    mainGame->BackGround = played;
+    EXPECT_EQ(scene.frontPaints, 120);
+    // Ten times a second in two bands, each band moving it on by the time since the last.
+    EXPECT_NEAR(scene.sceneryPaints, 2 * TBackground::DRIFT_HERTZ * seconds, 3);
+    EXPECT_NEAR(scene.frontFrames, 60 * seconds, 2);
+    EXPECT_NEAR(scene.sceneryFrames, scene.frontFrames, 7);
+}

@@ -450,13 +450,18 @@ TEST_F(CanvasWindowTest, EveryStageSceneLooksTheSameThroughItsCache)
         TBackground &background = *backgrounds[static_cast<std::size_t>(scene)];
         background.Load();
         // As the play screen paints it: from the plain state, over black where
-        // the wide scene leaves this window's corners.
-        const auto paint = [&] {
+        // the wide scene leaves this window's corners; the cached picture holds
+        // the scenery and the front goes over it.
+        const auto scenery = [&] {
             SetPlainState(1);
             SetColor(0, 0, 0);
             DrawRect(0, 0, VirtualWidth(), VirtualHeight());
             SetPlainState(1);
-            background.draw();
+            background.drawScenery();
+        };
+        const auto paint = [&] {
+            scenery();
+            background.drawFront();
         };
         detailLevel = DETAIL_FULL;
         // A few seconds of the scene, so its creatures and particles are out.
@@ -471,7 +476,10 @@ TEST_F(CanvasWindowTest, EveryStageSceneLooksTheSameThroughItsCache)
         const TPixmap direct = frame(paint);
         detailLevel = DETAIL_LIGHT;
         SceneCache cache;
-        const TPixmap cached = frame([&] { cache.draw(paint, 30, true); });
+        const TPixmap cached = frame([&] {
+            cache.draw(scenery, background.sceneryHertz(), true);
+            background.drawFront();
+        });
         EXPECT_EQ(cache.paints, 1);
         const Difference d = compare(direct, cached);
         if (const char *dir = std::getenv("CANVAS_SHOTS")) {
