@@ -72,8 +72,12 @@ public:
 };
 
 // Longer sounds stream: a few minutes of music decoded whole would cost tens of
-// megabytes each and seconds of loading.
-constexpr double STREAM_ABOVE_SECONDS = 10.0;
+// megabytes each and seconds of loading, and the effects of a few seconds (the
+// story's chimes, the portal, the fireworks) would hold 5 MB all the time for
+// sounds heard now and then. A streamed sound starts within the decoder's
+// wake-up, about 10 ms; the short, frequent ones (clicks, good and bad cells)
+// stay decoded and start at once.
+constexpr double STREAM_ABOVE_SECONDS = 1.2;
 constexpr std::int64_t STREAM_ABOVE_BYTES = 8 << 20; // decoded samples
 
 // Loads a sound from an already resolved path: decoded whole when it lasts at
