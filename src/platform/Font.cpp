@@ -29,18 +29,19 @@ int powerOfTwoAtLeast(int n)
     return p;
 }
 
-// Empty page: white everywhere with zero coverage, so filtering at glyph
-// edges blends towards white rather than darkening the text's colour.
-TPixmap emptyPage(int size)
+// A page of coverage as pixels: white everywhere with the coverage in alpha,
+// so filtering at glyph edges blends towards white rather than darkening the
+// text's colour.
+TPixmap whitePage(const std::vector<std::uint8_t> &coverage, int side)
 {
     TPixmap page;
-    page.width = size;
-    page.height = size;
+    page.width = side;
+    page.height = side;
     page.hasAlpha = true;
-    page.pixels.resize(static_cast<std::size_t>(size) * size * 4);
-    for (std::size_t i = 0; i < page.pixels.size(); i += 4) {
-        page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
-        page.pixels[i + 3] = 0;
+    page.pixels.resize(coverage.size() * 4);
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        page.pixels[i * 4] = page.pixels[i * 4 + 1] = page.pixels[i * 4 + 2] = 255;
+        page.pixels[i * 4 + 3] = coverage[i];
     }
     return page;
 }
@@ -280,7 +281,8 @@ bool FontFace::place(const GlyphBitmap &bitmap, GlyphInfo &info)
     if (size > 16384)
         return false;
     Page &page = pages.emplace_back();
-    page.pixels = emptyPage(size);
+    page.side = size;
+    page.coverage.assign(static_cast<std::size_t>(size) * size, 0);
     page.nextShelfY = PAD;
     return placeOnPage(static_cast<int>(pages.size()) - 1, bitmap, info);
 }
@@ -288,7 +290,7 @@ bool FontFace::place(const GlyphBitmap &bitmap, GlyphInfo &info)
 bool FontFace::placeOnPage(int pageNumber, const GlyphBitmap &bitmap, GlyphInfo &info)
 {
     Page &page = pages[pageNumber];
-    const int size = page.pixels.width;
+    const int size = page.side;
     const int w = bitmap.width, h = bitmap.height;
 
     // Shelf packing: the lowest shelf tall enough with room left on it, else a
@@ -307,13 +309,9 @@ bool FontFace::placeOnPage(int pageNumber, const GlyphBitmap &bitmap, GlyphInfo 
     const int x = chosen->x, y = chosen->y;
     chosen->x += w + PAD;
 
-    for (int row = 0; row < h; ++row) {
-        std::uint8_t *dest =
-            page.pixels.pixels.data() + (static_cast<std::size_t>(y + row) * size + x) * 4;
-        const std::uint8_t *src = bitmap.coverage.data() + static_cast<std::size_t>(row) * w;
-        for (int col = 0; col < w; ++col)
-            dest[col * 4 + 3] = src[col];
-    }
+    for (int row = 0; row < h; ++row)
+        std::copy_n(bitmap.coverage.data() + static_cast<std::size_t>(row) * w, w,
+                    page.coverage.data() + static_cast<std::size_t>(y + row) * size + x);
     upload(pageNumber, x, y, bitmap);
 
     info.page = pageNumber;
@@ -340,6 +338,12 @@ void FontFace::upload(int pageNumber, int x, int y, const GlyphBitmap &bitmap)
     backend().updateTexture(*page.texture, x, y, bitmap.width, bitmap.height, rgba.data());
 }
 
+TPixmap FontFace::pagePixels(int pageNumber) const
+{
+    const Page &page = pages[pageNumber];
+    return whitePage(page.coverage, page.side);
+}
+
 const Texture *FontFace::pageTexture(int pageNumber)
 {
     if (!hasBackend())
@@ -347,7 +351,7 @@ const Texture *FontFace::pageTexture(int pageNumber)
     Page &page = pages[pageNumber];
     Backend &current = backend();
     if (!page.texture || page.owner != &current) {
-        page.texture = current.createTexture(page.pixels, IMAGE_FILTERED);
+        page.texture = current.createTexture(whitePage(page.coverage, page.side), IMAGE_FILTERED);
         page.owner = page.texture ? &current : nullptr;
     }
     return page.texture.get();

@@ -75,16 +75,21 @@ public:
     // current render state and drawing transform.
     void draw(const String &text, float x, float y);
 
-    // The atlas, for tests: pages and their pixels (white, coverage in alpha).
+    // The atlas, for tests: pages, their side and their pixels (white,
+    // coverage in alpha).
     int pageCount() const { return static_cast<int>(pages.size()); }
-    const TPixmap &pagePixels(int page) const { return pages[page].pixels; }
+    int pageSide(int page) const { return pages[page].side; }
+    TPixmap pagePixels(int page) const;
 
 private:
     struct Shelf {
         int y = 0, height = 0, x = 0;
     };
     struct Page {
-        TPixmap pixels;
+        // One byte of coverage a pixel: the texture, white with coverage in
+        // alpha, is made from it when first drawn and for each new back end.
+        std::vector<std::uint8_t> coverage;
+        int side = 0;
         std::vector<Shelf> shelves;
         int nextShelfY = 0;
         std::shared_ptr<Texture> texture;

@@ -12,15 +12,16 @@
 namespace platform {
 namespace {
 
-struct Shelf {
-    int y = 0, height = 0, x = 0;
+// The skyline of a page: the height filled so far over each run of columns,
+// left to right, covering the page's width.
+struct Segment {
+    int x = 0, y = 0, width = 0;
 };
 
 struct Page {
     std::shared_ptr<Texture> texture;
     int sampling = 0; // the flags that decide how the texture is sampled
-    std::vector<Shelf> shelves;
-    int nextShelfY = 0;
+    std::vector<Segment> skyline{Segment{0, 0, PAGE_SIZE}};
 };
 
 struct Pages {
@@ -44,29 +45,46 @@ int roundUp(int v, int step)
     return (v + step - 1) / step * step;
 }
 
-// A free w x h spot on the page: on the lowest shelf that holds it without
-// wasting more than half its height, else on a new shelf, else on any shelf
-// that still holds it.
+// A free w x h spot on the page, bottom-left first: on the skyline where its
+// top would end lowest, then leftmost. Tall pictures leave the room beside
+// them to the pictures after them.
 bool placeOnPage(Page &page, int w, int h, int &x, int &y)
 {
-    Shelf *best = nullptr;
-    for (Shelf &shelf : page.shelves)
-        if (h <= shelf.height && shelf.height * 2 <= h * 3 && shelf.x + w <= PAGE_SIZE &&
-            (!best || shelf.height < best->height))
-            best = &shelf;
-    if (!best && page.nextShelfY + h <= PAGE_SIZE) {
-        best = &page.shelves.emplace_back(Shelf{page.nextShelfY, h, 0});
-        page.nextShelfY += h;
+    std::vector<Segment> &sky = page.skyline;
+    int bestTop = PAGE_SIZE + 1;
+    for (std::size_t i = 0; i < sky.size() && sky[i].x + w <= PAGE_SIZE; ++i) {
+        int base = 0;
+        for (std::size_t j = i; j < sky.size() && sky[j].x < sky[i].x + w; ++j)
+            base = std::max(base, sky[j].y);
+        if (base + h < bestTop) {
+            bestTop = base + h;
+            x = sky[i].x;
+            y = base;
+        }
     }
-    if (!best)
-        for (Shelf &shelf : page.shelves)
-            if (h <= shelf.height && shelf.x + w <= PAGE_SIZE && (!best || shelf.height < best->height))
-                best = &shelf;
-    if (!best)
+    if (bestTop > PAGE_SIZE)
         return false;
-    x = best->x;
-    y = best->y;
-    best->x += w;
+    // The spot's columns rise to its top; the segments it covers give way.
+    std::vector<Segment> next;
+    next.reserve(sky.size() + 2);
+    for (const Segment &s : sky) {
+        if (s.x + s.width <= x || s.x >= x + w) {
+            next.push_back(s);
+            continue;
+        }
+        if (s.x == x) // the spot starts where a segment does
+            next.push_back({x, bestTop, w});
+        if (s.x + s.width > x + w)
+            next.push_back({x + w, s.y, s.x + s.width - (x + w)});
+    }
+    // Neighbours of one height become one segment.
+    sky.clear();
+    for (const Segment &s : next) {
+        if (!sky.empty() && sky.back().y == s.y && sky.back().x + sky.back().width == s.x)
+            sky.back().width += s.width;
+        else
+            sky.push_back(s);
+    }
     return true;
 }
 

@@ -48,7 +48,7 @@ struct Box {
 
 Box boxOf(const FontFace &face, const GlyphInfo &g)
 {
-    const int size = face.pagePixels(g.page).width;
+    const int size = face.pageSide(g.page);
     return {static_cast<int>(g.u0 * size + 0.5f), static_cast<int>(g.v0 * size + 0.5f), g.width,
             g.height};
 }
@@ -191,16 +191,16 @@ TEST(FontFaceTest, AtlasAddsPagesAndPacksWithoutOverlap)
 
     std::vector<std::vector<std::uint8_t>> covered(face->pageCount());
     for (int p = 0; p < face->pageCount(); ++p)
-        covered[p].assign(static_cast<std::size_t>(face->pagePixels(p).width) *
-                              face->pagePixels(p).height,
+        covered[p].assign(static_cast<std::size_t>(face->pageSide(p)) *
+                              face->pageSide(p),
                           0);
     auto cell = [&](const GlyphInfo &g, int x, int y) -> std::uint8_t & {
-        return covered[g.page][static_cast<std::size_t>(y) * face->pagePixels(g.page).width + x];
+        return covered[g.page][static_cast<std::size_t>(y) * face->pageSide(g.page) + x];
     };
     for (const char16_t c : drawn) {
         const GlyphInfo &g = face->glyph(c);
         ASSERT_LT(g.page, face->pageCount());
-        const int size = face->pagePixels(g.page).width;
+        const int size = face->pageSide(g.page);
         const Box b = boxOf(*face, g);
         ASSERT_GE(b.x, 1);
         ASSERT_GE(b.y, 1);

@@ -173,6 +173,26 @@ TEST_F(TexturePagesTest, AFullPageOpensAnother)
         expectOnPageWithBorder(images[i], numbered(200, 200, std::uint8_t(i)), platform::PAGE_BORDER);
 }
 
+TEST_F(TexturePagesTest, ATallPictureLeavesTheRoomBesideItToThePicturesAfterIt)
+{
+    // A light ray 740 high (742 with its border), then squares of 100 (102)
+    // until a second page opens: nine columns of ten fit beside the ray, and a
+    // few more above it, each picture whole on its page.
+    std::vector<TPixmap> pixmaps{numbered(98, 740, 0)};
+    std::vector<TImagePtr> images{CreateImage(pixmaps[0])};
+    while (platform::texturePageCount() < 2 && images.size() < 200) {
+        pixmaps.push_back(numbered(100, 100, static_cast<std::uint8_t>(images.size())));
+        images.push_back(CreateImage(pixmaps.back()));
+    }
+    const std::size_t onFirst = images.size() - 2; // the squares before the one that did not fit
+    EXPECT_GE(onFirst, 90u);
+    for (std::size_t i = 0; i + 1 < images.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(images[i]->texture, images[0]->texture);
+        expectOnPageWithBorder(images[i], pixmaps[i], platform::PAGE_BORDER);
+    }
+}
+
 TEST_F(TexturePagesTest, APictureDrawsItsRectangleOfThePageAndKeepsItsHandleAndTransform)
 {
     CreateImage(numbered(10, 10, 0)); // something before it on the page
