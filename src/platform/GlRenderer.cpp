@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstring>
+#include <zlib.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 
 namespace platform {
@@ -470,6 +476,8 @@ void GlRenderer::upload(const GlTexture &texture)
         return;
     }
     TPixmap loaded;
+    if (!texture.deflated.empty())
+        inflateTexture(texture);
     const std::uint8_t *pixels = texture.pixels.data();
     if (texture.load) {
         // Read again for this context; a file gone since shows as transparent.
@@ -524,6 +532,9 @@ void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
     const int x1 = std::min(x + w, texture.width), y1 = std::min(y + h, texture.height);
     if (x0 >= x1 || y0 >= y1 || !rgba || texture.load)
         return;
+    if (!texture.deflated.empty())
+        inflateTexture(texture);
+    ++texture.changes;
     // A page filled while pictures load goes to the GL at its first change, so
     // that its copy here is given up at once rather than when first drawn.
     if (life && canReadBack() && texture.generation != generation && !texture.pixels.empty())
@@ -797,14 +808,100 @@ void GlRenderer::endFrame()
         forgetIdleTextures();
 }
 
+namespace {
+
+// Unseen for about three seconds: a screen left behind, or a picture only
+// painted into a cached scene.
+constexpr unsigned IDLE_FRAMES = 180;
+
+// A software GL's textures live in our heap: what one gave back lies between
+// blocks still in use, where the allocator keeps it unless asked to return it.
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
+void GlRenderer::startDeflating(const GlTexture &texture)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(texture.width) * texture.height * 4);
+    if (batchTexture == texture.id)
+        flush();
+    gl->BindTexture(GL_TEXTURE_2D, texture.id);
+    boundTexture = texture.id;
+    gl->GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    packing.texture = texture.weak_from_this();
+    packing.changes = texture.changes;
+    packing.pixels = std::async(std::launch::async, [pixels = std::move(pixels)] {
+        uLongf size = compressBound(static_cast<uLong>(pixels.size()));
+        std::vector<std::uint8_t> packed(size);
+        // The fastest level: a page's empty space is most of what it saves.
+        if (compress2(packed.data(), &size, pixels.data(), static_cast<uLong>(pixels.size()), 1) != Z_OK)
+            return std::vector<std::uint8_t>();
+        packed.resize(size);
+        packed.shrink_to_fit();
+        return packed;
+    });
+}
+
+void GlRenderer::finishDeflating()
+{
+    std::vector<std::uint8_t> packed = packing.pixels.get();
+    const std::shared_ptr<const GlTexture> texture = packing.texture.lock();
+    packing.texture.reset();
+    if (!texture || packed.empty() || texture->generation != generation || !texture->id ||
+        texture->changes != packing.changes || frame - texture->lastUsed < IDLE_FRAMES ||
+        !texture->pixels.empty())
+        return;
+    if (batchTexture == texture->id)
+        flush();
+    texture->deflated = std::move(packed);
+    gl->DeleteTextures(1, &texture->id);
+    boundTexture = 0;
+    texture->id = 0;
+    texture->generation = 0; // uploaded again when next drawn
+    texture->stale = false;
+    std::erase_if(heldByGl, [&](const auto &held) { return held.lock() == texture; });
+    releaseFreedMemory();
+}
+
+void GlRenderer::inflateTexture(const GlTexture &texture)
+{
+    texture.pixels.assign(static_cast<std::size_t>(texture.width) * texture.height * 4, 0);
+    uLongf size = static_cast<uLongf>(texture.pixels.size());
+    // Cannot fail on what deflateTexture made; were it ever to, the picture
+    // shows as transparent rather than as garbage.
+    if (uncompress(texture.pixels.data(), &size, texture.deflated.data(),
+                   static_cast<uLong>(texture.deflated.size())) != Z_OK ||
+        size != texture.pixels.size())
+        std::fill(texture.pixels.begin(), texture.pixels.end(), 0);
+    std::vector<std::uint8_t>().swap(texture.deflated);
+}
+
 void GlRenderer::forgetIdleTextures()
 {
-    // Unseen for about three seconds: a screen left behind, or a picture only
-    // painted into a cached scene.
-    constexpr unsigned IDLE_FRAMES = 180;
     if (!life)
         return;
+    // A texture only the GL holds is kept deflated here instead, the pages of
+    // pictures another screen shows being mostly empty space. It is read back
+    // here and deflated on a worker thread, one at a time, and given up by the
+    // GL only if it was neither drawn nor changed meanwhile.
     std::erase_if(heldByGl, [](const auto &held) { return held.expired(); });
+    if (packing.pixels.valid() &&
+        packing.pixels.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        finishDeflating();
+    if (!packing.pixels.valid())
+        for (const auto &held : heldByGl) {
+            const std::shared_ptr<const GlTexture> texture = held.lock();
+            if (texture && texture->generation == generation && texture->id &&
+                frame - texture->lastUsed >= IDLE_FRAMES && texture->pixels.empty()) {
+                startDeflating(*texture);
+                break;
+            }
+        }
     std::erase_if(remakeable, [this](const std::weak_ptr<const GlTexture> &held) {
         const std::shared_ptr<const GlTexture> texture = held.lock();
         if (!texture || texture->generation != generation || !texture->id)

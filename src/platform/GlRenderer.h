@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ public:
     std::function<bool(TPixmap &)> load;
     // A picture drawn into (a canvas): GL storage and a framebuffer, no pixels here.
     bool isCanvas = false;
+    // Pixels held only by the GL and left unseen for long (a texture page of
+    // another screen) are read back and kept here deflated, their GL storage
+    // given back; inflated and uploaded again when next drawn or changed.
+    mutable std::vector<std::uint8_t> deflated;
+    mutable unsigned changes = 0; // updates since it was made
 
 private:
     friend class GlRenderer;
@@ -172,6 +178,16 @@ private:
     std::vector<std::weak_ptr<const GlTexture>> remakeable;
     unsigned frame = 0;
     void forgetIdleTextures();
+    // The texture being deflated on a worker thread, as it was when read back.
+    struct Packing {
+        std::weak_ptr<const GlTexture> texture;
+        unsigned changes = 0;
+        std::future<std::vector<std::uint8_t>> pixels;
+    };
+    Packing packing;
+    void startDeflating(const GlTexture &texture);
+    void finishDeflating();
+    void inflateTexture(const GlTexture &texture);
     unsigned textureName(const GlTexture &texture)
     {
         texture.lastUsed = frame;

@@ -1,4 +1,5 @@
 #include "platform/SdlGlBackend.h"
+#include "platform/GlRenderer.h"
 
 #include "platform/Input.h"
 #include "platform/Platform.h"
@@ -457,6 +458,52 @@ TEST_F(SdlGlBackendTest, ChangesAfterTheUploadSurviveReopeningTheDisplay)
         EXPECT_TRUE(near(at(p, 20, 20), {0, 255, 0}, 2));
         EXPECT_TRUE(near(at(p, 100, 0), {0, 255, 0}, 2));
         backend->present();
+    }
+}
+
+// A texture only the GL holds, left unseen for long (a page of another
+// screen's pictures), is kept deflated and its GL storage given back; drawn or
+// changed again, it comes back as it was, reduced copies and all.
+TEST_F(SdlGlBackendTest, ATextureUnseenForLongIsKeptDeflatedAndComesBackAsItWas)
+{
+    const std::uint32_t r = rgba(255, 0, 0);
+    const auto texture = backend->createTexture(
+        pixmapOf(4, 4, {r, r, r, r, r, r, r, r, r, r, r, r, r, r, r, r}), IMAGE_FILTERED | IMAGE_MIPMAPPED);
+    const auto &held = static_cast<const GlTexture &>(*texture);
+    Vertex q[4];
+    rectQuad(q, 0, 0, 4, 4, rgba(255, 255, 255));
+    draw(texture.get(), BLEND_ALPHA, q);
+    backend->present();
+    const auto unseenForLong = [&] {
+        for (int frame = 0; frame < 800 && held.deflated.empty(); ++frame)
+            backend->present();
+    };
+    unseenForLong();
+    EXPECT_FALSE(held.deflated.empty());
+    // A change while deflated: its left half turns green.
+    const std::uint8_t green[4] = {0, 255, 0, 255};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x)
+            backend->updateTexture(*texture, x, y, 1, 1, green);
+    EXPECT_TRUE(held.deflated.empty());
+    unseenForLong();
+    for (const int reopen : {0, 1}) {
+        SCOPED_TRACE(reopen);
+        if (reopen) {
+            ASSERT_TRUE(backend->openDisplay(1024, 768, 0, 60));
+        }
+        fullView();
+        backend->clear(0, 0, 0);
+        rectQuad(q, 0, 0, 40, 40, rgba(255, 255, 255)); // magnified: level 0
+        draw(texture.get(), BLEND_ALPHA, q);
+        rectQuad(q, 100, 0, 101, 1, rgba(255, 255, 255)); // shrunk to a pixel: the smallest copy
+        draw(texture.get(), BLEND_ALPHA, q);
+        const TPixmap p = screen();
+        EXPECT_TRUE(near(at(p, 5, 20), {0, 255, 0}, 2));
+        EXPECT_TRUE(near(at(p, 35, 20), {255, 0, 0}, 2));
+        EXPECT_TRUE(near(at(p, 100, 0), {128, 128, 0}, 3));
+        backend->present();
+        EXPECT_TRUE(held.deflated.empty());
     }
 }
 
