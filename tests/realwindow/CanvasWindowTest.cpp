@@ -1,3 +1,5 @@
+#include "GameWindow.h"
+
 #include "app/StartUp.h"
 #include "app/TOptions.h"
 #include "effects/TBackground.h"
@@ -27,40 +29,6 @@
 // parts, shapes drawn into a canvas and the canvas drawn over the screen, and
 // every stage scene painted into its cache.
 namespace {
-
-// How far two frames are apart: the mean difference over every channel, and
-// the share of pixels with a channel more than `far` levels apart.
-struct Difference {
-    double mean = 0;
-    double farShare = 0;
-    int largest = 0;
-};
-
-Difference compare(const TPixmap &a, const TPixmap &b, int far = 24)
-{
-    Difference out;
-    if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) {
-        out.mean = 255;
-        out.farShare = 1;
-        return out;
-    }
-    double sum = 0;
-    long farPixels = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); i += 4) {
-        int worst = 0;
-        for (std::size_t c = 0; c < 3; ++c) {
-            const int d = std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c]));
-            sum += d;
-            worst = std::max(worst, d);
-        }
-        out.largest = std::max(out.largest, worst);
-        farPixels += worst > far;
-    }
-    const double pixels = double(a.pixels.size() / 4);
-    out.mean = sum / (pixels * 3);
-    out.farShare = double(farPixels) / pixels;
-    return out;
-}
 
 // A picture too large for a texture page: transparent margins, a soft
 // translucent ring and an opaque core with a pattern, so every kind of cell
@@ -98,50 +66,19 @@ TPixmap softDot(int size)
     return pixmap;
 }
 
-class CanvasWindowTest : public testing::Test {
+class CanvasWindowTest : public GameWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(TEST_GAME_DIR);
-        auto backend = platform::createSdlGlBackend();
-        if (!backend)
-            return;
-        platform::install(std::move(backend));
-        InitGlobals();
-        options->fullscreen = 0;
-        options->initScreen();
-    }
-    static void TearDownTestSuite()
-    {
-        detailLevel = DETAIL_FULL;
-        FreeGlobals();
-        platform::install(nullptr);
-        std::filesystem::current_path(oldDir);
-    }
+    static void SetUpTestSuite() { openGame(false); }
+    static void TearDownTestSuite() { closeGame(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(platform::hasBackend()) << "no window: run under xvfb-run";
+        GameWindowTest::SetUp();
         platform::resetRenderState();
         SetClsColor(20, 60, 90);
         detailLevel = DETAIL_LIGHT;
     }
-
-    static TPixmap frame(const std::function<void()> &draw)
-    {
-        Cls();
-        draw();
-        static_cast<platform::SdlGlBackend &>(platform::backend()).finish();
-        TPixmap shot = *GrabPixmap(0, 0, DisplayWidth(), DisplayHeight());
-        Flip(0);
-        return shot;
-    }
-
-    static std::filesystem::path oldDir;
 };
-
-std::filesystem::path CanvasWindowTest::oldDir;
 
 TEST_F(CanvasWindowTest, APictureDrawnOverItsVisiblePartsLooksAsDrawnWhole)
 {
@@ -463,17 +400,8 @@ TEST_F(CanvasWindowTest, EveryStageSceneLooksTheSameThroughItsCache)
             scenery();
             background.drawFront();
         };
-        detailLevel = DETAIL_FULL;
         // A few seconds of the scene, so its creatures and particles are out.
-        for (int k = 0; k < 90; ++k) {
-            delta = 1;
-            frame(paint);
-        }
-        // The clock stands still from here: the same frame twice.
-        PauseGameTime();
-        delta = 0;
-        frame(paint);
-        const TPixmap direct = frame(paint);
+        const TPixmap direct = stillFrame(paint, 90);
         detailLevel = DETAIL_LIGHT;
         SceneCache cache;
         const TPixmap cached = frame([&] {
@@ -481,15 +409,8 @@ TEST_F(CanvasWindowTest, EveryStageSceneLooksTheSameThroughItsCache)
             background.drawFront();
         });
         EXPECT_EQ(cache.paints, 1);
-        const Difference d = compare(direct, cached);
-        if (const char *dir = std::getenv("CANVAS_SHOTS")) {
-            SavePng(direct, FromUtf8(std::string(dir) + "/scene-" + std::to_string(scene) + "-direct.png"), 1);
-            SavePng(cached, FromUtf8(std::string(dir) + "/scene-" + std::to_string(scene) + "-cached.png"), 1);
-        }
-        EXPECT_LT(d.mean, 1.5) << "largest " << d.largest << ", far " << d.farShare;
-        EXPECT_LT(d.farShare, 0.01) << "mean " << d.mean;
-        ResumeGameTime();
-        delta = 1;
+        expectLooksAlike(direct, cached, "scene-" + std::to_string(scene));
+        resume();
     }
 }
 

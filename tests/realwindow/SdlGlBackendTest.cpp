@@ -112,6 +112,19 @@ protected:
         backend->drawQuad(texture, blend, q, NO_INFO);
     }
     static TPixmap screen() { return backend->grab(0, 0, backend->displayWidth(), backend->displayHeight()); }
+    // A 4 x 4 texture magnified ten times at (0, 0), for its level 0, and
+    // shrunk to the pixel at (100, 0), for its smallest reduced copy.
+    static TPixmap magnifiedAndShrunk(const Texture *texture)
+    {
+        fullView();
+        backend->clear(0, 0, 0);
+        Vertex q[4];
+        rectQuad(q, 0, 0, 40, 40, rgba(255, 255, 255));
+        draw(texture, BLEND_ALPHA, q);
+        rectQuad(q, 100, 0, 101, 1, rgba(255, 255, 255));
+        draw(texture, BLEND_ALPHA, q);
+        return screen();
+    }
 
     static std::unique_ptr<Backend> owner;
     static SdlGlBackend *backend;
@@ -448,13 +461,7 @@ TEST_F(SdlGlBackendTest, ChangesAfterTheUploadSurviveReopeningTheDisplay)
         if (reopen) {
             ASSERT_TRUE(backend->openDisplay(1024, 768, 0, 60));
         }
-        fullView();
-        backend->clear(0, 0, 0);
-        rectQuad(q, 0, 0, 40, 40, rgba(255, 255, 255)); // magnified: level 0
-        draw(texture.get(), BLEND_ALPHA, q);
-        rectQuad(q, 100, 0, 101, 1, rgba(255, 255, 255)); // shrunk to a pixel: the smallest copy
-        draw(texture.get(), BLEND_ALPHA, q);
-        const TPixmap p = screen();
+        const TPixmap p = magnifiedAndShrunk(texture.get());
         EXPECT_TRUE(near(at(p, 20, 20), {0, 255, 0}, 2));
         EXPECT_TRUE(near(at(p, 100, 0), {0, 255, 0}, 2));
         backend->present();
@@ -492,13 +499,7 @@ TEST_F(SdlGlBackendTest, ATextureUnseenForLongIsKeptDeflatedAndComesBackAsItWas)
         if (reopen) {
             ASSERT_TRUE(backend->openDisplay(1024, 768, 0, 60));
         }
-        fullView();
-        backend->clear(0, 0, 0);
-        rectQuad(q, 0, 0, 40, 40, rgba(255, 255, 255)); // magnified: level 0
-        draw(texture.get(), BLEND_ALPHA, q);
-        rectQuad(q, 100, 0, 101, 1, rgba(255, 255, 255)); // shrunk to a pixel: the smallest copy
-        draw(texture.get(), BLEND_ALPHA, q);
-        const TPixmap p = screen();
+        const TPixmap p = magnifiedAndShrunk(texture.get());
         EXPECT_TRUE(near(at(p, 5, 20), {0, 255, 0}, 2));
         EXPECT_TRUE(near(at(p, 35, 20), {255, 0, 0}, 2));
         EXPECT_TRUE(near(at(p, 100, 0), {128, 128, 0}, 3));

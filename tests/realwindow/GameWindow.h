@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/StartUp.h"
+#include "app/TOptions.h"
+#include "platform/Platform.h"
+#include "platform/SdlGlBackend.h"
+#include "screen/Canvases.h"
+#include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// The game in a real window, its frames read back and how far two of them are
+// apart, for the tests that compare a cached drawing with the same drawn straight.
+
+// The mean difference over every colour channel, the share of pixels with a
+// channel more than `far` levels apart, and the largest difference.
+struct Difference {
+    double mean = 0;
+    double farShare = 0;
+    int largest = 0;
+};
+
+inline Difference compare(const TPixmap &a, const TPixmap &b, int far = 24)
+{
+    Difference out;
+    if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) {
+        out.mean = 255;
+        out.farShare = 1;
+        return out;
+    }
+    double sum = 0;
+    long farPixels = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int d = std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c]));
+            sum += d;
+            worst = std::max(worst, d);
+        }
+        out.largest = std::max(out.largest, worst);
+        farPixels += worst > far;
+    }
+    const double pixels = double(a.pixels.size() / 4);
+    out.mean = sum / (pixels * 3);
+    out.farShare = double(farPixels) / pixels;
+    return out;
+}
+
+// Clears the screen, draws, reads the frame back once the GL is done and presents it.
+inline TPixmap drawnFrame(const std::function<void()> &draw)
+{
+    Cls();
+    draw();
+    static_cast<platform::SdlGlBackend &>(platform::backend()).finish();
+    TPixmap shot = *GrabPixmap(0, 0, DisplayWidth(), DisplayHeight());
+    Flip(0);
+    return shot;
+}
+
+// A suite over the game's globals in a real window (windowed), run in the
+// built game's folder; with `load`, the game's own loading runs first, so every
+// picture and screen is as in play. No window: the tests say so and stop.
+class GameWindowTest : public testing::Test {
+protected:
+    static void openGame(bool load)
+    {
+        oldDir = std::filesystem::current_path();
+        std::filesystem::current_path(TEST_GAME_DIR);
+        auto backend = platform::createSdlGlBackend();
+        if (!backend)
+            return;
+        platform::install(std::move(backend));
+        InitGlobals();
+        if (load)
+            StartUp();
+        options->fullscreen = 0;
+        options->initScreen();
+    }
+    static void closeGame()
+    {
+        detailLevel = DETAIL_FULL;
+        FreeGlobals();
+        platform::install(nullptr);
+        std::filesystem::current_path(oldDir);
+    }
+    void SetUp() override { ASSERT_TRUE(platform::hasBackend()) << "no window: run under xvfb-run"; }
+
+    static TPixmap frame(const std::function<void()> &draw) { return drawnFrame(draw); }
+
+    // Runs `draw` for `frames` frames of the full set, then stops the game's
+    // clock and returns what it draws standing still (the second of two).
+    static TPixmap stillFrame(const std::function<void()> &draw, int frames)
+    {
+        detailLevel = DETAIL_FULL;
+        for (int k = 0; k < frames; ++k) {
+            delta = 1;
+            frame(draw);
+        }
+        PauseGameTime();
+        delta = 0;
+        frame(draw);
+        return frame(draw);
+    }
+    // The clock runs again.
+    static void resume()
+    {
+        ResumeGameTime();
+        delta = 1;
+    }
+
+    // A cached drawing looks as drawn straight: under 1.5 levels apart on
+    // average, under 1 % of pixels more than 24 apart. CANVAS_SHOTS=dir keeps both.
+    static void expectLooksAlike(const TPixmap &direct, const TPixmap &cached, const std::string &name)
+    {
+        if (const char *dir = std::getenv("CANVAS_SHOTS")) {
+            SavePng(direct, FromUtf8(std::string(dir) + "/" + name + "-direct.png"), 1);
+            SavePng(cached, FromUtf8(std::string(dir) + "/" + name + "-cached.png"), 1);
+        }
+        const Difference d = compare(direct, cached);
+        EXPECT_LT(d.mean, 1.5) << "largest " << d.largest << ", far " << d.farShare;
+        EXPECT_LT(d.farShare, 0.01) << "mean " << d.mean;
+    }
+
+    static inline std::filesystem::path oldDir;
+};
