@@ -3,15 +3,16 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <string>
+
 #include <zlib.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <string>
 
 namespace platform {
 
@@ -872,7 +873,7 @@ void GlRenderer::inflateTexture(const GlTexture &texture)
 {
     texture.pixels.assign(static_cast<std::size_t>(texture.width) * texture.height * 4, 0);
     uLongf size = static_cast<uLongf>(texture.pixels.size());
-    // Cannot fail on what deflateTexture made; were it ever to, the picture
+    // Cannot fail on what startDeflating made; were it ever to, the picture
     // shows as transparent rather than as garbage.
     if (uncompress(texture.pixels.data(), &size, texture.deflated.data(),
                    static_cast<uLong>(texture.deflated.size())) != Z_OK ||

@@ -50,9 +50,9 @@ public:
     std::function<bool(TPixmap &)> load;
     // A picture drawn into (a canvas): GL storage and a framebuffer, no pixels here.
     bool isCanvas = false;
-    // Pixels held only by the GL and left unseen for long (a texture page of
-    // another screen) are read back and kept here deflated, their GL storage
-    // given back; inflated and uploaded again when next drawn or changed.
+    // Pixels held only by the GL and left unseen for a few seconds (a texture
+    // page of another screen) are read back and kept here deflated, their GL
+    // storage given back; inflated and uploaded again when next drawn or changed.
     mutable std::vector<std::uint8_t> deflated;
     mutable unsigned changes = 0; // updates since it was made
 
