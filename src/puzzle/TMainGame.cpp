@@ -1136,11 +1136,6 @@ int TMainGame::isKingdomUpgradeAvailable() const
 
 // ---- Drawing -------------------------------------------------------------------------------
 
-namespace {
-
-
-} // namespace
-
 int TMainGame::draw()
 {
     _drawBack();
