@@ -1,7 +1,7 @@
 #include "platform/Platform.h"
-#include "puzzle/ColorTable.h"
-#include "puzzle/PictureImport.h"
-#include "puzzle/PictureSolver.h"
+#include "rules/ColorTable.h"
+#include "rules/PictureImport.h"
+#include "rules/PictureSolver.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "puzzle/PictureSolver.h"
+#include "rules/PictureSolver.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,9 +20,10 @@
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
 #include "platform/TexturePages.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
-#include "puzzle/TMainGame.h"
+#include "play/TMainGame.h"
+#include "app/Globals.h"
 #include "screen/Globals.h"
 
 #include <sys/wait.h>

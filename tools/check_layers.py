@@ -1,43 +1,25 @@
 #!/usr/bin/env python3
 """Fails when a file of src/ includes a header of a folder above its own.
 
-Each folder may include its own headers and those of the layers below it. The
-folders of one layer stay apart unless the layer says they work together.
-Prints every offending line as file:line: include and exits 1.
+Each folder of src/ is a layer of its own: it may include its own headers and
+those of the folders below it, never one above, so no two folders include each
+other. Prints every offending line as file:line: include and exits 1.
 """
 import pathlib
 import re
 import sys
 
-# Lowest first. (folders, whether they may include each other)
-LAYERS = [
-    (["platform"], False),
-    (["data"], False),
-    (["screen"], False),
-    (["gui", "audio"], False),
-    (["puzzle", "progress", "effects", "story"], True),
-    (["app"], False),
-]
+# Lowest first.
+LAYERS = ["platform", "data", "screen", "gui", "audio", "rules", "puzzle", "profile",
+          "effects", "story", "play", "progress", "app"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
-def layer_of(folder):
-    for rank, (folders, together) in enumerate(LAYERS):
-        if folder in folders:
-            return rank, together
-    return None
-
-
 def allowed(source, target):
-    if source == target:
+    if source == target or source not in LAYERS:  # src/main.cpp sits on top
         return True
-    src, dst = layer_of(source), layer_of(target)
-    if src is None:  # src/main.cpp and anything outside the layers sits on top
-        return True
-    if dst is None:
-        return False
-    return dst[0] < src[0] or (dst[0] == src[0] and src[1])
+    return target in LAYERS and LAYERS.index(target) < LAYERS.index(source)
 
 
 def folder_of(path, root):
@@ -67,8 +49,7 @@ def main():
                 print(f"{path.relative_to(root.parent)}:{number}: {line.strip()}")
                 problems += 1
     if problems:
-        print(f"{problems} include(s) against the layer order "
-              "platform <- data <- screen <- gui, audio <- puzzle, progress, effects, story <- app",
+        print(f"{problems} include(s) against the layer order " + " <- ".join(LAYERS),
               file=sys.stderr)
     return 1 if problems else 0
 

@@ -6,8 +6,8 @@
 #include "app/TLoadingScreen.h"
 #include "app/TMainMenu.h"
 #include "app/TSplash.h"
-#include "puzzle/TMainGame.h"
-#include "progress/TProfile.h"
+#include "play/TMainGame.h"
+#include "profile/TProfile.h"
 #include "progress/TPictures.h"
 #include "progress/TStages.h"
 

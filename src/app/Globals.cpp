@@ -1,95 +1,54 @@
+#include "app/Globals.h"
+
 #include "screen/Globals.h"
 
-#include "story/TCredits.h"
-#include "story/TIntro.h"
-#include "story/TMoreGames.h"
-#include "story/IntroScene.h"
-#include "story/StoryTalk.h"
-#include "story/TRune.h"
-#include "progress/TKingdom.h"
+#include "app/StartUp.h"
 #include "app/TLoadingScreen.h"
 #include "app/TMainMenu.h"
-#include "app/TSplash.h"
-#include "app/StartUp.h"
-#include "progress/TContinueQuest.h"
-#include "progress/TLevelSummary.h"
-#include "progress/TLoseScreen.h"
-#include "progress/TProfileManager.h"
-#include "progress/TPictures.h"
-#include "progress/TStages.h"
 #include "app/TOptions.h"
+#include "app/TSplash.h"
 #include "audio/TGlobalSnd.h"
+#include "data/Language.h"
 #include "data/TTxtFile.h"
 #include "effects/TParticle.h"
+#include "effects/TRes.h"
 #include "gui/TEnterText.h"
 #include "gui/TGui.h"
 #include "gui/TImg.h"
 #include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
-#include "progress/TProfile.h"
-#include "puzzle/PlayScreenHooks.h"
+#include "play/PlayScreenHooks.h"
+#include "play/TMainGame.h"
+#include "play/TTutorial.h"
+#include "profile/TProfile.h"
+#include "progress/CampaignSteps.h"
+#include "progress/TContinueQuest.h"
+#include "progress/TKingdom.h"
+#include "progress/TLevelSummary.h"
+#include "progress/TLoseScreen.h"
+#include "progress/TPictures.h"
+#include "progress/TProfileManager.h"
+#include "progress/TStages.h"
 #include "puzzle/PuzzleImages.h"
-#include "puzzle/TMainGame.h"
+#include "puzzle/TLevel.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TEkran.h"
 #include "screen/TMouse.h"
+#include "story/IntroScene.h"
+#include "story/StoryTalk.h"
+#include "story/TCredits.h"
+#include "story/TIntro.h"
 #include "story/TLogo.h"
-
-#include "data/Language.h"
+#include "story/TMoreGames.h"
+#include "story/TRune.h"
 
 #include <cassert>
 #include <cstdlib>
 
-const String dataPath = u"Game/";
-const String gameName = u"Orrendale";
-String userPath;
-String windowTitle;
-
-int guiCheats = 0;
-int cheats = 0;
-int noSplash = 0;
-int noSounds = 0;
-
-float delta = 0;
-std::unique_ptr<TDeltaTime> deltaTime;
-std::unique_ptr<TMouse> mouse;
-std::unique_ptr<TGlobalSnd> globalSnd;
-std::shared_ptr<TProfile> currentProfile;
-int screenShiftX = 0;
-std::unique_ptr<TParticlePackage> globalParticles;
-
-TImageFontPtr pausedFont;
-String pausedText;
-
-int where = 1;
-String lastScreen;
-
-const int tileSizes[12] = {64, 60, 56, 52, 48, 44, 40, 36, 32, 28, 24, 20};
-
-std::unique_ptr<TLoadingScreen> loadingScreen;
-std::unique_ptr<TOptions> options;
-std::unique_ptr<TProfileManager> profileManager;
-std::unique_ptr<TMainMenu> mainMenu;
-std::unique_ptr<TSplash> splash;
-std::unique_ptr<TIntro> intro;
-std::unique_ptr<TStages> stages;
-std::unique_ptr<TPictures> pictures;
-std::unique_ptr<TKingdom> kingdom;
-std::unique_ptr<TCredits> credits;
-std::unique_ptr<TMoreGames> moreGames;
-std::unique_ptr<TEnterText> enterText;
-std::unique_ptr<TPopUp> popUp;
-std::unique_ptr<TLevelSummary> levelSummary;
-std::unique_ptr<TLoseScreen> loseScreen;
-std::unique_ptr<TContinueQuest> continueQuest;
-std::unique_ptr<TMainGame> mainGame;
 std::unique_ptr<TLogo> logo;
 
-int colorSymbols = 0;
 
 namespace {
-void (*endHandler)() = nullptr;
-
 // A controller plugged in or out: one line near the top of the screen.
 void drawPadNotice(bool connected, const String &name, float alpha)
 {
@@ -158,9 +117,30 @@ void installHooks()
         return names;
     };
 
-    soundHooks.musicNumber = [](TProfile &profile) -> int & { return profile.musicNumber; };
+    coinFlyerHooks.trailRow = [] { return mainGame ? mainGame->GetBackgroundInd() : 0; };
+    coinFlyerHooks.creditLevel = [](int coins) {
+        if (mainGame && mainGame->level)
+            mainGame->level->Cash = AddCash(mainGame->level->Cash, coins);
+    };
 
-    playScreenHooks.isWideLayout = [] { return options && options->ratio == 1; };
+    storyHooks.stageScreenOpens = [] {
+        if (stages)
+            stages->fade = 0;
+    };
+    storyHooks.stageBegins = [] {
+        if (stages)
+            stages->Curr = 0;
+    };
+
+    soundHooks.levelTrack = [] { return currentProfile ? currentProfile->musicNumber : 1; };
+    soundHooks.keepLevelTrack = [](int number) {
+        if (currentProfile)
+            currentProfile->musicNumber = number;
+    };
+
+    wideLayoutSetting = [] { return options && options->ratio == 1; };
+    static CampaignSteps campaignSteps;
+    installCampaignHost(&campaignSteps);
     playScreenHooks.levelSummary = [](TEkran *caller) { return levelSummary->mainloop(caller); };
     playScreenHooks.loseScreen = [](TEkran *caller) { return loseScreen->mainLoop(caller); };
     playScreenHooks.optionsPanel = [](TEkran *caller) { return options->mainloop(caller); };
@@ -232,6 +212,7 @@ void FreeGlobals()
     options.reset();
     loadingScreen.reset();
     currentProfile.reset();
+    ClearTutorialTip();
     globalSnd.reset();
     globalParticles.reset();
     particleImages.clear();
@@ -246,44 +227,4 @@ void FreeGlobals()
     lastScreen.clear();
     delta = 0;
     screenShiftX = 0;
-}
-
-void applyLanguage(const String &code)
-{
-    language = code;
-    Print(u"Language: " + code);
-    // The title is the first text a player sees, in the window's frame.
-    windowTitle = Trim(LoadText(dataPath + u"localized/" + language + u"/txt/name.txt"));
-    SetAppTitle(windowTitle);
-}
-
-void SetEndProgramHandler(void (*handler)())
-{
-    endHandler = handler;
-}
-
-void EndProgram()
-{
-    if (endHandler)
-        endHandler();
-    ExitProgram();
-}
-
-void FatalMessage(const String &message)
-{
-    Notify(message, 0);
-    EndProgram();
-}
-
-void FatalMessage(PlayerMessage id, const String &subject, const String &internal)
-{
-    Print(internal);
-    Notify(playerMessageText(dataPath, id, subject), 0);
-    EndProgram();
-}
-
-void noticeMessage(PlayerMessage id, const String &subject, const String &internal)
-{
-    Print(internal);
-    Notify(playerMessageText(dataPath, id, subject), 0);
 }

@@ -3,7 +3,7 @@
 #include "app/StartUp.h"
 #include "data/TRCMFile.h"
 #include "progress/PictureCollection.h"
-#include "puzzle/ColorTable.h"
+#include "rules/ColorTable.h"
 #include "screen/Globals.h"
 
 int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)

@@ -19,14 +19,16 @@
 #include "progress/TProfileManager.h"
 #include "progress/TPictures.h"
 #include "progress/TStages.h"
-#include "progress/TTutorial.h"
-#include "puzzle/TMainGame.h"
+#include "play/TTutorial.h"
+#include "play/TMainGame.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
 #include "story/TLogo.h"
 
 #include <algorithm>
+
+std::unique_ptr<TLoadingScreen> loadingScreen;
 
 namespace {
 

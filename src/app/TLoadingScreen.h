@@ -37,3 +37,5 @@ public:
     int p = 0;            // progress steps done
     int maxProgress = 40; // steps that fill the bar: set to the sum of the items' steps
 };
+
+extern std::unique_ptr<TLoadingScreen> loadingScreen;

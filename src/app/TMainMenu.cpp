@@ -10,7 +10,7 @@
 #include "gui/TGuiObject.h"
 #include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "progress/TContinueQuest.h"
 #include "progress/TLevelSummary.h"
 #include "progress/TLoseScreen.h"
@@ -20,6 +20,8 @@
 #include "screen/Globals.h"
 #include "screen/TMouse.h"
 #include "story/TLogo.h"
+
+std::unique_ptr<TMainMenu> mainMenu;
 
 namespace {
 

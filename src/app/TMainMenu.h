@@ -57,3 +57,5 @@ public:
     String profileText;
     int isFirstDraw = 1; // the logo stays above the cover until the first fade-in ends
 };
+
+extern std::unique_ptr<TMainMenu> mainMenu;

@@ -13,7 +13,7 @@
 #include "gui/TGuiObject.h"
 #include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
-#include "puzzle/TMainGame.h"
+#include "play/TMainGame.h"
 #include "screen/Canvases.h"
 #include "screen/Globals.h"
 #include "screen/KeyNav.h"
@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+
+std::unique_ptr<TOptions> options;
 
 TOptions::TOptions()
 {

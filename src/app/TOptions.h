@@ -94,3 +94,5 @@ public:
 protected:
     void answer() override;
 };
+
+extern std::unique_ptr<TOptions> options;

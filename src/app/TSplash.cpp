@@ -4,6 +4,8 @@
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
 
+std::unique_ptr<TSplash> splash;
+
 int TSplash::setup()
 {
     if (noSplash)

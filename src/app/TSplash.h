@@ -19,3 +19,5 @@ public:
     int timeFrame = 3000;  // ms a picture stays before it fades out
     int nextFrame = 0;     // clock time at which the current picture fades out
 };
+
+extern std::unique_ptr<TSplash> splash;

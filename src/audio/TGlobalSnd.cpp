@@ -7,6 +7,8 @@
 #include <cassert>
 #include <cmath>
 
+std::unique_ptr<TGlobalSnd> globalSnd;
+
 SoundHooks soundHooks;
 
 namespace {
@@ -319,15 +321,15 @@ TChannelPtr TGlobalSnd::startLevelTrack()
 {
     // A list without some level track skips it instead of falling silent for
     // good once the cycle reaches it.
-    int number = levelTrackNumber(currentProfile ? soundHooks.musicNumber(*currentProfile) : 1);
+    int number = levelTrackNumber(soundHooks.levelTrack ? soundHooks.levelTrack() : 1);
     for (int tried = 0; tried < LEVEL_TRACKS; ++tried) {
         const TMusicDataPtr md = getMusicData(u"level-" + IntToString(number));
         if (md && !md->snd)
             md->loadMe();
         if (md && md->snd) {
             if (TChannelPtr channel = PrepareChannel(md->snd)) {
-                if (currentProfile)
-                    soundHooks.musicNumber(*currentProfile) = number;
+                if (soundHooks.keepLevelTrack)
+                    soundHooks.keepLevelTrack(number);
                 levelMusicData = md;
                 return channel;
             }
@@ -457,10 +459,8 @@ int TGlobalSnd::update()
         // The track ended: on to the next one. While the level music is faded
         // out (another screen's music plays) the next one waits for the next
         // playLevelMusic instead of pushing that music aside.
-        if (currentProfile) {
-            int &number = soundHooks.musicNumber(*currentProfile);
-            number = levelTrackNumber(number) % LEVEL_TRACKS + 1;
-        }
+        if (soundHooks.levelTrack && soundHooks.keepLevelTrack)
+            soundHooks.keepLevelTrack(levelTrackNumber(soundHooks.levelTrack()) % LEVEL_TRACKS + 1);
         LevelMusicCHN.reset();
         levelMusicData.reset();
         if (dLevelPer > 0)

@@ -41,7 +41,6 @@ public:
     int isLoaded = 0; // 1 once loadMe loaded it
 };
 
-class TProfile;
 
 // The volume settings belong to the options and the level-music place to the
 // profile, both above the sound manager, so it reads them through these hooks.
@@ -49,7 +48,11 @@ class TProfile;
 struct SoundHooks {
     std::function<float()> effectVolume; // the options' factors, 0 .. 1.11
     std::function<float()> musicVolume;
-    std::function<int &(TProfile &profile)> musicNumber; // the level track the profile is at
+    // The level track the player has reached, and where the manager keeps its
+    // place as it moves on. Unset (no player), the level music starts at track 1
+    // and its place is not kept.
+    std::function<int()> levelTrack;
+    std::function<void(int number)> keepLevelTrack;
 };
 extern SoundHooks soundHooks;
 
@@ -158,3 +161,5 @@ private:
     // Channels paused for the background, resumed on the way back.
     std::vector<TChannelPtr> pausedChannels;
 };
+
+extern std::unique_ptr<TGlobalSnd> globalSnd;

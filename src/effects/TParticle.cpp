@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+std::unique_ptr<TParticlePackage> globalParticles;
+
 std::vector<TImgPtr> particleImages;
 
 namespace {

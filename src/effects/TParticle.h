@@ -180,3 +180,6 @@ TParticlePtr EmitCurveParticle(int detached, int n, int x1, int y1, int x2, int 
                                int my1, const TRGB &colour, float a1, float a2, float s1, float s2,
                                float rot1, float rot2, int blend, int delay, int life,
                                TParticlePackage *package);
+
+// The particle package of emitters whose caller names none (1500 a blend mode).
+extern std::unique_ptr<TParticlePackage> globalParticles;

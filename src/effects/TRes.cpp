@@ -2,16 +2,15 @@
 
 #include "audio/TGlobalSnd.h"
 #include "effects/TParticle.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "puzzle/PuzzleImages.h"
-#include "puzzle/TLevel.h"
-#include "puzzle/TMainGame.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 
 #include <algorithm>
 #include <cmath>
 
+CoinFlyerHooks coinFlyerHooks;
 std::list<TResPtr> coinFlyers;
 TImagePtr coinImage;
 std::unique_ptr<TParticlePackage> coinTrailParticles;
@@ -161,7 +160,7 @@ void TRes::Generate()
         if (isKingdom) {
             colour = kingdomTrailColors[static_cast<std::size_t>(RandomInt(0, 3))];
         } else {
-            const int row = std::clamp(mainGame ? mainGame->GetBackgroundInd() : 0, 0, 3);
+            const int row = std::clamp(coinFlyerHooks.trailRow ? coinFlyerHooks.trailRow() : 0, 0, 3);
             colour = coinTrailColors[static_cast<std::size_t>(row)]
                                     [static_cast<std::size_t>(RandomInt(0, 5))];
         }
@@ -198,8 +197,8 @@ void TRes::Destroy()
     globalSnd->playMySound(u"coin");
     if (currentProfile)
         currentProfile->Cash = AddCash(currentProfile->Cash, am);
-    if (mainGame && mainGame->level)
-        mainGame->level->Cash = AddCash(mainGame->level->Cash, am);
+    if (coinFlyerHooks.creditLevel)
+        coinFlyerHooks.creditLevel(am);
 }
 
 void TRes::DrawAll()

@@ -4,10 +4,21 @@
 #include "platform/Platform.h"
 
 #include <array>
+#include <functional>
 #include <list>
 #include <memory>
 
 class TParticlePackage;
+
+// What a coin flyer asks of the play screen above it, installed by the game at
+// start-up: the stage row of the trail's colours (0 air .. 3 water) and the coins
+// credited to the level being played. Unset, trails take row 0 and only the
+// player's purse is credited.
+struct CoinFlyerHooks {
+    std::function<int()> trailRow;
+    std::function<void(int coins)> creditLevel;
+};
+extern CoinFlyerHooks coinFlyerHooks;
 
 // A coin flying from where it was found to the coin counter along a swinging
 // curve: it leaves the curve for one loop on the way, leaves a glittering

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+std::unique_ptr<TEnterText> enterText;
+
 namespace {
 
 constexpr int BLINK_MS = 500;

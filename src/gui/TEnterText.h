@@ -63,3 +63,5 @@ public:
     int exists = 0;
     String StartWpis; // the text the dialog was opened with
 };
+
+extern std::unique_ptr<TEnterText> enterText;

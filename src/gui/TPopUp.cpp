@@ -8,6 +8,8 @@
 
 #include <cassert>
 
+std::unique_ptr<TPopUp> popUp;
+
 namespace {
 constexpr int MEASURE_WIDTH = 380;
 constexpr int DRAW_WIDTH = 420;

@@ -36,3 +36,5 @@ protected:
 
 // Asks text over ekran; 1 for OK, 0 for cancel.
 int AskPopUp(TEkran *ekran, const String &text);
+
+extern std::unique_ptr<TPopUp> popUp;

@@ -2,7 +2,7 @@
 
 #include "data/TRCMFile.h"
 #include "platform/Platform.h"
-#include "puzzle/PictureImport.h"
+#include "rules/PictureImport.h"
 #include "puzzle/TLevel.h"
 #include "screen/Globals.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Strings.h"
-#include "puzzle/ColorTable.h"
-#include "puzzle/Picture.h"
+#include "rules/ColorTable.h"
+#include "rules/Picture.h"
 
 #include <string>
 #include <vector>

@@ -7,6 +7,8 @@
 #include "screen/Globals.h"
 #include "screen/Pictures.h"
 
+std::unique_ptr<TContinueQuest> continueQuest;
+
 int TContinueQuest::setup()
 {
     LoadTxtFile(dataPath + u"localized/#LANG#/txt/continueGame.txt");

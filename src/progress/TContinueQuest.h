@@ -24,3 +24,5 @@ public:
 protected:
     void answer() override;
 };
+
+extern std::unique_ptr<TContinueQuest> continueQuest;

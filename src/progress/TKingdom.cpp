@@ -13,15 +13,16 @@
 #include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
 #include "gui/ValueRecords.h"
-#include "progress/TProfile.h"
-#include "progress/TTutorial.h"
-#include "puzzle/PlayScreenHooks.h"
-#include "puzzle/TGamePanel.h"
+#include "profile/TProfile.h"
+#include "play/TTutorial.h"
+#include "play/TGamePanel.h"
 #include "screen/Globals.h"
 #include "screen/Pictures.h"
 #include "screen/TDeltaTime.h"
 
 #include <algorithm>
+
+std::unique_ptr<TKingdom> kingdom;
 
 std::vector<TKingdomObject> TKingdom::objects;
 
@@ -42,7 +43,7 @@ TImagePtr loadLayer(const String &path, float handleX, float handleY)
 
 bool isWide()
 {
-    return playScreenHooks.isWideLayout && playScreenHooks.isWideLayout();
+    return isWideLayout();
 }
 
 String numbered(const String &key, int n)
@@ -542,6 +543,7 @@ int TKingdom::prepare()
 int TKingdom::mainloop()
 {
     prepare();
+    running = true;
     do {
         Cls();
         update();
@@ -561,6 +563,7 @@ int TKingdom::mainloop()
             GoMenu();
         }
     } while (!isFadedOut());
+    running = false;
     ClearKeys();
     ClearMouse();
     TFireFly.list = std::move(otherFireFlies);

@@ -82,6 +82,8 @@ public:
     int _prepareObjects();
     int _prepareDraw();
     int prepare();
+    // True while its loop runs, wherever it was opened from.
+    bool isOpen() const { return running; }
     int mainloop();
     int GoBack();
     int GoMenu();
@@ -115,8 +117,8 @@ public:
     std::unique_ptr<TParticlePackage> waterfallParticles;
     std::vector<TWaterFlow> waterfall1, waterfall2;
     // The fireflies of the screen the kingdom opened over, given back on leaving.
+    bool running = false;
     std::list<TFireFlyOne> otherFireFlies;
 };
 
-// Every object bought: fifteen.
-constexpr int KINGDOM_OBJECTS = 15;
+extern std::unique_ptr<TKingdom> kingdom;

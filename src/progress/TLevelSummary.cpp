@@ -4,12 +4,12 @@
 #include "data/TTxtFile.h"
 #include "gui/TGui.h"
 #include "gui/TMyFont.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "progress/TStages.h"
 #include "puzzle/LevelNames.h"
-#include "puzzle/PlayScreenHooks.h"
+#include "progress/TKingdom.h"
 #include "puzzle/TLevel.h"
-#include "puzzle/TMainGame.h"
+#include "play/TMainGame.h"
 #include "puzzle/TTile.h"
 #include "screen/Globals.h"
 #include "screen/Pictures.h"
@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+std::unique_ptr<TLevelSummary> levelSummary;
 
 namespace {
 
@@ -364,7 +366,7 @@ int TLevelSummary::goNext()
 int TLevelSummary::goKingdom()
 {
     fadeTo(1);
-    const int result = playScreenHooks.kingdom ? playScreenHooks.kingdom() : 0;
+    const int result = kingdom ? kingdom->mainloop() : 0;
     wynik = result == 1 ? 1 : 102;
     return 0;
 }

@@ -94,3 +94,5 @@ protected:
     bool takesInput() const override { return alpha == 1 && state == 2; }
     bool finished() const override { return isFadedOut(); }
 };
+
+extern std::unique_ptr<TLevelSummary> levelSummary;

@@ -6,6 +6,8 @@
 #include "screen/Globals.h"
 #include "screen/Pictures.h"
 
+std::unique_ptr<TLoseScreen> loseScreen;
+
 int TLoseScreen::setup()
 {
     panel = LoadReportedImage(dataPath + u"gfx/gui/loseScreen/panel.png");

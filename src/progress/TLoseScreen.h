@@ -21,3 +21,5 @@ public:
 protected:
     void answer() override;
 };
+
+extern std::unique_ptr<TLoseScreen> loseScreen;

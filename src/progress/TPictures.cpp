@@ -5,11 +5,11 @@
 #include "effects/TBackground.h"
 #include "gui/TGui.h"
 #include "gui/TMyFont.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "progress/TStages.h"
-#include "puzzle/ColorTable.h"
+#include "rules/ColorTable.h"
 #include "puzzle/TLevel.h"
-#include "puzzle/TMainGame.h"
+#include "play/TMainGame.h"
 #include "puzzle/TTile.h"
 #include "screen/Globals.h"
 #include "screen/TMouse.h"
@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+std::unique_ptr<TPictures> pictures;
 
 namespace {
 

@@ -47,3 +47,5 @@ private:
     std::vector<String> texts; // lines of pictures.txt
     String lastPlayed;
 };
+
+extern std::unique_ptr<TPictures> pictures; // the player's own pictures

@@ -7,13 +7,15 @@
 #include "gui/TGui.h"
 #include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "screen/Globals.h"
 #include "screen/KeyNav.h"
 #include "screen/Pictures.h"
 #include "screen/TMouse.h"
 
 #include <algorithm>
+
+std::unique_ptr<TProfileManager> profileManager;
 
 namespace {
 

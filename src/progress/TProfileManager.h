@@ -75,3 +75,5 @@ private:
     // Scrolls the least that shows the active player.
     void scrollToActive();
 };
+
+extern std::unique_ptr<TProfileManager> profileManager;

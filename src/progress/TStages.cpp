@@ -8,9 +8,9 @@
 #include "gui/TGui.h"
 #include "gui/TMyFont.h"
 #include "progress/TLevelSummary.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "puzzle/LevelNames.h"
-#include "puzzle/PlayScreenHooks.h"
+#include "progress/TKingdom.h"
 #include "puzzle/TTile.h"
 #include "screen/Globals.h"
 #include "screen/KeyNav.h"
@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+std::unique_ptr<TStages> stages;
 
 std::array<std::array<TMiniLvl, 20>, 4> miniLevels;
 StageGraphics stageGraphics;
@@ -579,7 +581,7 @@ int TStages::_prepareGUI_Normal()
 
 int TStages::_prepareGUI()
 {
-    if (playScreenHooks.isWideLayout && playScreenHooks.isWideLayout())
+    if (isWideLayout())
         return _prepareGUI_Aspect();
     return _prepareGUI_Normal();
 }
@@ -758,7 +760,7 @@ int TStages::GoMenu()
 int TStages::GoKingdom()
 {
     fadeTo(1);
-    const int result = playScreenHooks.kingdom ? playScreenHooks.kingdom() : 0;
+    const int result = kingdom ? kingdom->mainloop() : 0;
     if (result == 1) {
         wynik = 1;
         _exit = 1;

@@ -171,3 +171,5 @@ struct StageGraphics {
     TImageFontPtr cardFont;
 };
 extern StageGraphics stageGraphics;
+
+extern std::unique_ptr<TStages> stages;

@@ -1,10 +1,10 @@
 #include "puzzle/TLevel.h"
 
 #include "data/TRCMFile.h"
-#include "progress/TProfile.h"
-#include "puzzle/ColorTable.h"
-#include "puzzle/LevelLayout.h"
-#include "puzzle/LineRuns.h"
+#include "rules/CoinLimits.h"
+#include "rules/ColorTable.h"
+#include "rules/LevelLayout.h"
+#include "rules/LineRuns.h"
 #include "puzzle/PlayHost.h"
 
 #include <algorithm>

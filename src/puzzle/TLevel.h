@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "puzzle/Picture.h"
+#include "rules/Picture.h"
 #include "puzzle/TNumber.h"
 #include "puzzle/TTile.h"
 

@@ -2,8 +2,8 @@
 
 #include "puzzle/ColourSymbols.h"
 
-#include "puzzle/ColorTable.h"
-#include "puzzle/LevelLayout.h"
+#include "rules/ColorTable.h"
+#include "rules/LevelLayout.h"
 #include "puzzle/PlayHost.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TLevel.h"

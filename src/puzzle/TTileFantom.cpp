@@ -1,6 +1,6 @@
 #include "puzzle/TTileFantom.h"
 
-#include "puzzle/LevelLayout.h"
+#include "rules/LevelLayout.h"
 #include "puzzle/PlayHost.h"
 #include "puzzle/TTile.h"
 

@@ -5,7 +5,7 @@
 #include "effects/TParticle.h"
 #include "screen/Canvases.h"
 #include "gui/ValueRecords.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 #include "story/StoryTalk.h"

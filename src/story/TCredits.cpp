@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+std::unique_ptr<TCredits> credits;
+
 namespace {
 
 constexpr float SCROLL_SPEED = 0.6f; // pixels per nominal frame

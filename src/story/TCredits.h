@@ -37,3 +37,5 @@ public:
 // "$Title$" (alone or inside the heading marks) in the title font, anything
 // else plain. Gives the text and 0 plain, 1 heading, 2 title.
 std::pair<String, int> CreditLineStyle(const String &line);
+
+extern std::unique_ptr<TCredits> credits;

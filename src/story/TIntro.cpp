@@ -3,8 +3,7 @@
 #include "audio/TGlobalSnd.h"
 #include "data/TTxtFile.h"
 #include "gui/TMyFont.h"
-#include "progress/TProfile.h"
-#include "progress/TStages.h"
+#include "profile/TProfile.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 #include "story/IntroScene.h"
@@ -12,6 +11,10 @@
 #include "story/TRune.h"
 
 #include <algorithm>
+
+std::unique_ptr<TIntro> intro;
+
+StoryHooks storyHooks;
 
 int TIntro::setup()
 {
@@ -312,8 +315,8 @@ int TIntro::GoToStageScreen()
 {
     _exit = 1;
     wynik = 4;
-    if (stages)
-        stages->fade = 0;
+    if (storyHooks.stageScreenOpens)
+        storyHooks.stageScreenOpens();
     return 0;
 }
 
@@ -346,8 +349,8 @@ int TIntro::GoToNextStage()
         return 0;
     }
     profile.CurrLevel = 1;
-    if (stages)
-        stages->Curr = 0;
+    if (storyHooks.stageBegins)
+        storyHooks.stageBegins();
     IntroRunes::FlyRune(profile.CurrStage);
     return 0;
 }

@@ -3,6 +3,18 @@
 #include "platform/Platform.h"
 #include "screen/TEkran.h"
 
+#include <functional>
+#include <memory>
+
+// What the story tells the stage screen above it, installed by the game at
+// start-up: the story hands over to the stage screen (which then fades in from
+// black), and a new stage begins (the stage screen goes back to its first card).
+struct StoryHooks {
+    std::function<void()> stageScreenOpens;
+    std::function<void()> stageBegins;
+};
+extern StoryHooks storyHooks;
+
 // The stage on which the campaign's story is told: the forest clearing at
 // night. It plays the opening of a new campaign (portal, fireball, mage, the
 // first talks and the first rune flying up), the passage from one finished
@@ -61,3 +73,5 @@ public:
     float goodByeAlpha = 0;
     float goodByeTarget = 0;
 };
+
+extern std::unique_ptr<TIntro> intro;

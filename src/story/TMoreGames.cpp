@@ -4,6 +4,8 @@
 #include "gui/TGui.h"
 #include "screen/Globals.h"
 
+std::unique_ptr<TMoreGames> moreGames;
+
 namespace {
 
 String folder()

@@ -24,3 +24,5 @@ public:
     std::vector<String> links;
     TEkran *ekran = nullptr;
 };
+
+extern std::unique_ptr<TMoreGames> moreGames;

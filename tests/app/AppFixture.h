@@ -2,6 +2,7 @@
 
 #include "platform/HeadlessBackend.h"
 #include "platform/Input.h"
+#include "app/Globals.h"
 #include "screen/Globals.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "gui/TPopUp.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "progress/TProfileManager.h"
 #include "screen/TMouse.h"
 #include "story/TLogo.h"

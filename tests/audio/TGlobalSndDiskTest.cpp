@@ -6,7 +6,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlAudio.h"
 #include "platform/Sound.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "screen/Globals.h"
 
 #include <gtest/gtest.h>

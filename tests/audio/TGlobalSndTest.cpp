@@ -6,7 +6,7 @@
 
 #include "app/TOptions.h"
 #include "platform/Sound.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TEkran.h"
 

@@ -9,13 +9,13 @@
 #include "gui/TPopUp.h"
 #include "progress/TKingdom.h"
 #include "progress/TLevelSummary.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "progress/TProfileManager.h"
 #include "progress/TStages.h"
-#include "progress/TTutorial.h"
-#include "puzzle/TGamePanel.h"
-#include "puzzle/PlayScreenHooks.h"
-#include "puzzle/TMainGame.h"
+#include "play/TTutorial.h"
+#include "play/TGamePanel.h"
+#include "play/PlayScreenHooks.h"
+#include "play/TMainGame.h"
 #include "screen/Globals.h"
 #include "screen/TMouse.h"
 #include "story/StoryTalk.h"
@@ -230,7 +230,7 @@ public:
             }
             break;
         case Stop::Summary:
-            if (inKingdom)
+            if (kingdom->isOpen())
                 kingdomFrame(in);
             else if (levelSummary->alpha == 1 && levelSummary->state == 2)
                 key(in, KEY_ENTER);
@@ -256,7 +256,6 @@ public:
     bool gaveUp = false;
     bool inSummary = false;
     bool inOptions = false;
-    bool inKingdom = false;
 
 private:
     int patience() const
@@ -289,8 +288,8 @@ private:
         // A tip coming up is waited for and sent away once shown: a press as it
         // becomes fully shown would be the tip's, not the stroke's. The click
         // that sends it away is its own until the button is up.
-        if (currentProfile && currentProfile->CurrTip && currentProfile->CurrTip->dAlpha != 0) {
-            if (currentProfile->CurrTip->alpha >= 1)
+        if (currentProfile && CurrentTutorialTip() && CurrentTutorialTip()->dAlpha != 0) {
+            if (CurrentTutorialTip()->alpha >= 1)
                 input.click(20, 400);
             return;
         }
@@ -445,7 +444,6 @@ void printOverflows()
             };
         };
         watch(playScreenHooks.levelSummary, visitor.inSummary, [&visitor] { visitor.at(Stop::Summary); });
-        watch(playScreenHooks.kingdom, visitor.inKingdom, [] {});
         watch(playScreenHooks.optionsPanel, visitor.inOptions, [] {});
         input.start([&visitor](Input &in) { visitor.onFrame(in); });
 

@@ -10,13 +10,14 @@
 #include "progress/TKingdom.h"
 #include "progress/TLevelSummary.h"
 #include "progress/TLoseScreen.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "progress/TProfileManager.h"
 #include "progress/TStages.h"
-#include "progress/TTutorial.h"
-#include "puzzle/PlayScreenHooks.h"
+#include "play/TTutorial.h"
+#include "play/PlayScreenHooks.h"
 #include "puzzle/TLevel.h"
-#include "puzzle/TMainGame.h"
+#include "play/TMainGame.h"
+#include "app/Globals.h"
 #include "screen/Globals.h"
 #include "screen/TMouse.h"
 #include "story/StoryTalk.h"
@@ -70,7 +71,8 @@ class CampaignPlayer {
 public:
     CampaignPlayer(FrameInput &input, int stageCount) : input(input), stageCount(stageCount) {}
 
-    // Wraps the panels the play screen opens, so the player knows which is up.
+    // Wraps the panels the play screen opens, so the player knows which is up (the
+    // kingdom tells by itself).
     void watchPanels()
     {
         const auto watch = [](auto &hook, bool &flag) {
@@ -84,7 +86,6 @@ public:
         };
         watch(playScreenHooks.levelSummary, inSummary);
         watch(playScreenHooks.loseScreen, inLose);
-        watch(playScreenHooks.kingdom, inKingdom);
         watch(playScreenHooks.optionsPanel, inOptions);
     }
 
@@ -125,7 +126,7 @@ public:
             clickWidget(StoryTalk::talkGui.get(), u"ok2");
             return;
         }
-        if (inKingdom)
+        if (kingdom->isOpen())
             return kingdomFrame();
         if (inLose) {
             if (!lossCounted) {
@@ -178,7 +179,7 @@ private:
         text << "screen " << screen << ", stage " << (currentProfile ? currentProfile->CurrStage : -1)
              << " level " << (currentProfile ? currentProfile->CurrLevel : -1) << ", play state "
              << (mainGame ? mainGame->state : -1) << ", summary " << inSummary << ", lose " << inLose
-             << ", kingdom " << inKingdom << ", levels won " << tally.levelsWon;
+             << ", kingdom " << kingdom->isOpen() << ", levels won " << tally.levelsWon;
         return text.str();
     }
 
@@ -268,7 +269,7 @@ private:
     // frame is the tip's.
     bool waitForTip()
     {
-        if (const auto &tip = currentProfile->CurrTip; tip && tip->dAlpha != 0) {
+        if (const auto tip = CurrentTutorialTip(); tip && tip->dAlpha != 0) {
             if (tip->alpha >= 1) {
                 ++tally.tipsSent;
                 input.click(IDLE_X, IDLE_Y);
@@ -324,7 +325,7 @@ private:
     FrameInput &input;
     const int stageCount;
     int screen = 0;
-    bool inSummary = false, inLose = false, inKingdom = false, inOptions = false;
+    bool inSummary = false, inLose = false, inOptions = false;
     bool askedForName = false;
     const StoryTalk *lastTalk = nullptr;
     campaign::LevelHand hand{input};

@@ -1,9 +1,9 @@
 #include "GameRun.h"
 
-#include "puzzle/PictureSolver.h"
-#include "puzzle/TGamePanel.h"
+#include "rules/PictureSolver.h"
+#include "play/TGamePanel.h"
 #include "puzzle/TLevel.h"
-#include "puzzle/TMainGame.h"
+#include "play/TMainGame.h"
 #include "puzzle/TTile.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"

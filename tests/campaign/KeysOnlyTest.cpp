@@ -9,13 +9,14 @@
 #include "gui/TGuiObject.h"
 #include "gui/TPopUp.h"
 #include "progress/TLevelSummary.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "progress/TProfileManager.h"
 #include "progress/TStages.h"
-#include "progress/TTutorial.h"
-#include "puzzle/PlayScreenHooks.h"
+#include "play/TTutorial.h"
+#include "play/PlayScreenHooks.h"
 #include "puzzle/TLevel.h"
-#include "puzzle/TMainGame.h"
+#include "play/TMainGame.h"
+#include "app/Globals.h"
 #include "screen/Globals.h"
 #include "story/StoryTalk.h"
 
@@ -219,7 +220,7 @@ private:
         // The grid takes a controller's buttons from its first frame of play on.
         if (++normalFrames < 3)
             return;
-        if (const auto &tip = currentProfile->CurrTip; tip && tip->dAlpha != 0) {
+        if (const auto tip = CurrentTutorialTip(); tip && tip->dAlpha != 0) {
             // Any key sends a shown tip away; a controller's A does too.
             if (tip->alpha >= 1) {
                 ++tipsSent;

@@ -1,4 +1,4 @@
-#include "../puzzle/PlayFixture.h"
+#include "../play/PlayFixture.h"
 
 #include "effects/RouteEditors.h"
 #include "effects/StageScenes.h"

@@ -2,7 +2,7 @@
 
 #include "effects/TParticle.h"
 #include "effects/TRes.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 
 #include <cmath>
 #include <limits>

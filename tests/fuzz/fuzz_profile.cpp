@@ -5,7 +5,7 @@
 #include "FuzzSetup.h"
 #include "effects/TRes.h"
 #include "progress/TKingdom.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "screen/Globals.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "progress/TProfileManager.h"
 #include "gui/TGui.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 
 namespace {
 

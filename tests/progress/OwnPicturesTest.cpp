@@ -1,10 +1,10 @@
-#include "ProfileFixture.h"
+#include "../profile/ProfileFixture.h"
 
 #include "progress/PictureCollection.h"
-#include "progress/TProfile.h"
-#include "puzzle/ColorTable.h"
-#include "puzzle/LevelRules.h"
-#include "puzzle/PictureSolver.h"
+#include "profile/TProfile.h"
+#include "rules/ColorTable.h"
+#include "rules/LevelRules.h"
+#include "rules/PictureSolver.h"
 #include "puzzle/TLevel.h"
 #include "screen/Globals.h"
 

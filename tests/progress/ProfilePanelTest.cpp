@@ -2,7 +2,7 @@
 
 #include "app/StartUp.h"
 #include "data/TRCMFile.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "progress/TProfileManager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "../puzzle/PlayFixture.h"
+#include "../play/PlayFixture.h"
 
 #include "app/Control.h"
 #include "gui/TGui.h"
@@ -7,8 +7,8 @@
 #include "progress/TLoseScreen.h"
 #include "progress/PictureCollection.h"
 #include "progress/TPictures.h"
-#include "progress/TProfile.h"
-#include "puzzle/ColorTable.h"
+#include "profile/TProfile.h"
+#include "rules/ColorTable.h"
 #include "progress/TStages.h"
 #include "story/TIntro.h"
 #include "puzzle/TTileFantom.h"

@@ -1,10 +1,10 @@
-#include "../puzzle/PlayFixture.h"
+#include "../play/PlayFixture.h"
 
 #include "gui/TGui.h"
 #include "progress/TKingdom.h"
-#include "progress/TTutorial.h"
+#include "play/TTutorial.h"
 #include "effects/TRes.h"
-#include "puzzle/TGamePanel.h"
+#include "play/TGamePanel.h"
 #include "progress/TLevelSummary.h"
 
 #include <limits>
@@ -216,12 +216,12 @@ TEST_F(TKingdomTest, TheKingdomTipShowsWhenSomethingCanBeBought)
     ASSERT_NO_FATAL_FAILURE(writeObjects(KINGDOM_OBJECTS));
     currentProfile->Cash = 10;
     kingdom->prepare();
-    for (int k = 0; k < 100 && !currentProfile->CurrTip; ++k) {
+    for (int k = 0; k < 100 && !CurrentTutorialTip(); ++k) {
         tick(16);
         kingdom->update();
     }
-    ASSERT_NE(currentProfile->CurrTip, nullptr);
-    EXPECT_EQ(currentProfile->CurrTip->number(), 7);
+    ASSERT_NE(CurrentTutorialTip(), nullptr);
+    EXPECT_EQ(CurrentTutorialTip()->number(), 7);
 }
 
 } // namespace

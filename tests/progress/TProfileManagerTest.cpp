@@ -1,8 +1,8 @@
-#include "ProfileFixture.h"
+#include "../profile/ProfileFixture.h"
 
 #include "progress/TProfileManager.h"
 #include "puzzle/TLevel.h"
-#include "puzzle/TMainGame.h"
+#include "play/TMainGame.h"
 
 #include <csignal>
 #include <random>

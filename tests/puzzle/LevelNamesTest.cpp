@@ -4,7 +4,7 @@
 #include "platform/Platform.h"
 
 #include "../data/DataTestFiles.h"
-#include "PuzzleTestUtil.h"
+#include "../rules/PuzzleTestUtil.h"
 
 #include <gtest/gtest.h>
 

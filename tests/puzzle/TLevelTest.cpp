@@ -1,12 +1,12 @@
 #include "puzzle/TLevel.h"
 
 #include "data/TRCMFile.h"
-#include "puzzle/ColorTable.h"
-#include "puzzle/LevelLayout.h"
+#include "rules/ColorTable.h"
+#include "rules/LevelLayout.h"
 
 #include "../data/DataTestFiles.h"
 #include "FakePlayHost.h"
-#include "PuzzleTestUtil.h"
+#include "../rules/PuzzleTestUtil.h"
 
 #include <gtest/gtest.h>
 

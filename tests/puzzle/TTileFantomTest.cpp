@@ -1,6 +1,6 @@
-#include "PlayFixture.h"
+#include "../play/PlayFixture.h"
 
-#include "puzzle/TAmuleth.h"
+#include "play/TAmuleth.h"
 #include "puzzle/TTileFantom.h"
 #include "screen/TDeltaTime.h"
 

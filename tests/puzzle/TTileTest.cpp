@@ -3,13 +3,13 @@
 #include "../platform/HeadlessFixture.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Platform.h"
-#include "puzzle/ColorTable.h"
+#include "rules/ColorTable.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TNumber.h"
 #include "puzzle/PuzzleImages.h"
 
 #include "FakePlayHost.h"
-#include "PuzzleTestUtil.h"
+#include "../rules/PuzzleTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "app/Globals.h"
 #include "screen/Globals.h"
 #include "app/TOptions.h"
 #include "gui/TEnterText.h"

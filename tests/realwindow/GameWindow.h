@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
 #include "screen/Canvases.h"
+#include "app/Globals.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 

@@ -7,7 +7,7 @@
 #include "platform/SdlGlBackend.h"
 #include "progress/TKingdom.h"
 #include "progress/TLevelSummary.h"
-#include "progress/TProfile.h"
+#include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
 #include "screen/Canvases.h"
 #include "screen/Globals.h"

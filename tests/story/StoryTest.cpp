@@ -1,4 +1,4 @@
-#include "../puzzle/PlayFixture.h"
+#include "../play/PlayFixture.h"
 
 #include "app/Control.h"
 #include "gui/TGui.h"

@@ -3,9 +3,9 @@
 #include "ToolText.h"
 
 #include "data/TRCMFile.h"
-#include "puzzle/LevelLayout.h"
-#include "puzzle/LevelRules.h"
-#include "puzzle/LevelWriter.h"
+#include "rules/LevelLayout.h"
+#include "rules/LevelRules.h"
+#include "rules/LevelWriter.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "puzzle/ColorTable.h"
-#include "puzzle/Picture.h"
+#include "rules/ColorTable.h"
+#include "rules/Picture.h"
 
 #include <string>
 #include <vector>

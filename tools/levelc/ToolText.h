@@ -1,6 +1,6 @@
 #pragma once
 
-#include "puzzle/ColorTable.h"
+#include "rules/ColorTable.h"
 
 #include <string>
 #include <vector>

@@ -5,10 +5,10 @@
 
 #include "data/TRCMFile.h"
 #include "platform/Platform.h"
-#include "puzzle/LevelLayout.h"
-#include "puzzle/LevelRules.h"
-#include "puzzle/PictureImport.h"
-#include "puzzle/PuzzleFile.h"
+#include "rules/LevelLayout.h"
+#include "rules/LevelRules.h"
+#include "rules/PictureImport.h"
+#include "rules/PuzzleFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,10 +4,10 @@
 
 #include "data/TRCMFile.h"
 #include "platform/Platform.h"
-#include "puzzle/ColorTable.h"
-#include "puzzle/LevelLayout.h"
-#include "puzzle/LevelRules.h"
-#include "puzzle/PictureSolver.h"
+#include "rules/ColorTable.h"
+#include "rules/LevelLayout.h"
+#include "rules/LevelRules.h"
+#include "rules/PictureSolver.h"
 #include "puzzle/TLevel.h"
 
 #include <algorithm>

@@ -1,0 +1,3 @@
+#include "play/PlayScreenHooks.h"
+
+PlayScreenHooks playScreenHooks;

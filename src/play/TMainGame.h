@@ -1,0 +1,179 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "play/TGamePanel.h"
+#include "screen/Canvases.h"
+#include "screen/TEkran.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TBackground;
+class THint;
+class TLevel;
+class TParticlePackage;
+class TTile;
+
+// The particles of the play screen (the amulet's burst), 1000 a blend mode.
+extern std::unique_ptr<TParticlePackage> gameParticles;
+
+// Play screen states.
+constexpr int GAME_BEGIN = 0;         // tiles appear, then clues fade in
+constexpr int GAME_NORMAL = 1;        // play
+constexpr int GAME_WIN = 2;           // the picture is shown, then the summary opens
+constexpr int GAME_LOSE = 3;          // tiles fall, then the lose screen opens
+constexpr int GAME_AMULETH = 4;       // a hint spark is flying to its tile
+constexpr int GAME_GADKA_SZMATKA = 5; // a story talk before the first level of a stage
+constexpr int GAME_IN_KINGDOM = -500; // no update runs while the player is in the kingdom
+
+// The play screen: one level from its appearance to the win or the loss. It
+// turns hovering and straight-line drags over the grid into tile actions on
+// the layer of the selected colour, keeps that colour's clues up to date,
+// counts time, detects the win, and draws everything in a fixed order.
+class TMainGame : public TEkran {
+public:
+    TMainGame();
+    ~TMainGame() override;
+
+    int setup() override;
+    int draw() override;
+    int update() override;
+
+    void _drawBack();
+    void _drawHolded();
+    void _drawFrame();
+    void _drawTilesStepLines();
+    void _drawTiles();
+    void _drawNumbersBack();
+    void _drawNumbers();
+    void _drawHint();
+    void _drawPanel(float f);
+    void _drawRes();
+    void _drawPackage();
+    void _drawTalk();
+    void _updateKeys();
+    void _drawCursor();
+    void _updateTileOver();
+    void _updateHoldingTiles();
+    void _updateNumbers();
+    void _updateTime();
+    void _updateWinCheck();
+    void _updateState_BEGIN();
+    void _updateState_NORMAL();
+    void _updateState_WIN();
+    void _updateState_LOSE();
+    void _updateState_AMULETH();
+    void _updateState_GADKA_SZMATKA();
+    void _updateState();
+    void _updateNumbersAlpha();
+    void _updateTilesAlpha();
+    void _updatePanel();
+    void _updateMOVING();
+    void _prepareGUI_Aspect();
+    void _prepareGUI_Normal();
+    void _prepareGUI();
+    void _prepareSelf();
+    void _prepareFantomTiles();
+    void _prepareFantomTilesAfterGadgkaSzmatka();
+    void _prepareFirstTalk();
+    void _prepareBegin();
+    void prepare();
+    // Runs the screen; returns the flow code: 1 main menu, 4 stage screen, 102
+    // next level, 105 restart, 201 and 202 (developer keys).
+    int mainLoop();
+    String GetTimeString() const;
+    int GetBackgroundInd() const;
+    std::vector<TTile *> GetUnplayedTiles(int n);
+    std::vector<TTile *> GetUnplayedTilesOfCurrentColor(int n);
+    std::vector<TTile *> GetUnplayedMarks(int n);
+    std::vector<TTile *> CreateVerticalTilesList(int col, int fromRow, int toRow);
+    std::vector<TTile *> CreateHorizontalTilesList(int row, int fromCol, int toCol);
+    void CreateHoldingList();
+    void UseAmuleth();
+    void UseHint();
+    void AddRes(int x, int y, int delay);
+    void TilesShow(const std::vector<TTile *> &tiles);
+    void TilesX(const std::vector<TTile *> &tiles);
+    void HoldRelease();
+    void HoldClear();
+    void GoMenu();
+    void GoKingdom();
+    void GoNextLevel();
+    void GoPrevLevel();
+    void Win();
+    void Lose();
+    int isTutorialNotAllowingToClickTiles() const { return 0; }
+    int isColorFinished(int i) const;
+    int isTimeWithoutAnyMoveElapsed(int s) const { return NoMoveTime >= s ? 1 : 0; }
+    int isKingdomUpgradeAvailable() const;
+    void SetTileRGB(int i) const;
+    void SetCurrentTileRGB() const;
+    void SetNextColor();
+    void SetNextUnfinishedColor();
+    void SetCurrentColor(int i);
+    // Installs a level before the screen is entered. A level the HUD cannot
+    // show (more than three colours) is refused with a report: 0, and the
+    // screen keeps no level. 1 when installed.
+    int SetData(std::shared_ptr<TLevel> newLevel);
+    // Installs one of the player's own pictures (the collection): played over
+    // stage scene `scene` (0..7), its win recorded under `pictureName` and not in
+    // the campaign, and the way on after it leads back to the collection.
+    int SetOwnPicture(std::shared_ptr<TLevel> newLevel, const String &pictureName, const String &title, int scene);
+    // The result code the play screen leaves with, for an own picture: "next"
+    // goes back to the collection, "restart" plays the picture again.
+    int ownPictureResult(int code) const;
+    std::vector<int> CreateUnfinishedColorsList() const;
+    void SetProperTileScale() const;
+    // The developer keys, tested after each frame while the cheat flag is set.
+    void developerKeys();
+
+    TGamePanel panel;
+    TImagePtr ramka;
+    TImageFontPtr TitleFont;
+    int state = GAME_BEGIN;
+    int NoMoveTime = 0;
+    std::shared_ptr<TLevel> level;
+    // The own picture being played and its shown name; both empty in the campaign.
+    String ownPicture;
+    String ownTitle;
+    TTile *overTile = nullptr;
+    std::array<TImagePtr, 8> holdImg;
+    TImagePtr numberBack;
+    TImagePtr numberDiv;
+    std::array<TImagePtr, 8> FrameImg;
+    int CurrentColor = 0;
+    TBackground *BackGround = nullptr;
+    // The scene behind the grid, repainted at a lower rate in the light detail set.
+    SceneCache sceneCache;
+    // The grid's cells, drawn from a picture while none of them changes.
+    StillCache gridCache;
+    std::uint64_t gridKey() const;
+    std::unique_ptr<THint> hint;
+    float numbersBackA = 0, dNumbersBackA = 0;
+    int holded = 0; // 0 none, 1 left button, 2 right button
+    // The keyboard's cell cursor (or a controller's), and whether the drag under
+    // way is the keys' (Space or X held) rather than the mouse's.
+    int cursorR = 0, cursorC = 0;
+    bool keyHold = false;
+    TTile *startingTIle = nullptr;
+    std::vector<TTile *> holdedTiles;
+    std::array<int, 4> ColorsFinished{};
+    int secondTime = 0;
+    int BeginPhase = 0;
+    int LoseTime = 0;
+    bool isShown = false; // while mainLoop runs
+
+private:
+    // One frame of the loop: clear, update, draw, present.
+    void runFrame();
+    // Lose() has run for this level.
+    bool lost = false;
+    // The stage element of the scene SetData chose (every tile's cover asks for it).
+    int backgroundElement = 3;
+    // The cells _drawTiles draws this frame, kept to reuse its storage.
+    std::vector<std::pair<int, int>> drawnCells;
+};
+
+extern std::unique_ptr<TMainGame> mainGame;

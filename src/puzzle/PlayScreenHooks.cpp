@@ -1,3 +1,0 @@
-#include "puzzle/PlayScreenHooks.h"
-
-PlayScreenHooks playScreenHooks;

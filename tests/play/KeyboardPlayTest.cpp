@@ -1,0 +1,275 @@
+#include "PlayFixture.h"
+
+#include "play/TAmuleth.h"
+#include "screen/KeyNav.h"
+
+// The grid played from the keys and a controller: the cursor, reveals and
+// crosses, drags along a line with their cancel, colours, hint and amulet,
+// and the developer keys moved out of their way.
+namespace {
+
+constexpr int KEY_X = KEY_A + ('X' - 'A');
+constexpr int KEY_H = KEY_A + ('H' - 'A');
+constexpr int KEY_N = KEY_A + ('N' - 'A');
+
+class KeyboardPlayTest : public PlayFixture {
+protected:
+    void down(int code)
+    {
+        frame([=](platform::Input &in) { in.keyDown(code); });
+    }
+    void up(int code)
+    {
+        frame([=](platform::Input &in) { in.keyUp(code); });
+    }
+    // Pressed and released within one frame, `times` times.
+    void tap(int code, int times = 1)
+    {
+        frame([=](platform::Input &in) {
+            for (int k = 0; k < times; ++k) {
+                in.keyDown(code);
+                in.keyUp(code);
+            }
+        });
+    }
+    void padTap(int button)
+    {
+        frame([=](platform::Input &in) {
+            in.padDown(button);
+            in.padUp(button);
+        });
+    }
+    // The cursor to (r, c) by the arrows, from where it stands.
+    void cursorTo(int r, int c)
+    {
+        const int dr = r - mainGame->cursorR, dc = c - mainGame->cursorC;
+        if (dr)
+            tap(dr > 0 ? KEY_DOWN : KEY_UP, std::abs(dr));
+        if (dc)
+            tap(dc > 0 ? KEY_RIGHT : KEY_LEFT, std::abs(dc));
+        ASSERT_EQ(mainGame->cursorR, r);
+        ASSERT_EQ(mainGame->cursorC, c);
+    }
+    // Shapes of one kind and colour drawn in the next frame.
+    int drawnInAFrame(platform::DrawKind kind, int r, int g, int b)
+    {
+        headless->clearDraws();
+        frame();
+        int n = 0;
+        for (const platform::DrawRecord &d : headless->draws())
+            n += d.info.kind == kind && d.info.r == r && d.info.g == g && d.info.b == b;
+        return n;
+    }
+    // Rectangles of the cursor's gilt colour drawn in one frame.
+    int cursorRects() { return drawnInAFrame(platform::DrawKind::Rect, 255, 214, 110); }
+};
+
+TEST_F(KeyboardPlayTest, ArrowsMoveTheCursorFromTheTopLeftAndStayOnTheGrid)
+{
+    ASSERT_TRUE(install(open8));
+    startPlay();
+    EXPECT_EQ(mainGame->cursorR, 0);
+    EXPECT_EQ(mainGame->cursorC, 0);
+    tap(KEY_LEFT);
+    tap(KEY_UP);
+    EXPECT_EQ(std::pair(mainGame->cursorR, mainGame->cursorC), std::pair(0, 0));
+    tap(KEY_RIGHT, 3);
+    tap(KEY_DOWN, 2);
+    EXPECT_EQ(std::pair(mainGame->cursorR, mainGame->cursorC), std::pair(2, 3));
+    // Held, an arrow repeats after a moment and stops at the edge.
+    down(KEY_RIGHT);
+    for (int k = 0; k < 10; ++k)
+        frame();
+    EXPECT_EQ(mainGame->cursorC, 4); // not yet repeating
+    for (int k = 0; k < 60; ++k)
+        frame();
+    up(KEY_RIGHT);
+    EXPECT_EQ(mainGame->cursorC, 7);
+    EXPECT_EQ(mainGame->overTile, tileAt(0, 2, 7));
+}
+
+TEST_F(KeyboardPlayTest, SpaceRevealsXCrossesAndAWrongOneIsAMistake)
+{
+    for (int tool : {0, 1}) { // the player's swap of the buttons does not swap the keys
+        SCOPED_TRACE(tool);
+        ASSERT_TRUE(install(open8));
+        currentProfile->PickedTool = tool;
+        startPlay();
+        tap(KEY_SPACE);
+        cursorTo(1, 1);
+        tap(KEY_X);
+        settle(30);
+        EXPECT_EQ(tileAt(0, 0, 0)->state, TILE_SHOWED_GOOD);
+        EXPECT_EQ(tileAt(0, 1, 1)->state, TILE_MARKED_GOOD);
+        EXPECT_EQ(mainGame->level->mistakes, 0);
+        cursorTo(2, 2);
+        tap(KEY_SPACE);
+        settle(30);
+        EXPECT_EQ(mainGame->level->mistakes, 1);
+    }
+}
+
+TEST_F(KeyboardPlayTest, HeldKeysDragAlongALineAsTheMouseDoesAndTheOtherKeyCancels)
+{
+    ASSERT_TRUE(install(open8));
+    startPlay();
+    // The mouse test's cases: the longer way wins, a tie goes down the column.
+    for (const DragCase &c : dragCases) {
+        for (int key : {KEY_SPACE, KEY_X}) {
+            cursorTo(2, 2);
+            down(key);
+            cursorTo(c.to.first, c.to.second);
+            EXPECT_EQ(cellsOf(mainGame->holdedTiles), c.covered) << c.to.first << "," << c.to.second;
+            // The other key cancels: nothing is applied, and letting go does nothing.
+            const int other = key == KEY_SPACE ? KEY_X : KEY_SPACE;
+            tap(other);
+            EXPECT_TRUE(mainGame->holdedTiles.empty());
+            up(key);
+            EXPECT_EQ(mainGame->holded, 0);
+        }
+    }
+    settle(10);
+    for (const TTile &t : mainGame->level->tile)
+        EXPECT_EQ(t.state, TILE_HIDDEN);
+    // A whole row revealed in one drag; a column crossed in another.
+    cursorTo(0, 0);
+    down(KEY_SPACE);
+    cursorTo(0, 7);
+    up(KEY_SPACE);
+    cursorTo(1, 3);
+    down(KEY_X);
+    cursorTo(6, 3);
+    up(KEY_X);
+    settle(30);
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(tileAt(0, 0, c)->state, TILE_SHOWED_GOOD) << c;
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_EQ(tileAt(0, r, 3)->state, TILE_MARKED_GOOD) << r;
+    EXPECT_EQ(mainGame->level->mistakes, 0);
+}
+
+TEST_F(KeyboardPlayTest, ColourKeysHintAndAmulet)
+{
+    ASSERT_TRUE(install({"ABC", "BCA", "CAB"}));
+    currentProfile->hints = 1;
+    startPlay();
+    tap(KEY_0 + 3);
+    EXPECT_EQ(mainGame->CurrentColor, 2);
+    tap(KEY_PAGEDOWN);
+    EXPECT_EQ(mainGame->CurrentColor, 0);
+    tap(KEY_PAGEUP);
+    EXPECT_EQ(mainGame->CurrentColor, 2);
+    tap(KEY_TAB); // the next unfinished colour, as the big orb gives it
+    EXPECT_EQ(mainGame->CurrentColor, 0);
+    tap(KEY_0 + 4); // no fourth colour
+    EXPECT_EQ(mainGame->CurrentColor, 0);
+
+    tap(KEY_H);
+    EXPECT_EQ(currentProfile->hints, 0);
+    EXPECT_EQ(mainGame->state, GAME_AMULETH);
+    for (int k = 0; k < 200 && mainGame->state != GAME_NORMAL; ++k)
+        frame();
+
+    // A does nothing until the amulet is full.
+    tap(KEY_A);
+    EXPECT_FALSE(mainGame->hint);
+    mainGame->level->Amuleth = amulethMax;
+    TAmuleth::targetFill = TAmuleth::fill = 1;
+    tap(KEY_A);
+    EXPECT_TRUE(mainGame->hint);
+    EXPECT_EQ(mainGame->level->Amuleth, 0);
+    TAmuleth::targetFill = TAmuleth::fill = 0;
+}
+
+TEST_F(KeyboardPlayTest, TheCursorShowsWhileTheKeysPlayAndHidesWhileTheMouseDoes)
+{
+    ASSERT_TRUE(install(open8));
+    startPlay();
+    tap(KEY_RIGHT);
+    EXPECT_GT(cursorRects(), 0);
+    const auto [x, y] = centreOf(5, 5);
+    frame([=](platform::Input &in) { in.mouseMove(x, y); });
+    EXPECT_EQ(cursorRects(), 0);
+    EXPECT_EQ(mainGame->overTile, tileAt(0, 5, 5));
+    // The cursor takes up where the mouse left it.
+    tap(KEY_DOWN);
+    EXPECT_GT(cursorRects(), 0);
+    EXPECT_EQ(std::pair(mainGame->cursorR, mainGame->cursorC), std::pair(6, 5));
+}
+
+TEST_F(KeyboardPlayTest, AControllerPlaysTheGrid)
+{
+    ASSERT_TRUE(install({"AB.", "BA.", "..A"}));
+    startPlay();
+    frame(); // the grid has taken the controller
+    padTap(PAD_A); // reveal (0, 0)
+    padTap(PAD_RIGHT);
+    padTap(PAD_RIGHT);
+    padTap(PAD_B); // cross (0, 2)
+    settle(30);
+    EXPECT_EQ(tileAt(0, 0, 0)->state, TILE_SHOWED_GOOD);
+    EXPECT_EQ(tileAt(0, 0, 2)->state, TILE_MARKED_GOOD);
+    padTap(PAD_RB);
+    EXPECT_EQ(mainGame->CurrentColor, 1);
+    padTap(PAD_LB);
+    EXPECT_EQ(mainGame->CurrentColor, 0);
+    // A held while the stick moves drags down the column.
+    frame([](platform::Input &in) { in.padDown(PAD_A); });
+    padTap(PAD_DOWN);
+    padTap(PAD_DOWN);
+    EXPECT_EQ(cellsOf(mainGame->holdedTiles), (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
+    frame([](platform::Input &in) { in.padUp(PAD_A); });
+    settle(30);
+    EXPECT_EQ(tileAt(0, 2, 2)->state, TILE_SHOWED_GOOD);
+    EXPECT_EQ(mainGame->level->mistakes, 1); // (1, 2) is empty; (0, 2) was crossed already
+}
+
+TEST_F(KeyboardPlayTest, DeveloperKeysStandAsideForPlay)
+{
+    cheats = 1;
+    ASSERT_TRUE(install(open8));
+    startPlay();
+    // X crosses, not the next level; N is the next level.
+    tap(KEY_X);
+    settle(30);
+    EXPECT_NE(mainGame->wynik, 201);
+    EXPECT_EQ(mainGame->level->mistakes, 1); // a cross on a picture cell
+    // Shift and the arrows move the grid; the cursor stays.
+    const float x0 = mainGame->level->x;
+    frame([](platform::Input &in) {
+        in.keyDown(KEY_SHIFT);
+        in.keyDown(KEY_RIGHT);
+    });
+    frame();
+    frame([](platform::Input &in) {
+        in.keyUp(KEY_RIGHT);
+        in.keyUp(KEY_SHIFT);
+    });
+    EXPECT_GE(mainGame->level->x, x0 + 2);
+    EXPECT_EQ(mainGame->cursorC, 0);
+    tap(KEY_N);
+    EXPECT_EQ(mainGame->wynik, 201);
+    cheats = 0;
+}
+
+TEST_F(KeyboardPlayTest, AControllerPluggedInOrOutShowsANoticeForAMoment)
+{
+    ASSERT_TRUE(install(open8));
+    startPlay();
+    const auto noticeGlyphs = [&] { return drawnInAFrame(platform::DrawKind::Glyph, 255, 226, 150); };
+    EXPECT_EQ(noticeGlyphs(), 0);
+    frame([](platform::Input &in) { in.padPlugged(true, "Test Pad"); });
+    EXPECT_EQ(CurrentPadNotice().name, u"Test Pad");
+    EXPECT_TRUE(CurrentPadNotice().connected);
+    // "Controller connected: Test Pad"
+    EXPECT_EQ(noticeGlyphs(), static_cast<int>(std::string("Controllerconnected:TestPad").size()));
+    for (int k = 0; k < 200; ++k)
+        frame();
+    EXPECT_EQ(CurrentPadNotice().alpha, 0.0f);
+    EXPECT_EQ(noticeGlyphs(), 0);
+    frame([](platform::Input &in) { in.padPlugged(false, ""); });
+    EXPECT_FALSE(CurrentPadNotice().connected);
+    EXPECT_EQ(noticeGlyphs(), static_cast<int>(std::string("Controllerdisconnected").size()));
+}
+
+} // namespace
