@@ -1,9 +1,8 @@
+// The kingdom screen: its set-up, purchases, drawing and loop.
 #include "progress/TKingdom.h"
 
-#include "screen/Canvases.h"
-
-#include "data/TRCMFile.h"
 #include "data/Language.h"
+#include "data/TRCMFile.h"
 #include "data/TTxtFile.h"
 #include "effects/TCreatures.h"
 #include "effects/TParticle.h"
@@ -13,9 +12,10 @@
 #include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
 #include "gui/ValueRecords.h"
-#include "profile/TProfile.h"
-#include "play/TTutorial.h"
 #include "play/TGamePanel.h"
+#include "play/TTutorial.h"
+#include "profile/TProfile.h"
+#include "screen/Canvases.h"
 #include "screen/Globals.h"
 #include "screen/Pictures.h"
 #include "screen/TDeltaTime.h"
@@ -31,7 +31,6 @@ namespace {
 // Where the coin counter stands on the kingdom screen, and where coins fly from.
 constexpr float COUNTER_X = 420, COUNTER_Y = 710;
 constexpr int FIREWORK_MS = 3000;
-
 
 TImagePtr loadLayer(const String &path, float handleX, float handleY)
 {
@@ -55,90 +54,12 @@ String numbered(const String &key, int n)
 
 // ---- Objects -------------------------------------------------------------------------------
 
-int TKingdomObject::Reset()
-{
-    alpha = 0;
-    return 0;
-}
-
-int TKingdomObject::draw()
-{
-    // Each drawn frame brings a new object nearer to full view.
-    alpha = std::min(alpha + 0.005f, 1.0f);
-    SetPlainState(alpha);
-    for (const TKingdomImg &image : images)
-        DrawImage(image.img, static_cast<float>(image.x), static_cast<float>(image.y));
-    // The objects that bring water and light.
-    TParticlePackage *water = kingdom ? kingdom->waterfallParticles.get() : nullptr;
-    const int step = currentProfile ? currentProfile->UpgradeStep : 0;
-    if (water && id == 1 && step < 14) {
-        water->PackageAlpha = alpha;
-        for (TWaterFlow &flow : kingdom->waterfall1)
-            flow.Update();
-        water->draw();
-    } else if (water && id == 13) {
-        water->PackageAlpha = 1;
-        for (TWaterFlow &flow : kingdom->waterfall2)
-            flow.Update();
-        water->draw();
-    } else if (id == 2) {
-        TFireFly.sharedAlpha = alpha;
-    }
-    return 0;
-}
-
 TKingdomObject *TKingdom::GetKingdomObjectById(int id)
 {
     for (TKingdomObject &object : objects)
         if (object.id == id)
             return &object;
     return nullptr;
-}
-
-// ---- Fireworks -----------------------------------------------------------------------------
-
-int TKingdomFireWork::Update()
-{
-    p += speed * delta;
-    if (p > 1) {
-        p = 1;
-        isDead = 1;
-    }
-    if (p > 0.5f)
-        alpha = 1 - (p - 0.5f) / 0.5f;
-    scale += 0.01f * delta;
-    ay += 0.05f * delta;
-    x += ax * delta;
-    y += ay * delta;
-    return Generate();
-}
-
-int TKingdomFireWork::Generate()
-{
-    if (p < 0.1f || GameMilliSecs() <= nextPart || !kingdom || !kingdom->fireworkParticles)
-        return 0;
-    // The light set leaves a trail drop less often: the trails are added light
-    // over much of the sky, and a software renderer pays for every pixel of it.
-    nextPart = GameMilliSecs() + (isLightDetail() ? 150 : 100);
-    const int x1 = TruncInt(x), y1 = TruncInt(y);
-    const int x2 = TruncInt(x + static_cast<float>(RandomInt(-5, 5)));
-    const int y2 = TruncInt(y + static_cast<float>(RandomInt(256, 512) + RandomInt(-5, 5)));
-    EmitParticle(0, 0, x1, y1, x2, y2, x1, y1, x1, y1, r, g, b, 255, 255, 255, 1, 0, 0.5f, 0.5f, 0.5f,
-                 0.5f, 0, 0, BLEND_LIGHT, 0, 1500, kingdom->fireworkParticles.get(), 0, nullptr, 0, 0, 0,
-                 0, 0, 0);
-    return 0;
-}
-
-int TKingdomFireWork::Draw()
-{
-    Update();
-    SetBlend(BLEND_LIGHT);
-    SetColor(r, g, b);
-    SetAlpha(alpha);
-    SetScale(scale, scale);
-    SetRotation(rot);
-    DrawImage(kingdom ? kingdom->sparkImage : nullptr, x, y);
-    return 0;
 }
 
 // ---- Set-up --------------------------------------------------------------------------------

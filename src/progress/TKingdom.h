@@ -3,6 +3,8 @@
 #include "audio/TGlobalSnd.h"
 #include "effects/TPulsar.h"
 #include "platform/Platform.h"
+#include "progress/TKingdomFireWork.h"
+#include "progress/TKingdomObject.h"
 #include "screen/TEkran.h"
 
 #include <array>
@@ -13,44 +15,6 @@
 class TParticlePackage;
 class TWaterFlow;
 struct TFireFlyOne;
-
-// One picture of a kingdom object, drawn with its handle at (171, 0).
-struct TKingdomImg {
-    int x = 0, y = 0;
-    TImagePtr img;
-};
-
-// One object the player buys with coins, in the order of the objects file.
-class TKingdomObject {
-public:
-    int draw();
-    int Reset();
-
-    std::vector<std::pair<float, float>> points; // where its coins land
-    std::vector<TKingdomImg> images;
-    int id = 0;
-    float alpha = 1.0f;
-    int price = 0;
-};
-
-// One spark of a firework, falling and fading with a trail.
-class TKingdomFireWork {
-public:
-    int Generate();
-    int Update();
-    int Draw();
-
-    float x = 0, y = 0;
-    float ax = 0, ay = 0;
-    int r = 0, g = 0, b = 0;
-    float alpha = 0;
-    float scale = 0;
-    float rot = 0;
-    float speed = 0;
-    float p = 0;
-    int nextPart = 0;
-    int isDead = 0;
-};
 
 // The kingdom: a landscape rebuilt one object at a time with the coins found
 // in play, in the order, places and prices of "data/KingdomObjects.txt".
