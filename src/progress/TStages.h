@@ -57,8 +57,6 @@ public:
     float stripX() const;
     float stripY() const { return stripTop; }
 
-    // The story's stage transition lives in the shell; it is installed at start-up.
-
     TImageFontPtr Font;
     std::vector<TDrawLevel> Levels;
     // The card the arrow keys are on (an index into Levels), and whether it is shown.
