@@ -17,6 +17,7 @@
 #include "screen/Pictures.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
+#include "story/IntroRunes.h"
 #include "story/IntroScene.h"
 #include "story/StoryTalk.h"
 #include "story/TIntro.h"

@@ -1,12 +1,5 @@
 #pragma once
 
-#include "story/IntroCauldron.h"
-#include "story/IntroFireBall.h"
-#include "story/IntroMage.h"
-#include "story/IntroPortal.h"
-#include "story/IntroRunes.h"
-#include "story/WoodsBackground.h"
-
 // The story's forest clearing as one scene. There is one scene for the whole
 // process, so every actor keeps its state in static members and its
 // operations are static: the intro screen and the stage screen drive the same
