@@ -15,6 +15,7 @@
 #include "screen/Globals.h"
 #include "screen/KeyNav.h"
 #include "screen/TMouse.h"
+#include "story/IntroRunes.h"
 #include "story/IntroScene.h"
 #include "story/StoryTalk.h"
 #include "story/TIntro.h"

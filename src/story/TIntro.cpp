@@ -6,9 +6,14 @@
 #include "profile/TProfile.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
-#include "story/IntroScene.h"
+#include "story/IntroCauldron.h"
+#include "story/IntroFireBall.h"
+#include "story/IntroMage.h"
+#include "story/IntroPortal.h"
+#include "story/IntroRunes.h"
 #include "story/StoryTalk.h"
 #include "story/TRune.h"
+#include "story/WoodsBackground.h"
 
 #include <algorithm>
 

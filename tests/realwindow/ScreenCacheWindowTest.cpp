@@ -12,7 +12,7 @@
 #include "screen/Canvases.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
-#include "story/IntroScene.h"
+#include "story/WoodsBackground.h"
 
 #include <gtest/gtest.h>
 
