@@ -1,6 +1,6 @@
 #include "effects/RouteEditors.h"
 
-#include "effects/TCreatures.h"
+#include "effects/TFireFlyKind.h"
 #include "screen/Globals.h"
 #include "screen/TMouse.h"
 

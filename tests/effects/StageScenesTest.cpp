@@ -3,6 +3,7 @@
 #include "effects/RouteEditors.h"
 #include "effects/StageScenes.h"
 #include "effects/TBackground.h"
+#include "effects/TCreatures.h"
 #include "puzzle/PuzzleImages.h"
 #include "screen/Globals.h"
 #include "screen/TMouse.h"
