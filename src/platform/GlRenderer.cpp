@@ -178,15 +178,6 @@ bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 unsigned GlRenderer::nextGeneration = 1;
 
-GlTexture::~GlTexture()
-{
-    if (auto life = context.lock(); life && life->generation == generation && id) {
-        life->deadTextures.push_back(id);
-        if (framebuffer)
-            life->deadFramebuffers.push_back(framebuffer);
-    }
-}
-
 GlRenderer::GlRenderer() : gl(std::make_unique<Gl>()), vertices(MAX_QUADS * 4) {}
 
 GlRenderer::~GlRenderer() = default;
