@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/Backend.h"
+#include "platform/GlBatch.h"
+#include "platform/GlPrograms.h"
 #include "platform/GlTexture.h"
+#include "platform/TextureDeflater.h"
 
 #include <cassert>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +19,12 @@
 // in as few draw calls as the texture and blend changes allow. The renderer
 // knows nothing of windows: the back end creates a context, calls init(), and
 // calls release() before the context goes away.
+//
+// It owns its shader programs (GlPrograms), the batch (GlBatch) and the
+// deflater of idle textures (TextureDeflater).
 namespace platform {
 
-// Which flavour of GL the context speaks; the shaders and vertex arrays follow.
-enum class GlProfile { Core33, Compat21, Es30, Es20 };
+struct GlFunctions;
 
 class GlRenderer {
 public:
@@ -69,15 +73,9 @@ public:
         // two to three times faster.
         const bool nearest = glTexture && (glTexture->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) &&
                              isTexelForPixel(*glTexture, corners);
-        if (name != batchTexture || blend != batchBlend || nearest != batchNearest ||
-            quadCount == MAX_QUADS)
+        if (name != batch.texture || blend != batch.blend || nearest != batch.nearest || batch.isFull())
             changeBatch(name, blend, glTexture, nearest);
-        Vertex *out = vertices.data() + quadCount * 4;
-        out[0] = corners[0];
-        out[1] = corners[1];
-        out[2] = corners[2];
-        out[3] = corners[3];
-        ++quadCount;
+        batch.add(corners);
     }
     // Adds a triangle list (3 vertices each).
     void triangles(const Texture *texture, int blend, const Vertex *list, int count);
@@ -107,37 +105,19 @@ public:
     int drawCalls() const { return statDraws; }
     void resetStats() { statDraws = 0; }
 
-    static constexpr int MAX_QUADS = 8192;
-    // Size of the vertex stream buffer: several full batches.
-    static constexpr size_t STREAM_BYTES = 4 * MAX_QUADS * 4 * sizeof(Vertex);
+    static constexpr int MAX_QUADS = GlBatch::MAX_QUADS;
 
 private:
-    struct Gl;
-    struct Program {
-        unsigned id = 0;
-        int viewLocation = -1;
-    };
+    // The context, the view and the blend.
+    void applyBlend(int blend);
+    void applyScissor();
 
-    // Textures whose pixels only the GL holds, read back in release().
-    std::vector<std::weak_ptr<const GlTexture>> heldByGl;
-    bool canReadBack() const;
-    void readBackTextures();
-    // Pictures that can be made again (read from their file, or repainted as
-    // canvases) and are held in the GL, to give back when unseen for a while.
-    // Both lists lose their dead entries now and then in forgetIdleTextures.
-    std::vector<std::weak_ptr<const GlTexture>> remakeable;
-    unsigned frame = 0;
-    void forgetIdleTextures();
-    // The texture being deflated on a worker thread, as it was when read back.
-    struct Packing {
-        std::weak_ptr<const GlTexture> texture;
-        unsigned changes = 0;
-        std::future<std::vector<std::uint8_t>> pixels;
-    };
-    Packing packing;
-    void startDeflating(const GlTexture &texture);
-    void finishDeflating();
-    void inflateTexture(const GlTexture &texture);
+    // Batching.
+    void changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest);
+    // The quad shows its texels one to one on whole pixels of the target, unturned.
+    bool isTexelForPixel(const GlTexture &texture, const Vertex (&corners)[4]) const;
+
+    // Textures.
     unsigned textureName(const GlTexture &texture)
     {
         texture.lastUsed = frame;
@@ -150,39 +130,34 @@ private:
     void upload(const GlTexture &texture);
     void uploadStale(const GlTexture &texture);
     bool hasMipmaps(const GlTexture &texture) const;
-    void changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest);
-    // The quad shows its texels one to one on whole pixels of the target, unturned.
-    bool isTexelForPixel(const GlTexture &texture, const Vertex (&corners)[4]) const;
-    void applyBlend(int blend);
-    void applyScissor();
+    bool canReadBack() const;
+    void readBackTextures();
     void deleteDeadTextures();
-    bool buildPrograms();
-    void pointAttributes(size_t offset);
-    unsigned compile(unsigned type, const char *source);
 
-    std::unique_ptr<Gl> gl;
+    // Idle textures.
+    void forgetIdleTextures();
+    void startDeflating(const GlTexture &texture);
+    void finishDeflating();
+
+    std::unique_ptr<GlFunctions> gl;
     std::shared_ptr<GlContextLife> life;
     GlProfile profile = GlProfile::Core33;
     std::string lastError;
     unsigned generation = 0; // of the current context; 0 when there is none
     static unsigned nextGeneration;
 
-    Program normal; // texture * colour
-    Program masked; // the same, discarding alpha below 0.5
-    unsigned vertexArray = 0;
-    unsigned vertexBuffer = 0;
-    unsigned indexBuffer = 0;
+    GlPrograms programs;
+    GlBatch batch;
     unsigned whiteTexture = 0;
-    size_t streamOffset = 0; // where the next batch goes in the stream buffer
 
-    std::vector<Vertex> vertices;
-    int quadCount = 0;
-    unsigned batchTexture = 0;
-    int batchBlend = 0;
-    bool batchNearest = false;
-    // The filtering the batch's texture needs switched to before it is drawn:
-    // 0 none, else the GL filters to set.
-    int batchMinFilter = 0, batchMagFilter = 0;
+    // Textures whose pixels only the GL holds, read back in release().
+    std::vector<std::weak_ptr<const GlTexture>> heldByGl;
+    // Pictures that can be made again (read from their file, or repainted as
+    // canvases) and are held in the GL, to give back when unseen for a while.
+    // Both lists lose their dead entries now and then in forgetIdleTextures.
+    std::vector<std::weak_ptr<const GlTexture>> remakeable;
+    unsigned frame = 0;
+    TextureDeflater deflater;
 
     // GL state as last set, to skip redundant calls.
     unsigned boundTexture = 0;
