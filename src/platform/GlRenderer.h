@@ -21,7 +21,10 @@
 // calls release() before the context goes away.
 //
 // It owns its shader programs (GlPrograms), the batch (GlBatch) and the
-// deflater of idle textures (TextureDeflater).
+// deflater of idle textures (TextureDeflater). Its own work shares the GL state
+// it keeps, so its member functions are spread over files by job: the context,
+// the view and the blend here in GlRenderer.cpp, and GlRendererBatch.cpp,
+// GlRendererTextures.cpp, GlRendererIdle.cpp and GlRendererCanvas.cpp.
 namespace platform {
 
 struct GlFunctions;
@@ -108,16 +111,16 @@ public:
     static constexpr int MAX_QUADS = GlBatch::MAX_QUADS;
 
 private:
-    // The context, the view and the blend.
+    // The context, the view and the blend (GlRenderer.cpp).
     void applyBlend(int blend);
     void applyScissor();
 
-    // Batching.
+    // Batching (GlRendererBatch.cpp).
     void changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest);
     // The quad shows its texels one to one on whole pixels of the target, unturned.
     bool isTexelForPixel(const GlTexture &texture, const Vertex (&corners)[4]) const;
 
-    // Textures.
+    // Textures (GlRendererTextures.cpp).
     unsigned textureName(const GlTexture &texture)
     {
         texture.lastUsed = frame;
@@ -134,10 +137,13 @@ private:
     void readBackTextures();
     void deleteDeadTextures();
 
-    // Idle textures.
+    // Idle textures (GlRendererIdle.cpp).
     void forgetIdleTextures();
     void startDeflating(const GlTexture &texture);
     void finishDeflating();
+
+    // Canvases (GlRendererCanvas.cpp).
+    void uploadCanvas(const GlTexture &texture, unsigned id, int internalFormat);
 
     std::unique_ptr<GlFunctions> gl;
     std::shared_ptr<GlContextLife> life;
