@@ -1,4 +1,4 @@
-#include "platform/Font.h"
+#include "platform/GlyphSource.h"
 
 #include <cstddef>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/GlyphSource.h"
 #include "platform/Platform.h"
 
 #include <array>
@@ -16,24 +17,6 @@ namespace platform {
 
 class Backend;
 class Texture;
-
-// Coverage of one character as its source rasterised it.
-struct GlyphBitmap {
-    int advance = 0;          // whole pixels the pen moves right
-    int left = 0, top = 0;    // bitmap offset from the pen on the line's top edge
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> coverage; // width * height, rows top to bottom, 0..255
-};
-
-// Rasterises characters for a FontFace.
-class GlyphSource {
-public:
-    virtual ~GlyphSource() = default;
-    // False when the font has no glyph for the character.
-    virtual bool render(char16_t character, GlyphBitmap &out) = 0;
-    // Height of a line in whole pixels, the same for every text.
-    virtual int lineHeight() const = 0;
-};
 
 // Where a glyph lives and how it moves the pen. A character the font lacks is
 // not present: it has no advance and draws nothing.
@@ -111,8 +94,5 @@ private:
     std::array<std::unique_ptr<std::array<std::int32_t, 256>>, 256> index;
     std::vector<GlyphInfo> glyphs;
 };
-
-// The built-in font's glyph source.
-std::unique_ptr<GlyphSource> makeBuiltinGlyphSource();
 
 } // namespace platform

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/Backend.h"
+#include "platform/GlBatch.h"
+#include "platform/GlPrograms.h"
+#include "platform/GlTexture.h"
+#include "platform/TextureDeflater.h"
 
 #include <cassert>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,60 +20,14 @@
 // knows nothing of windows: the back end creates a context, calls init(), and
 // calls release() before the context goes away.
 //
-// Textures keep a CPU copy of their pixels, so they can be created before any
-// context exists and survive a context being replaced (switching between window
-// and full screen): each texture is uploaded again, lazily, to every new context.
+// It owns its shader programs (GlPrograms), the batch (GlBatch) and the
+// deflater of idle textures (TextureDeflater). Its own work shares the GL state
+// it keeps, so its member functions are spread over files by job: the context,
+// the view and the blend here in GlRenderer.cpp, and GlRendererBatch.cpp,
+// GlRendererTextures.cpp, GlRendererIdle.cpp and GlRendererCanvas.cpp.
 namespace platform {
 
-class GlRenderer;
-
-// Which flavour of GL the context speaks; the shaders and vertex arrays follow.
-enum class GlProfile { Core33, Compat21, Es30, Es20 };
-
-// Lifetime token of one GL context: textures hold it weakly, so one that dies
-// after its context is gone does not touch the GL, and one that dies while the
-// context lives hands its name back for deletion at a safe point.
-struct GlContextLife {
-    unsigned generation = 0;
-    std::vector<unsigned> deadTextures;
-    std::vector<unsigned> deadFramebuffers;
-};
-
-class GlTexture : public Texture, public std::enable_shared_from_this<GlTexture> {
-public:
-    ~GlTexture() override;
-
-    // width * height * 4, RGBA, rows top to bottom. Where the GL can give its
-    // pixels back, they live only there once uploaded: the copy is dropped and
-    // read back just before the context goes (changed by the upload, hence mutable).
-    mutable std::vector<std::uint8_t> pixels;
-    int flags = 0;
-    // For a large picture on disk: reads its pixels at each upload, which are
-    // then dropped, so only the GL holds them (pixels stays empty).
-    std::function<bool(TPixmap &)> load;
-    // A picture drawn into (a canvas): GL storage and a framebuffer, no pixels here.
-    bool isCanvas = false;
-    // Pixels held only by the GL and left unseen for a few seconds (a texture
-    // page of another screen) are read back and kept here deflated, their GL
-    // storage given back; inflated and uploaded again when next drawn or changed.
-    mutable std::vector<std::uint8_t> deflated;
-    mutable unsigned changes = 0; // updates since it was made
-
-private:
-    friend class GlRenderer;
-    // GL name in the context of `generation`; generation 0 means never uploaded.
-    mutable unsigned id = 0;
-    mutable unsigned framebuffer = 0; // a canvas's, in the context of `generation`
-    mutable bool sampledNearest = false; // its filtering is switched to nearest for now
-    mutable unsigned generation = 0;
-    // Pixels changed since the upload, within [staleX0, staleX1) x [staleY0, staleY1):
-    // sent when the texture is next drawn, so a page that gains many pictures
-    // between two frames is uploaded (and its mipmaps made) once.
-    mutable bool stale = false;
-    mutable int staleX0 = 0, staleY0 = 0, staleX1 = 0, staleY1 = 0;
-    mutable std::weak_ptr<GlContextLife> context;
-    mutable unsigned lastUsed = 0; // the renderer's frame count when last drawn or drawn into
-};
+struct GlFunctions;
 
 class GlRenderer {
 public:
@@ -119,15 +76,9 @@ public:
         // two to three times faster.
         const bool nearest = glTexture && (glTexture->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) &&
                              isTexelForPixel(*glTexture, corners);
-        if (name != batchTexture || blend != batchBlend || nearest != batchNearest ||
-            quadCount == MAX_QUADS)
+        if (name != batch.texture || blend != batch.blend || nearest != batch.nearest || batch.isFull())
             changeBatch(name, blend, glTexture, nearest);
-        Vertex *out = vertices.data() + quadCount * 4;
-        out[0] = corners[0];
-        out[1] = corners[1];
-        out[2] = corners[2];
-        out[3] = corners[3];
-        ++quadCount;
+        batch.add(corners);
     }
     // Adds a triangle list (3 vertices each).
     void triangles(const Texture *texture, int blend, const Vertex *list, int count);
@@ -157,37 +108,19 @@ public:
     int drawCalls() const { return statDraws; }
     void resetStats() { statDraws = 0; }
 
-    static constexpr int MAX_QUADS = 8192;
-    // Size of the vertex stream buffer: several full batches.
-    static constexpr size_t STREAM_BYTES = 4 * MAX_QUADS * 4 * sizeof(Vertex);
+    static constexpr int MAX_QUADS = GlBatch::MAX_QUADS;
 
 private:
-    struct Gl;
-    struct Program {
-        unsigned id = 0;
-        int viewLocation = -1;
-    };
+    // The context, the view and the blend (GlRenderer.cpp).
+    void applyBlend(int blend);
+    void applyScissor();
 
-    // Textures whose pixels only the GL holds, read back in release().
-    std::vector<std::weak_ptr<const GlTexture>> heldByGl;
-    bool canReadBack() const;
-    void readBackTextures();
-    // Pictures that can be made again (read from their file, or repainted as
-    // canvases) and are held in the GL, to give back when unseen for a while.
-    // Both lists lose their dead entries now and then in forgetIdleTextures.
-    std::vector<std::weak_ptr<const GlTexture>> remakeable;
-    unsigned frame = 0;
-    void forgetIdleTextures();
-    // The texture being deflated on a worker thread, as it was when read back.
-    struct Packing {
-        std::weak_ptr<const GlTexture> texture;
-        unsigned changes = 0;
-        std::future<std::vector<std::uint8_t>> pixels;
-    };
-    Packing packing;
-    void startDeflating(const GlTexture &texture);
-    void finishDeflating();
-    void inflateTexture(const GlTexture &texture);
+    // Batching (GlRendererBatch.cpp).
+    void changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest);
+    // The quad shows its texels one to one on whole pixels of the target, unturned.
+    bool isTexelForPixel(const GlTexture &texture, const Vertex (&corners)[4]) const;
+
+    // Textures (GlRendererTextures.cpp).
     unsigned textureName(const GlTexture &texture)
     {
         texture.lastUsed = frame;
@@ -200,39 +133,37 @@ private:
     void upload(const GlTexture &texture);
     void uploadStale(const GlTexture &texture);
     bool hasMipmaps(const GlTexture &texture) const;
-    void changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest);
-    // The quad shows its texels one to one on whole pixels of the target, unturned.
-    bool isTexelForPixel(const GlTexture &texture, const Vertex (&corners)[4]) const;
-    void applyBlend(int blend);
-    void applyScissor();
+    bool canReadBack() const;
+    void readBackTextures();
     void deleteDeadTextures();
-    bool buildPrograms();
-    void pointAttributes(size_t offset);
-    unsigned compile(unsigned type, const char *source);
 
-    std::unique_ptr<Gl> gl;
+    // Idle textures (GlRendererIdle.cpp).
+    void forgetIdleTextures();
+    void startDeflating(const GlTexture &texture);
+    void finishDeflating();
+
+    // Canvases (GlRendererCanvas.cpp).
+    void uploadCanvas(const GlTexture &texture, unsigned id, int internalFormat);
+
+    std::unique_ptr<GlFunctions> gl;
     std::shared_ptr<GlContextLife> life;
     GlProfile profile = GlProfile::Core33;
     std::string lastError;
     unsigned generation = 0; // of the current context; 0 when there is none
     static unsigned nextGeneration;
 
-    Program normal; // texture * colour
-    Program masked; // the same, discarding alpha below 0.5
-    unsigned vertexArray = 0;
-    unsigned vertexBuffer = 0;
-    unsigned indexBuffer = 0;
+    GlPrograms programs;
+    GlBatch batch;
     unsigned whiteTexture = 0;
-    size_t streamOffset = 0; // where the next batch goes in the stream buffer
 
-    std::vector<Vertex> vertices;
-    int quadCount = 0;
-    unsigned batchTexture = 0;
-    int batchBlend = 0;
-    bool batchNearest = false;
-    // The filtering the batch's texture needs switched to before it is drawn:
-    // 0 none, else the GL filters to set.
-    int batchMinFilter = 0, batchMagFilter = 0;
+    // Textures whose pixels only the GL holds, read back in release().
+    std::vector<std::weak_ptr<const GlTexture>> heldByGl;
+    // Pictures that can be made again (read from their file, or repainted as
+    // canvases) and are held in the GL, to give back when unseen for a while.
+    // Both lists lose their dead entries now and then in forgetIdleTextures.
+    std::vector<std::weak_ptr<const GlTexture>> remakeable;
+    unsigned frame = 0;
+    TextureDeflater deflater;
 
     // GL state as last set, to skip redundant calls.
     unsigned boundTexture = 0;

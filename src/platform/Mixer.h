@@ -1,13 +1,11 @@
 #pragma once
 
 #include "platform/SoundSource.h"
+#include "platform/StreamRing.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 // Our own software mixer. Three threads meet here and none waits for another:
@@ -28,44 +26,6 @@
 // Memory is only ever freed on the game or decoder thread: the game side keeps a
 // reference to every voice until the mixing side has said it let go.
 namespace platform {
-
-// Frames decoded ahead for a streaming voice: about 1.5 s at 44.1 kHz. The
-// decoder thread wakes every 10 ms, so a ring runs dry only when that thread
-// starves for over a second.
-constexpr int STREAM_RING_FRAMES = 1 << 16;
-
-// Decoded frames of one streaming voice: a single-producer (decoder thread),
-// single-consumer (mixing side) ring.
-class StreamRing {
-public:
-    StreamRing(int channels, int capacityFrames); // capacity rounded up to a power of two
-
-    int channels() const { return channelCount; }
-    std::size_t capacity() const { return mask + 1; }
-
-    // Producer.
-    std::size_t writable() const;
-    // Copies up to count frames in; returns how many fit.
-    std::size_t write(const float *frames, std::size_t count);
-    // The source ended (or failed); nothing more will be written.
-    void finish() { done.store(true, std::memory_order_release); }
-
-    // Consumer. Read isFinished() before readable(), so a "finished" ring shows
-    // every frame written before it finished.
-    bool isFinished() const { return done.load(std::memory_order_acquire); }
-    std::size_t readable() const;
-    // Frame i of the readable ones (i < readable()).
-    const float *frame(std::size_t i) const;
-    void consume(std::size_t count);
-
-private:
-    int channelCount;
-    std::size_t mask;
-    std::vector<float> samples;
-    std::atomic<std::uint64_t> written{0};
-    std::atomic<std::uint64_t> readCount{0};
-    std::atomic<bool> done{false};
-};
 
 // One voice: a sound, where it is in it, and how it plays. The game thread sets
 // the controls; the mixing side owns the play position.
@@ -156,43 +116,6 @@ private:
     std::atomic<MixerVoice *> pending{nullptr};
     MixerVoice *active = nullptr; // mixing side's list, in the order voices came
     std::vector<std::shared_ptr<MixerVoice>> owned; // game side
-};
-
-// The decoder thread of streaming voices. fill() is the whole of its work, so
-// tests can call it instead of running the thread.
-class StreamDecoder {
-public:
-    StreamDecoder() = default;
-    ~StreamDecoder(); // stops the thread
-    StreamDecoder(const StreamDecoder &) = delete;
-    StreamDecoder &operator=(const StreamDecoder &) = delete;
-
-    // Game thread. The voice must have its ring; its file is opened on the
-    // decoder thread.
-    void add(std::shared_ptr<MixerVoice> voice);
-    void start();
-    void stop();
-    bool isRunning() const { return worker.joinable(); }
-
-    // Tops up every ring and drops voices that are done; returns true while some
-    // voice still streams.
-    bool fill();
-
-private:
-    struct Stream {
-        std::shared_ptr<MixerVoice> voice;
-        std::unique_ptr<SoundSource> source;
-        bool opened = false;
-    };
-    void run();
-
-    std::mutex lock; // guards incoming and quit only; never held while decoding
-    std::condition_variable wake;
-    std::vector<std::shared_ptr<MixerVoice>> incoming;
-    bool quit = false;
-    std::vector<Stream> streams; // fill() only
-    std::vector<float> chunk;
-    std::thread worker;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/Sound.h"
 
 #include "platform/Backend.h"
+#include "platform/StreamDecoder.h"
 
 #include <chrono>
 #include <cstdio>

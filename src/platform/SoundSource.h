@@ -10,7 +10,7 @@
 // Sound file readers: WAV (PCM 8/16/24-bit, 32-bit float) and OGG Vorbis, both
 // giving float frames with the channels interleaved. The loader decodes short
 // effects whole; long tracks only have their header read here and are decoded
-// in chunks while they play (see StreamDecoder in Mixer.h).
+// in chunks while they play (see StreamDecoder).
 namespace platform {
 
 // A decoder reading one open file from its start. Not thread-safe: one owner.

@@ -1,5 +1,7 @@
 #include "platform/Mixer.h"
 
+#include "platform/StreamDecoder.h"
+
 #include "AudioTestUtil.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "platform/SdlAudio.h"
 
 #include "platform/Mixer.h"
+#include "platform/StreamDecoder.h"
 
 #include "AudioTestUtil.h"
 

@@ -1,0 +1,81 @@
+#include "platform/GlRenderer.h"
+
+#include "platform/GlFunctions.h"
+
+#include <cmath>
+
+// Batching: quads and triangles join the open batch until the texture, the
+// blend or the filtering changes, and flush sends the batch to the GL.
+namespace platform {
+
+void GlRenderer::triangles(const Texture *texture, int blend, const Vertex *list, int count)
+{
+    // Each triangle rides in a quad whose second triangle has no area, so
+    // everything shares one index buffer and one batch.
+    for (int i = 0; i + 2 < count; i += 3) {
+        const Vertex corners[4] = {list[i], list[i + 1], list[i + 2], list[i + 2]};
+        quad(texture, blend, corners);
+    }
+}
+
+bool GlRenderer::isTexelForPixel(const GlTexture &texture, const Vertex (&c)[4]) const
+{
+    // Unturned and unmirrored: corners in the order top-left, top-right,
+    // bottom-right, bottom-left with the texture the same way round.
+    if (c[0].y != c[1].y || c[1].x != c[2].x || c[2].y != c[3].y || c[3].x != c[0].x ||
+        c[0].u != c[3].u || c[1].u != c[2].u || c[0].v != c[1].v || c[2].v != c[3].v)
+        return false;
+    const float targetW = float(canvas ? canvas->width : drawableW);
+    const float targetH = float(canvas ? canvas->height : drawableH);
+    const float kx = targetW / virtualW, ky = targetH / virtualH;
+    const float texW = float(texture.width), texH = float(texture.height);
+    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    const float x0 = c[0].x * kx, x1 = c[1].x * kx, y0 = c[0].y * ky, y1 = c[3].y * ky;
+    const float u0 = c[0].u * texW, u1 = c[1].u * texW, v0 = c[0].v * texH, v1 = c[3].v * texH;
+    return x1 > x0 && y1 > y0 && std::abs((x1 - x0) - (u1 - u0)) < 1e-3f &&
+           std::abs((y1 - y0) - (v1 - v0)) < 1e-3f && whole(x0) && whole(y0) && whole(u0) && whole(v0);
+}
+
+void GlRenderer::changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest)
+{
+    flush();
+    batch.texture = name;
+    batch.blend = blend;
+    batch.nearest = nearest;
+    batch.minFilter = batch.magFilter = 0;
+    // Decided now, while the texture is sure to live; set when the batch is drawn.
+    if (texture && (texture->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) &&
+        texture->sampledNearest != nearest) {
+        texture->sampledNearest = nearest;
+        batch.minFilter = nearest ? GL_NEAREST : hasMipmaps(*texture) ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+        batch.magFilter = nearest ? GL_NEAREST : GL_LINEAR;
+    }
+}
+
+void GlRenderer::flush()
+{
+    if (batch.isEmpty())
+        return;
+    if (!life) {
+        batch.discard();
+        return;
+    }
+    if (boundTexture != batch.texture) {
+        gl->BindTexture(GL_TEXTURE_2D, batch.texture);
+        boundTexture = batch.texture;
+    }
+    // Filtering follows the batch: nearest while texels meet pixels one to one.
+    if (batch.minFilter) {
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, batch.minFilter);
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batch.magFilter);
+        batch.minFilter = batch.magFilter = 0;
+    }
+    if (appliedBlend != batch.blend)
+        applyBlend(batch.blend);
+    batch.draw(*gl);
+    ++statDraws;
+    if (!life->deadTextures.empty() || !life->deadFramebuffers.empty())
+        deleteDeadTextures();
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Backend.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A texture of the real-window back end, made and drawn by GlRenderer.
+//
+// Textures keep a CPU copy of their pixels, so they can be created before any
+// context exists and survive a context being replaced (switching between window
+// and full screen): each texture is uploaded again, lazily, to every new context.
+namespace platform {
+
+// Lifetime token of one GL context: textures hold it weakly, so one that dies
+// after its context is gone does not touch the GL, and one that dies while the
+// context lives hands its name back for deletion at a safe point.
+struct GlContextLife {
+    unsigned generation = 0;
+    std::vector<unsigned> deadTextures;
+    std::vector<unsigned> deadFramebuffers;
+};
+
+class GlTexture : public Texture, public std::enable_shared_from_this<GlTexture> {
+public:
+    ~GlTexture() override;
+
+    // width * height * 4, RGBA, rows top to bottom. Where the GL can give its
+    // pixels back, they live only there once uploaded: the copy is dropped and
+    // read back just before the context goes (changed by the upload, hence mutable).
+    mutable std::vector<std::uint8_t> pixels;
+    int flags = 0;
+    // For a large picture on disk: reads its pixels at each upload, which are
+    // then dropped, so only the GL holds them (pixels stays empty).
+    std::function<bool(TPixmap &)> load;
+    // A picture drawn into (a canvas): GL storage and a framebuffer, no pixels here.
+    bool isCanvas = false;
+    // Pixels held only by the GL and left unseen for a few seconds (a texture
+    // page of another screen) are read back and kept here deflated, their GL
+    // storage given back; inflated and uploaded again when next drawn or changed.
+    mutable std::vector<std::uint8_t> deflated;
+    mutable unsigned changes = 0; // updates since it was made
+
+private:
+    friend class GlRenderer;
+    // GL name in the context of `generation`; generation 0 means never uploaded.
+    mutable unsigned id = 0;
+    mutable unsigned framebuffer = 0; // a canvas's, in the context of `generation`
+    mutable bool sampledNearest = false; // its filtering is switched to nearest for now
+    mutable unsigned generation = 0;
+    // Pixels changed since the upload, within [staleX0, staleX1) x [staleY0, staleY1):
+    // sent when the texture is next drawn, so a page that gains many pictures
+    // between two frames is uploaded (and its mipmaps made) once.
+    mutable bool stale = false;
+    mutable int staleX0 = 0, staleY0 = 0, staleX1 = 0, staleY1 = 0;
+    mutable std::weak_ptr<GlContextLife> context;
+    mutable unsigned lastUsed = 0; // the renderer's frame count when last drawn or drawn into
+};
+
+} // namespace platform
