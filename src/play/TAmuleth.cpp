@@ -4,6 +4,7 @@
 #include "effects/ParticlePresets.h"
 #include "effects/TParticle.h"
 #include "puzzle/PuzzleImages.h"
+#include "play/TBird.h"
 #include "play/TGamePanel.h"
 #include "puzzle/TLevel.h"
 #include "play/TMainGame.h"
