@@ -21,6 +21,7 @@
 #include "play/PlayScreenHooks.h"
 #include "puzzle/PuzzleImages.h"
 #include "play/TAmuleth.h"
+#include "play/THint.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TNumber.h"
 #include "puzzle/TTile.h"
