@@ -3,38 +3,17 @@
 #include "audio/TGlobalSnd.h"
 #include "effects/ParticlePresets.h"
 #include "effects/TParticle.h"
-#include "puzzle/PuzzleImages.h"
-#include "play/TGamePanel.h"
-#include "puzzle/TLevel.h"
 #include "play/TMainGame.h"
-#include "puzzle/TTile.h"
-#include "puzzle/TTileFantom.h"
+#include "puzzle/PuzzleImages.h"
+#include "puzzle/TLevel.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TEkran.h"
 #include "screen/TMouse.h"
 
 #include <algorithm>
-#include <climits>
 
-std::vector<std::unique_ptr<TAmulethEffect>> hintSparks;
 std::unique_ptr<TParticlePackage> TAmuleth::amuletParticles;
-std::unique_ptr<TParticlePackage> TAmulethEffect::sparkTrailParticles;
-
-namespace {
-TRGB purple(int r, int g, int b)
-{
-    TRGB colour;
-    colour.r = static_cast<float>(r);
-    colour.g = static_cast<float>(g);
-    colour.b = static_cast<float>(b);
-    colour.a = 1;
-    return colour;
-}
-} // namespace
-
-const std::array<TRGB, 4> TAmulethEffect::sparkTrailColors = {
-    purple(255, 0, 255), purple(180, 0, 180), purple(255, 100, 255), purple(255, 50, 255)};
 
 namespace {
 
@@ -56,10 +35,7 @@ float orbHeight()
     return TAmuleth::orbImage ? static_cast<float>(ImageHeight(TAmuleth::orbImage)) : 0;
 }
 
-
 } // namespace
-
-// ---- The amulet --------------------------------------------------------------------------
 
 void TAmuleth::Setup()
 {
@@ -237,180 +213,4 @@ void TAmuleth::DrawAmuleth()
     }
     SetBlend(BLEND_ALPHA);
     SetAlpha(drawAlpha);
-}
-
-// ---- Lightning --------------------------------------------------------------------------
-
-std::list<TDim> THint::CreateDimsList(int x, int y)
-{
-    const float sx = static_cast<float>(TAmuleth::GetX());
-    const float sy = static_cast<float>(TAmuleth::GetY());
-    const float ex = static_cast<float>(x);
-    const float ey = static_cast<float>(y);
-    // Inner control points in screen coordinates: over the top of the screen or
-    // under its bottom, so a cast's bolts fan out in two arcs.
-    const float c1x = static_cast<float>(RandomInt(650, 800));
-    const float c2x = static_cast<float>(RandomInt(0, 300));
-    float c1y = 0, c2y = 0;
-    if (boltSide == 1) {
-        c1y = static_cast<float>(RandomInt(0, 60));
-        c2y = static_cast<float>(RandomInt(0, 100));
-    } else {
-        c1y = static_cast<float>(RandomInt(500, 600));
-        c2y = static_cast<float>(RandomInt(700, 900));
-    }
-    auto point = [](float px, float py, float t) {
-        TDim dim;
-        dim.x = px;
-        dim.y = py;
-        dim.w = t;
-        return dim;
-    };
-    std::list<TDim> path;
-    path.push_back(point(sx, sy, 0));
-    float t = RandomFloat(0.15f, 0.3f);
-    for (int k = 0; k < 6; ++k) {
-        t += RandomFloat(0.1f, 0.15f);
-        if (t > 1)
-            t = 0.9f;
-        path.push_back(point(CubicBezier(sx, c1x, c2x, ex, t), CubicBezier(sy, c1y, c2y, ey, t), t));
-    }
-    path.push_back(point(ex, ey, 1));
-    // The points are made in the order of their parameter already, which is
-    // the order SortDims gives.
-    boltSide = boltSide == 1 ? 0 : 1;
-    return path;
-}
-
-int THint::SortDims(const TDim &a, const TDim &b)
-{
-    return static_cast<int>(b.w - a.w);
-}
-
-void THint::AddBolt(TTile *tile, int x, int y)
-{
-    const int side = boltSide;
-    const std::list<TDim> path = CreateDimsList(x, y);
-    list.push_back(CreateLightning(TAmuleth::GetX(), TAmuleth::GetY(), path, side, tile));
-}
-
-void THint::draw()
-{
-    for (auto it = list.begin(); it != list.end();) {
-        if ((*it)->draw() == 1) {
-            (*it)->Free();
-            it = list.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    SetBlend(BLEND_ALPHA);
-    SetAlpha(1);
-    SetScale(1, 1);
-    SetRotation(0);
-    SetColor(255, 255, 255);
-}
-
-// ---- Hint spark -------------------------------------------------------------------------
-
-void CreateHintSpark(TTile &tile, int delay)
-{
-    auto spark = std::make_unique<TAmulethEffect>();
-    spark->tile = &tile;
-    spark->x1 = static_cast<float>(TBird::GetX());
-    spark->y1 = static_cast<float>(TBird::GetY());
-    const float cell = static_cast<float>(tileSizes[std::clamp(tile.size, 0, 11)]);
-    spark->x2 = tile.x + cell / 2;
-    spark->y2 = tile.y + cell / 2;
-    const float dx = spark->x2 - spark->x1;
-    const float dy = spark->y2 - spark->y1;
-    spark->mx1 = spark->x1 + dx * RandomFloat(0, 0.5f) * RandomFloat(1, 1.2f);
-    spark->my1 = spark->y1 + dy * RandomFloat(0, 0.5f) * RandomFloat(1, 1.2f);
-    spark->mx2 = spark->x1 + dx * RandomFloat(0.5f, 1) * RandomFloat(1, 1.2f);
-    spark->my2 = spark->y1 + dy * RandomFloat(0.5f, 1) * RandomFloat(1, 1.2f);
-    spark->x = spark->LastX = spark->x1;
-    spark->y = spark->LastY = spark->y1;
-    spark->p = 0;
-    spark->StartTime = GameMilliSecs() + delay;
-    hintSparks.push_back(std::move(spark));
-}
-
-void TAmulethEffect::update()
-{
-    if (GameMilliSecs() < StartTime)
-        return;
-    p += 0.025f * delta;
-    if (p > 1) {
-        if (bylo == 1) {
-            destroy();
-            return;
-        }
-        bylo = 1;
-        p = 1;
-    }
-    x = CubicBezier(x1, mx1, mx2, x2, p);
-    y = CubicBezier(y1, my1, my2, y2, p);
-}
-
-void TAmulethEffect::Generate()
-{
-    // Nine short pieces between the last emission and here; the tenth step
-    // overshoots 0.9 in single precision and is left out.
-    const float dx = LastX - x;
-    const float dy = LastY - y;
-    for (float s = 0; s <= 0.9f; s += 0.1f) {
-        const int ax = static_cast<int>(x + dx * s);
-        const int ay = static_cast<int>(y + dy * s);
-        const int bx = static_cast<int>(x + dx * (s + 0.1f));
-        const int by = static_cast<int>(y + dy * (s + 0.1f));
-        const TRGB &colour = sparkTrailColors[static_cast<std::size_t>(RandomInt(0, 3))];
-        EmitCurveParticle(0, 12, ax, ay, bx, by, (ax + bx) / 2, (ay + by) / 2, colour, 1, 0, 1.5f,
-                          0.5f, 0, 0, BLEND_LIGHT, 0, 250, sparkTrailParticles.get());
-    }
-    LastX = x;
-    LastY = y;
-}
-
-// The spark has no picture of its own: it is seen through its trail.
-void TAmulethEffect::Draw()
-{
-    if (GameMilliSecs() > partTime) {
-        partTime = GameMilliSecs() + 25;
-        Generate();
-    }
-}
-
-void TAmulethEffect::destroy()
-{
-    destroyed = true;
-    if (tile)
-        tile->JustShowForAMoment();
-}
-
-int UpdateHintSparks()
-{
-    for (auto &spark : hintSparks)
-        spark->update();
-    std::erase_if(hintSparks, [](const auto &spark) { return spark->destroyed; });
-    return hintSparks.empty() ? 1 : 0;
-}
-
-void DrawHintSparks()
-{
-    for (auto &spark : hintSparks)
-        spark->Draw();
-    if (TAmulethEffect::sparkTrailParticles)
-        TAmulethEffect::sparkTrailParticles->draw();
-    SetBlend(BLEND_ALPHA);
-    SetAlpha(1);
-    SetScale(1, 1);
-    SetRotation(0);
-    SetColor(255, 255, 255);
-}
-
-void ClearHintSparks()
-{
-    if (TAmulethEffect::sparkTrailParticles)
-        TAmulethEffect::sparkTrailParticles->Clear();
-    hintSparks.clear();
 }

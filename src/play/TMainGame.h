@@ -32,15 +32,102 @@ constexpr int GAME_IN_KINGDOM = -500; // no update runs while the player is in t
 // turns hovering and straight-line drags over the grid into tile actions on
 // the layer of the selected colour, keeps that colour's clues up to date,
 // counts time, detects the win, and draws everything in a fixed order.
+// Its member functions are spread over source files by job, named below; its
+// state stays in one class, since the HUD, the tutorial and the tests read it.
 class TMainGame : public TEkran {
 public:
+    // The screen and its states (TMainGame.cpp).
     TMainGame();
     ~TMainGame() override;
 
     int setup() override;
-    int draw() override;
     int update() override;
+    // Runs the screen; returns the flow code: 1 main menu, 4 stage screen, 102
+    // next level, 105 restart, 201 and 202 (developer keys).
+    int mainLoop();
+    void _updateState_BEGIN();
+    void _updateState_NORMAL();
+    void _updateState_WIN();
+    void _updateState_LOSE();
+    void _updateState_AMULETH();
+    void _updateState_GADKA_SZMATKA();
+    void _updateState();
+    void _updateNumbersAlpha();
+    void _updateTilesAlpha();
+    void _updatePanel();
 
+    // Installing a level and entering the screen (TMainGameLevel.cpp).
+    // Installs a level before the screen is entered. A level the HUD cannot
+    // show (more than three colours) is refused with a report: 0, and the
+    // screen keeps no level. 1 when installed.
+    int SetData(std::shared_ptr<TLevel> newLevel);
+    // Installs one of the player's own pictures (the collection): played over
+    // stage scene `scene` (0..7), its win recorded under `pictureName` and not in
+    // the campaign, and the way on after it leads back to the collection.
+    int SetOwnPicture(std::shared_ptr<TLevel> newLevel, const String &pictureName, const String &title, int scene);
+    void _prepareGUI_Aspect();
+    void _prepareGUI_Normal();
+    void _prepareGUI();
+    void _prepareSelf();
+    void _prepareFantomTiles();
+    void _prepareFantomTilesAfterGadgkaSzmatka();
+    void _prepareFirstTalk();
+    void _prepareBegin();
+    void prepare();
+    int GetBackgroundInd() const;
+
+    // The grid's input by mouse, keys and controller (TMainGameInput.cpp).
+    void _updateKeys();
+    void _updateTileOver();
+    void _updateHoldingTiles();
+    std::vector<TTile *> CreateVerticalTilesList(int col, int fromRow, int toRow);
+    std::vector<TTile *> CreateHorizontalTilesList(int row, int fromCol, int toCol);
+    void CreateHoldingList();
+    void TilesShow(const std::vector<TTile *> &tiles);
+    void TilesX(const std::vector<TTile *> &tiles);
+    void HoldRelease();
+    void HoldClear();
+    int isTutorialNotAllowingToClickTiles() const { return 0; }
+
+    // Clues, colours, the clock, the win and the loss (TMainGameBookkeeping.cpp).
+    void _updateNumbers();
+    void _updateTime();
+    void _updateWinCheck();
+    void Win();
+    void Lose();
+    int isColorFinished(int i) const;
+    void SetNextColor();
+    void SetNextUnfinishedColor();
+    void SetCurrentColor(int i);
+    std::vector<int> CreateUnfinishedColorsList() const;
+    String GetTimeString() const;
+    int isTimeWithoutAnyMoveElapsed(int s) const { return NoMoveTime >= s ? 1 : 0; }
+
+    // Hints, the amulet and coins (TMainGameHints.cpp).
+    std::vector<TTile *> GetUnplayedTiles(int n);
+    std::vector<TTile *> GetUnplayedTilesOfCurrentColor(int n);
+    std::vector<TTile *> GetUnplayedMarks(int n);
+    void UseAmuleth();
+    void UseHint();
+    void AddRes(int x, int y, int delay);
+
+    // The ways off the screen (TMainGameNavigation.cpp).
+    void GoMenu();
+    void GoKingdom();
+    void GoNextLevel();
+    void GoPrevLevel();
+    int isKingdomUpgradeAvailable() const;
+    // The result code the play screen leaves with, for an own picture: "next"
+    // goes back to the collection, "restart" plays the picture again.
+    int ownPictureResult(int code) const;
+
+    // The developer's keys and layout editor (TMainGameDeveloper.cpp).
+    // The developer keys, tested after each frame while the cheat flag is set.
+    void developerKeys();
+    void _updateMOVING();
+
+    // Drawing (TMainGameDraw.cpp).
+    int draw() override;
     void _drawBack();
     void _drawHolded();
     void _drawFrame();
@@ -53,81 +140,10 @@ public:
     void _drawRes();
     void _drawPackage();
     void _drawTalk();
-    void _updateKeys();
     void _drawCursor();
-    void _updateTileOver();
-    void _updateHoldingTiles();
-    void _updateNumbers();
-    void _updateTime();
-    void _updateWinCheck();
-    void _updateState_BEGIN();
-    void _updateState_NORMAL();
-    void _updateState_WIN();
-    void _updateState_LOSE();
-    void _updateState_AMULETH();
-    void _updateState_GADKA_SZMATKA();
-    void _updateState();
-    void _updateNumbersAlpha();
-    void _updateTilesAlpha();
-    void _updatePanel();
-    void _updateMOVING();
-    void _prepareGUI_Aspect();
-    void _prepareGUI_Normal();
-    void _prepareGUI();
-    void _prepareSelf();
-    void _prepareFantomTiles();
-    void _prepareFantomTilesAfterGadgkaSzmatka();
-    void _prepareFirstTalk();
-    void _prepareBegin();
-    void prepare();
-    // Runs the screen; returns the flow code: 1 main menu, 4 stage screen, 102
-    // next level, 105 restart, 201 and 202 (developer keys).
-    int mainLoop();
-    String GetTimeString() const;
-    int GetBackgroundInd() const;
-    std::vector<TTile *> GetUnplayedTiles(int n);
-    std::vector<TTile *> GetUnplayedTilesOfCurrentColor(int n);
-    std::vector<TTile *> GetUnplayedMarks(int n);
-    std::vector<TTile *> CreateVerticalTilesList(int col, int fromRow, int toRow);
-    std::vector<TTile *> CreateHorizontalTilesList(int row, int fromCol, int toCol);
-    void CreateHoldingList();
-    void UseAmuleth();
-    void UseHint();
-    void AddRes(int x, int y, int delay);
-    void TilesShow(const std::vector<TTile *> &tiles);
-    void TilesX(const std::vector<TTile *> &tiles);
-    void HoldRelease();
-    void HoldClear();
-    void GoMenu();
-    void GoKingdom();
-    void GoNextLevel();
-    void GoPrevLevel();
-    void Win();
-    void Lose();
-    int isTutorialNotAllowingToClickTiles() const { return 0; }
-    int isColorFinished(int i) const;
-    int isTimeWithoutAnyMoveElapsed(int s) const { return NoMoveTime >= s ? 1 : 0; }
-    int isKingdomUpgradeAvailable() const;
     void SetTileRGB(int i) const;
     void SetCurrentTileRGB() const;
-    void SetNextColor();
-    void SetNextUnfinishedColor();
-    void SetCurrentColor(int i);
-    // Installs a level before the screen is entered. A level the HUD cannot
-    // show (more than three colours) is refused with a report: 0, and the
-    // screen keeps no level. 1 when installed.
-    int SetData(std::shared_ptr<TLevel> newLevel);
-    // Installs one of the player's own pictures (the collection): played over
-    // stage scene `scene` (0..7), its win recorded under `pictureName` and not in
-    // the campaign, and the way on after it leads back to the collection.
-    int SetOwnPicture(std::shared_ptr<TLevel> newLevel, const String &pictureName, const String &title, int scene);
-    // The result code the play screen leaves with, for an own picture: "next"
-    // goes back to the collection, "restart" plays the picture again.
-    int ownPictureResult(int code) const;
-    std::vector<int> CreateUnfinishedColorsList() const;
     void SetProperTileScale() const;
-    // The developer keys, tested after each frame while the cheat flag is set.
-    void developerKeys();
 
     TGamePanel panel;
     TImagePtr ramka;

@@ -1,17 +1,14 @@
 #include "play/TTutorial.h"
 
-#include "data/TTxtFile.h"
 #include "gui/TMyFont.h"
-#include "profile/TProfile.h"
 #include "play/TAmuleth.h"
-#include "play/TGamePanel.h"
-#include "puzzle/TLevel.h"
+#include "play/TCashPanel.h"
 #include "play/TMainGame.h"
+#include "play/TutorialGraphics.h"
+#include "profile/TProfile.h"
 #include "screen/Globals.h"
-#include "screen/KeyNav.h"
 #include "screen/Pictures.h"
 #include "screen/TDeltaTime.h"
-#include "screen/TMouse.h"
 #include "story/StoryTalk.h"
 
 #include <algorithm>
@@ -21,26 +18,7 @@ int tip2Time = 0;
 
 namespace {
 
-constexpr float FADE_SPEED = 0.05f;
 constexpr int SHOW_MS = 10000;
-constexpr float SPECIAL_ARROW_X = -514;
-
-struct TutorialGraphics {
-    TImagePtr arrow, highlight, panel;
-    TImageFontPtr panelFont, barFont;
-    TTxtFile texts;
-};
-TutorialGraphics graphics;
-
-void glideToward(float &value, float target)
-{
-    MoveToward(value, target, FADE_SPEED);
-}
-
-bool isWide()
-{
-    return isWideLayout();
-}
 
 // The common condition of the play-screen tips: normal play on a clear screen.
 bool isPlayingQuietly(TEkran &screen)
@@ -164,226 +142,17 @@ bool tip9(TEkran &s)
 
 } // namespace
 
-// ---- Arrows and highlights -----------------------------------------------------------------
-
-int TArrow::update()
-{
-    glideToward(alpha, dAlpha);
-    if (dAlpha == 0 && alpha == 0)
-        isGone = 1;
-    return 0;
-}
-
-int TArrow::Hide()
-{
-    dAlpha = 0;
-    return 0;
-}
-
-int TArrow::Draw()
-{
-    update();
-    float px = x, py = y;
-    if (isSpecial) {
-        px = TColorsPanel::originX - 32;
-        py = TColorsPanel::originY + 540;
-    } else if (isWide()) {
-        px = xAs;
-        py = yAs;
-    }
-    const float bob = Cos(180 * pulsar.Update());
-    SetScale(1, 1);
-    SetRotation(rotation);
-    SetBlend(BLEND_ALPHA);
-    SetAlpha(alpha);
-    SetColor(255, 255, 255);
-    DrawImage(graphics.arrow, px + Cos(rotation) * 16 * bob, py + Sin(rotation) * 16 * bob);
-    SetRotation(0);
-    return 0;
-}
-
-int TSolution::Draw(float alpha) const
-{
-    if (!mainGame || !mainGame->level)
-        return 0;
-    SetColor(255, 255, 255);
-    SetBlend(BLEND_ALPHA);
-    SetRotation(0);
-    SetAlpha(alpha);
-    mainGame->SetProperTileScale();
-    for (const TTileDim &cell : Tile)
-        if (const TTile *tile = mainGame->level->getTile(0, cell.r, cell.c))
-            DrawImage(graphics.highlight, tile->x, tile->y);
-    SetScale(1, 1);
-    return 0;
-}
-
-int TCombination::draw(float alpha)
-{
-    if (Solutions.empty())
-        return 0;
-    CurrSolution = std::clamp(CurrSolution, 0, static_cast<int>(Solutions.size()) - 1);
-    // The cells blink, so they catch the eye over the grid.
-    const float blink = 0.55f + 0.45f * Sin(static_cast<float>(GameMilliSecs() % 1000) * 0.36f);
-    Solutions[CurrSolution].Draw(alpha * blink);
-    if (Solutions.size() >= 2 && GameMilliSecs() > NextTime) {
-        CurrSolution = (CurrSolution + 1) % static_cast<int>(Solutions.size());
-        NextTime = GameMilliSecs() + 1000;
-    }
-    return 0;
-}
-
-// ---- Tips ------------------------------------------------------------------------------------
-
-int TTutorialTip::SetText(int line)
-{
-    const String text = GetTxtLine(graphics.texts, line);
-    TextBar = CreateFormatedText(text, graphics.barFont, 700);
-    ty = static_cast<float>(y + 16);
-    tx = 162;
-    barHeight = TextBar.CountHeight() + 32;
-    Text = CreateFormatedText(text, graphics.panelFont, 430);
-    return 0;
-}
-
-int TTutorialTip::AddArrow(float ax, float ay, float axAs, float ayAs, float rotation)
-{
-    TArrow &arrow = arrows.emplace_back();
-    arrow.pulsar = CreatePulsar(0.025f);
-    arrow.x = ax;
-    arrow.y = ay;
-    arrow.xAs = axAs;
-    arrow.yAs = ayAs;
-    arrow.rotation = rotation;
-    arrow.isSpecial = ax == SPECIAL_ARROW_X ? 1 : 0;
-    return 0;
-}
-
-int TTutorialTip::AddArrowSpecial_1()
-{
-    return AddArrow(SPECIAL_ARROW_X, 0, 0, 0, 0);
-}
-
-int TTutorialTip::DrawBlackBar()
-{
-    SetScale(1, 1);
-    SetRotation(0);
-    SetBlend(BLEND_ALPHA);
-    SetColor(0, 0, 0);
-    SetAlpha(0.65f * alpha);
-    DrawRect(-171, static_cast<float>(y), 1366, static_cast<float>(barHeight));
-    SetAlpha(alpha);
-    SetColor(255, 255, 255);
-    return 0;
-}
-
-int TTutorialTip::DrawPanel()
-{
-    if (isBlackBar)
-        return DrawBlackBar();
-    SetColor(255, 255, 255);
-    SetAlpha(alpha);
-    DrawImage(graphics.panel, static_cast<float>(x), static_cast<float>(y));
-    return 0;
-}
-
-int TTutorialTip::DrawInfo()
-{
-    if (!isBlackBar) {
-        Text.Draw(TruncInt(tx), TruncInt(ty), 0);
-        return 0;
-    }
-    SetColor(0, 0, 0);
-    SetAlpha(0.5f * alpha);
-    TextBar.Draw(TruncInt(tx + 1), TruncInt(ty + 1), 0);
-    SetColor(255, 255, 255);
-    SetAlpha(alpha);
-    TextBar.Draw(TruncInt(tx + 1), TruncInt(ty + 1), 0);
-    return 0;
-}
-
-int TTutorialTip::DrawArrows()
-{
-    for (TArrow &arrow : arrows)
-        arrow.Draw();
-    std::erase_if(arrows, [](const TArrow &a) { return a.isGone != 0; });
-    return 0;
-}
-
-int TTutorialTip::DrawCombination()
-{
-    if (Combination)
-        Combination->draw(alpha);
-    return 0;
-}
-
-int TTutorialTip::OnDraw()
-{
-    DrawCombination();
-    DrawPanel();
-    DrawInfo();
-    DrawArrows();
-    Draw();
-    SetAlpha(1);
-    SetColor(255, 255, 255);
-    return 0;
-}
-
-int TTutorialTip::UpdateAlpha()
-{
-    glideToward(alpha, dAlpha);
-    return 0;
-}
-
-int TTutorialTip::CheckIfErase()
-{
-    return alpha >= 1 && mouse && mouse->leftPressed ? 1 : 0;
-}
-
-int TTutorialTip::HideArrows()
-{
-    for (TArrow &arrow : arrows)
-        arrow.Hide();
-    return 0;
-}
-
-int TTutorialTip::OnHide()
-{
-    HideArrows();
-    Hide();
-    dAlpha = 0;
-    return 0;
-}
-
-int TTutorialTip::OnUpdate()
-{
-    UpdateAlpha();
-    const bool byKey = alpha >= 1 && AnyKeyPressed();
-    if (dAlpha != 0 && (CheckIfErase() || byKey || HideTime < GameMilliSecs())) {
-        // The click or key that sends a tip away does only that: no cell, orb
-        // or button answers it too.
-        if (CheckIfErase())
-            mouse->takeLeftClick();
-        if (byKey)
-            TakeKeys();
-        OnHide();
-        if (number() == 2)
-            tip2Time = GameMilliSecs();
-    }
-    return 0;
-}
-
 // ---- The tips of a profile -------------------------------------------------------------------
 
 void LoadTutorial()
 {
-    graphics.arrow = LoadReportedImage(dataPath + u"gfx/gui/tutorial/arrow.png");
-    CenterPivot(graphics.arrow);
-    graphics.highlight = LoadReportedImage(dataPath + u"gfx/gui/tutorial/highlight.png");
-    graphics.panel = LoadReportedImage(dataPath + u"gfx/gui/tutorial/panel.png");
-    graphics.texts = LoadTxtFile(dataPath + u"localized/#LANG#/txt/tutorial.txt");
-    graphics.panelFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 24);
-    graphics.barFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 28);
+    tutorialGraphics.arrow = LoadReportedImage(dataPath + u"gfx/gui/tutorial/arrow.png");
+    CenterPivot(tutorialGraphics.arrow);
+    tutorialGraphics.highlight = LoadReportedImage(dataPath + u"gfx/gui/tutorial/highlight.png");
+    tutorialGraphics.panel = LoadReportedImage(dataPath + u"gfx/gui/tutorial/panel.png");
+    tutorialGraphics.texts = LoadTxtFile(dataPath + u"localized/#LANG#/txt/tutorial.txt");
+    tutorialGraphics.panelFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 24);
+    tutorialGraphics.barFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 28);
     tutorialTips = {std::make_unique<TTip<1, tip1>>(), std::make_unique<TTip<2, tip2>>(),
                     std::make_unique<TTip<3, tip3>>(), std::make_unique<TTip<4, tip4>>(),
                     std::make_unique<TTip<5, tip5>>(), std::make_unique<TTip<6, tip6>>(),

@@ -3,6 +3,8 @@
 #include "effects/TLightning.h"
 #include "effects/TParticle.h"
 #include "play/TAmuleth.h"
+#include "play/TAmulethEffect.h"
+#include "play/THint.h"
 #include "screen/TDeltaTime.h"
 
 #include <map>

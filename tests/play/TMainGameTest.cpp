@@ -6,6 +6,7 @@
 #include "gui/TGuiObject.h"
 #include "play/TAmuleth.h"
 #include "play/TGamePanel.h"
+#include "play/THint.h"
 #include "puzzle/TTileFantom.h"
 #include "screen/TDeltaTime.h"
 
