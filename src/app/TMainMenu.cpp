@@ -16,8 +16,8 @@
 #include "progress/TLoseScreen.h"
 #include "progress/TProfileManager.h"
 #include "progress/TStages.h"
-#include "screen/Canvases.h"
 #include "screen/Globals.h"
+#include "screen/SceneCache.h"
 #include "screen/TMouse.h"
 #include "story/TLogo.h"
 

@@ -14,7 +14,7 @@
 #include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
 #include "play/TMainGame.h"
-#include "screen/Canvases.h"
+#include "screen/DetailLevel.h"
 #include "screen/Globals.h"
 #include "screen/KeyNav.h"
 #include "screen/TMouse.h"

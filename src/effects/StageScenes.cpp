@@ -1,6 +1,6 @@
 #include "effects/StageScenes.h"
 
-#include "screen/Canvases.h"
+#include "screen/SoftLayer.h"
 
 #include "effects/ParticlePresets.h"
 #include "effects/RouteEditors.h"

@@ -4,7 +4,7 @@
 #include "effects/TParticle.h"
 
 #include "puzzle/PuzzleImages.h"
-#include "screen/Canvases.h"
+#include "screen/DetailLevel.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 

@@ -1,6 +1,8 @@
 #include "progress/TKingdom.h"
 
-#include "screen/Canvases.h"
+#include "screen/DetailLevel.h"
+#include "screen/SceneCache.h"
+#include "screen/SoftLayer.h"
 
 #include "data/TRCMFile.h"
 #include "data/Language.h"

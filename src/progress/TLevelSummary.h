@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "gui/TSlidingPanel.h"
-#include "screen/Canvases.h"
+#include "screen/StillCache.h"
 
 #include <memory>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "play/TAmuleth.h"
 #include "play/TGamePanel.h"
 #include "puzzle/TTileFantom.h"
+#include "screen/DetailLevel.h"
 #include "screen/TDeltaTime.h"
 
 #include <climits>

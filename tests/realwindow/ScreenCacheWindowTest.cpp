@@ -9,7 +9,7 @@
 #include "progress/TLevelSummary.h"
 #include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
-#include "screen/Canvases.h"
+#include "screen/DetailLevel.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 #include "story/IntroScene.h"
