@@ -4,7 +4,7 @@
 #include "effects/TCreatures.h"
 #include "effects/TParticle.h"
 #include "effects/TPulsar.h"
-#include "gui/ValueRecords.h"
+#include "gui/TDim.h"
 
 #include <array>
 #include <memory>

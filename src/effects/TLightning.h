@@ -1,6 +1,7 @@
 #pragma once
 
-#include "gui/ValueRecords.h"
+#include "gui/TDim.h"
+#include "gui/TRGB.h"
 #include "platform/Platform.h"
 
 #include <array>

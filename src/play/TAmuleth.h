@@ -1,7 +1,8 @@
 #pragma once
 
 #include "effects/TLightning.h"
-#include "gui/ValueRecords.h"
+#include "gui/TDim.h"
+#include "gui/TRGB.h"
 #include "platform/Platform.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "audio/TGlobalSnd.h"
 #include "effects/ParticlePresets.h"
 #include "effects/TParticle.h"
-#include "gui/ValueRecords.h"
+#include "gui/TRGB.h"
 #include "profile/TProfile.h"
 #include "screen/Globals.h"
 #include "screen/SceneCache.h"

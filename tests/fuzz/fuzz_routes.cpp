@@ -6,7 +6,7 @@
 #include "effects/StageScenes.h"
 #include "effects/TCreatures.h"
 #include "effects/TParticle.h"
-#include "gui/ValueRecords.h"
+#include "gui/TDim.h"
 #include "screen/Globals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
