@@ -12,6 +12,7 @@
 #include "data/TTxtFile.h"
 #include "effects/TParticle.h"
 #include "effects/TRes.h"
+#include "gui/GuiSoundHooks.h"
 #include "gui/TEnterText.h"
 #include "gui/TGui.h"
 #include "gui/TImg.h"

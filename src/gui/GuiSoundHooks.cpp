@@ -1,0 +1,3 @@
+#include "gui/GuiSoundHooks.h"
+
+GuiSoundHooks guiSounds;
