@@ -7,6 +7,7 @@
 #include "app/TMainMenu.h"
 #include "app/TOptions.h"
 #include "app/TSplash.h"
+#include "audio/SoundHooks.h"
 #include "audio/TGlobalSnd.h"
 #include "data/Language.h"
 #include "data/TTxtFile.h"

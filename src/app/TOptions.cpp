@@ -5,6 +5,7 @@
 #include "progress/TKingdom.h"
 #include "story/TCredits.h"
 
+#include "audio/SoundHooks.h"
 #include "audio/TGlobalSnd.h"
 #include "data/Language.h"
 #include "data/TRCMFile.h"

@@ -1,0 +1,3 @@
+#include "audio/SoundHooks.h"
+
+SoundHooks soundHooks;
