@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "rules/Picture.h"
-#include "puzzle/TNumber.h"
+#include "puzzle/TNumberLine.h"
 #include "puzzle/TTile.h"
 
 #include <array>

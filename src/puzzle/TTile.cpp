@@ -4,6 +4,7 @@
 
 #include "rules/ColorTable.h"
 #include "rules/LevelLayout.h"
+#include "puzzle/NumberGraphics.h"
 #include "puzzle/PlayHost.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TLevel.h"

@@ -4,7 +4,9 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/Platform.h"
 #include "rules/ColorTable.h"
+#include "puzzle/NumberGraphics.h"
 #include "puzzle/TLevel.h"
+#include "puzzle/TNumberLine.h"
 #include "puzzle/TTile.h"
 #include "puzzle/PuzzleImages.h"
 

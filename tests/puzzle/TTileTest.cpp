@@ -4,6 +4,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/Platform.h"
 #include "rules/ColorTable.h"
+#include "puzzle/NumberGraphics.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TNumber.h"
 #include "puzzle/PuzzleImages.h"
