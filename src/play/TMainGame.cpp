@@ -22,6 +22,7 @@
 #include "play/PlayScreenHooks.h"
 #include "puzzle/PuzzleImages.h"
 #include "play/TAmuleth.h"
+#include "puzzle/TFantomStar.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TNumber.h"
 #include "puzzle/TNumberLine.h"

@@ -6,6 +6,7 @@
 #include "gui/TGuiObject.h"
 #include "play/TAmuleth.h"
 #include "play/TGamePanel.h"
+#include "puzzle/TFantomStar.h"
 #include "puzzle/TTileFantom.h"
 #include "screen/DetailLevel.h"
 #include "screen/TDeltaTime.h"
