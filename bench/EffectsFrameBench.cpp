@@ -13,6 +13,7 @@
 // Counters: quads per frame, particles drawn per frame, and the batches a
 // frame breaks into (a change of texture or blend ends one; each costs the
 // OpenGL back end a draw call), sampled over 200 frames after the timing.
+#include "app/Globals.h"
 #include "app/StartUp.h"
 #include "app/TOptions.h"
 #include "effects/ParticlePresets.h"
@@ -20,13 +21,12 @@
 #include "effects/TRes.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Platform.h"
-#include "profile/TProfile.h"
-#include "puzzle/PuzzleImages.h"
 #include "play/TAmuleth.h"
 #include "play/TGamePanel.h"
-#include "puzzle/TLevel.h"
 #include "play/TMainGame.h"
-#include "app/Globals.h"
+#include "profile/TProfile.h"
+#include "puzzle/PuzzleImages.h"
+#include "puzzle/TLevel.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 

@@ -11,6 +11,7 @@
 // process, Mesa's rasteriser threads included; main_ms is the game's thread
 // alone. The frame end's wait for the 60 Hz budget sleeps, which costs no CPU
 // time, so the figures are the work of a frame.
+#include "app/Globals.h"
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
 #include "app/TOptions.h"
@@ -19,7 +20,6 @@
 #include "platform/SdlGlBackend.h"
 #include "profile/TProfile.h"
 #include "puzzle/PuzzleImages.h"
-#include "app/Globals.h"
 #include "screen/Globals.h"
 #include "screen/TEkran.h"
 #include "story/TLogo.h"

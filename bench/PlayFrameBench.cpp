@@ -21,6 +21,7 @@
 //
 // Shortly before the level would be won it is installed afresh (outside the
 // timing), so the summary panel never opens and the frames stay play frames.
+#include "app/Globals.h"
 #include "app/StartUp.h"
 #include "app/TOptions.h"
 #include "platform/HeadlessBackend.h"
@@ -28,12 +29,12 @@
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
 #include "platform/TexturePages.h"
+#include "play/TMainGame.h"
 #include "profile/TProfile.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TLevel.h"
-#include "play/TMainGame.h"
+#include "puzzle/TNumberLine.h"
 #include "puzzle/TTile.h"
-#include "app/Globals.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 

@@ -15,15 +15,15 @@
 // frames and reports the memory again. A fresh per-user folder each run, so
 // every start is a first start. Prints the median and range over the runs.
 // BENCH_NO_PAGES=1 gives every picture a texture of its own, to compare.
+#include "app/Globals.h"
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
 #include "platform/TexturePages.h"
+#include "play/TMainGame.h"
 #include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
-#include "play/TMainGame.h"
-#include "app/Globals.h"
 #include "screen/Globals.h"
 
 #include <sys/wait.h>

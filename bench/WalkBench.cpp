@@ -14,6 +14,7 @@
 // BENCH_DETAIL=full or light walks with that detail set (a software renderer
 // starts light); BENCH_FILLS=1 lists the pictures that shade the most pixels;
 // BENCH_HALF_PLAYED=1 plays over levels with every other picture cell uncovered.
+#include "app/Globals.h"
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
 #include "app/TOptions.h"
@@ -21,17 +22,16 @@
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
+#include "play/TMainGame.h"
+#include "profile/TProfile.h"
 #include "progress/TKingdom.h"
 #include "progress/TLevelSummary.h"
 #include "progress/TLoseScreen.h"
-#include "profile/TProfile.h"
 #include "progress/TProfileManager.h"
 #include "progress/TStages.h"
 #include "puzzle/TLevel.h"
-#include "play/TMainGame.h"
 #include "puzzle/TTile.h"
-#include "screen/Canvases.h"
-#include "app/Globals.h"
+#include "screen/DetailLevel.h"
 #include "screen/Globals.h"
 #include "story/TCredits.h"
 #include "story/TIntro.h"

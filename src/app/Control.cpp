@@ -1,8 +1,5 @@
 #include "app/Control.h"
 
-#include "screen/Globals.h"
-#include "story/TCredits.h"
-#include "story/TIntro.h"
 #include "app/TLoadingScreen.h"
 #include "app/TMainMenu.h"
 #include "app/TSplash.h"
@@ -10,6 +7,9 @@
 #include "profile/TProfile.h"
 #include "progress/TPictures.h"
 #include "progress/TStages.h"
+#include "screen/Globals.h"
+#include "story/TCredits.h"
+#include "story/TIntro.h"
 
 namespace {
 

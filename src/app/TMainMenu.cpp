@@ -1,11 +1,11 @@
 #include "app/TMainMenu.h"
 
-#include "story/TMoreGames.h"
 #include "app/StartUp.h"
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"
 #include "data/TTxtFile.h"
 #include "effects/TCreatures.h"
+#include "gui/TDim.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "gui/TMyFont.h"
@@ -16,10 +16,11 @@
 #include "progress/TLoseScreen.h"
 #include "progress/TProfileManager.h"
 #include "progress/TStages.h"
-#include "screen/Canvases.h"
 #include "screen/Globals.h"
+#include "screen/SceneCache.h"
 #include "screen/TMouse.h"
 #include "story/TLogo.h"
+#include "story/TMoreGames.h"
 
 std::unique_ptr<TMainMenu> mainMenu;
 

@@ -2,9 +2,7 @@
 
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
-#include "progress/TKingdom.h"
-#include "story/TCredits.h"
-
+#include "audio/SoundHooks.h"
 #include "audio/TGlobalSnd.h"
 #include "data/Language.h"
 #include "data/TRCMFile.h"
@@ -14,10 +12,12 @@
 #include "gui/TMyFont.h"
 #include "gui/TPopUp.h"
 #include "play/TMainGame.h"
-#include "screen/Canvases.h"
+#include "progress/TKingdom.h"
+#include "screen/DetailLevel.h"
 #include "screen/Globals.h"
 #include "screen/KeyNav.h"
 #include "screen/TMouse.h"
+#include "story/TCredits.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Platform.h"
 #include "gui/TSlidingPanel.h"
+#include "platform/Platform.h"
 
 // The player's settings (full screen or window, wide layout, cursor, volumes),
 // their file in the per-user folder, and the opening of the graphics window in

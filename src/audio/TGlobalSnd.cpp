@@ -1,5 +1,7 @@
 #include "audio/TGlobalSnd.h"
 
+#include "audio/SoundHooks.h"
+#include "audio/SoundVolume.h"
 #include "data/TRCMFile.h"
 #include "screen/Globals.h"
 
@@ -8,8 +10,6 @@
 #include <cmath>
 
 std::unique_ptr<TGlobalSnd> globalSnd;
-
-SoundHooks soundHooks;
 
 namespace {
 
@@ -23,18 +23,6 @@ constexpr int LEVEL_TRACKS = 9;
 constexpr int MAX_LIST_ENTRIES = 1000;
 
 String soundListPath() { return dataPath + u"data/sounds.txt"; }
-
-// A channel volume the mixer accepts: 0 .. 1, and 0 for nonsense.
-float clampVolume(float volume)
-{
-    return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-}
-
-float effectSetting()
-{
-    assert(soundHooks.effectVolume && "the options are created at start-up");
-    return soundHooks.effectVolume();
-}
 
 float musicSetting()
 {
@@ -64,42 +52,6 @@ void stopIfPlaying(const TChannelPtr &channel)
 int levelTrackNumber(int number) { return number >= 1 && number <= LEVEL_TRACKS ? number : 1; }
 
 } // namespace
-
-// ---- TSoundData ------------------------------------------------------------------
-
-int TSoundData::playMe()
-{
-    for (TChannelPtr &slot : chn) {
-        if (slot && IsChannelPlaying(slot))
-            continue;
-        if (!snd)
-            return 0;
-        slot = PrepareChannel(snd);
-        SetChannelVolume(slot, clampVolume(effectSetting() * vol));
-        ResumeChannel(slot);
-        return 0;
-    }
-    return 0; // all copies busy: dropped
-}
-
-int TSoundData::update()
-{
-    for (TChannelPtr &slot : chn)
-        if (slot && !IsChannelPlaying(slot))
-            slot.reset();
-    return 0;
-}
-
-// ---- TMusicData ------------------------------------------------------------------
-
-int TMusicData::loadMe()
-{
-    if (PathKind(url) == 1) {
-        snd = LoadSound(url, loop);
-        isLoaded = 1;
-    }
-    return 0;
-}
 
 // ---- Loading ---------------------------------------------------------------------
 

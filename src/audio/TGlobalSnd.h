@@ -1,63 +1,12 @@
 #pragma once
 
+#include "audio/TMusicData.h"
+#include "audio/TSoundData.h"
 #include "platform/Platform.h"
 #include "screen/TEkran.h"
 
-#include <array>
-#include <functional>
 #include <memory>
 #include <vector>
-
-// One sound effect of the sound list: its sound, loaded at set-up, and the
-// channels it may sound on at the same time.
-class TSoundData {
-public:
-    // Up to this many copies of one effect sound at once; more requests are dropped.
-    static constexpr int CHANNELS = 6;
-
-    // Starts the effect on a free slot, if any.
-    int playMe();
-    // Frees the slots of copies that have finished.
-    int update();
-
-    String id;  // matched without regard to case
-    String url; // dataPath + the path from the list
-    TSoundPtr snd; // null when the file could not be loaded: the effect stays silent
-    std::array<TChannelPtr, CHANNELS> chn;
-    float vol = 1.0f; // the effect's own factor from the list
-};
-
-// One music track of the sound list. Tracks load the first time they are played
-// (the first two are preloaded while loading); long ones stream.
-class TMusicData {
-public:
-    // Loads the track when its file exists.
-    int loadMe();
-
-    String id;  // matched without regard to case
-    String url; // dataPath + the path from the list
-    TSoundPtr snd;
-    int loop = 0;     // load flags from the list: 1 loops
-    int isLoaded = 0; // 1 once loadMe loaded it
-};
-
-
-// The volume settings belong to the options and the level-music place to the
-// profile, both above the sound manager, so it reads them through these hooks.
-// The options install the volumes when they are made, InitGlobals the place.
-struct SoundHooks {
-    std::function<float()> effectVolume; // the options' factors, 0 .. 1.11
-    std::function<float()> musicVolume;
-    // The level track the player has reached, and where the manager keeps its
-    // place as it moves on. Unset (no player), the level music starts at track 1
-    // and its place is not kept.
-    std::function<int()> levelTrack;
-    std::function<void(int number)> keepLevelTrack;
-};
-extern SoundHooks soundHooks;
-
-using TSoundDataPtr = std::shared_ptr<TSoundData>;
-using TMusicDataPtr = std::shared_ptr<TMusicData>;
 
 // The sound and music manager (the global `globalSnd`): the only way the game
 // starts sounds and music. It reads "data/sounds.txt", plays effects by id, and

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TRCMGroup.h"
 #include "platform/Strings.h"
 
 #include <functional>
@@ -28,58 +29,9 @@
 // "=" or line breaks. Problems are printed as "Napotkano problem : " lines and
 // the file then reads as empty; nothing is thrown for a missing or broken file.
 
-// Entry kinds.
-constexpr int RCM_STRING = 0;
-constexpr int RCM_FLOAT = 1;
-
 // Groups nested deeper than this are refused as broken: real files use four
 // levels, and the reader and writer recurse once per level.
 constexpr int RCM_MAX_DEPTH = 64;
-
-// One `key = value, value` line.
-class TRCMEntry {
-public:
-    // "key = values": strings in double quotes, numbers bare; a number that
-    // holds an integer is written as that integer.
-    String toTxt() const;
-    // Stores value at index, growing the list with "" as needed. A negative
-    // index stores nothing.
-    void setValue(const String &value, int index);
-
-    String _id;                 // trimmed, spelled as read or as first set
-    std::vector<String> _value; // numbers are kept as their text
-    int _type = RCM_STRING;     // fixed when the entry is created
-};
-
-// A named group of entries and child groups, in file (or insertion) order.
-class TRCMGroup {
-public:
-    TRCMGroup() = default;
-    explicit TRCMGroup(String id) : _id(std::move(id)) {}
-
-    // The group as saved, each line indented by indent plus its depth. A group
-    // with an empty name writes only its contents.
-    String save(const String &indent) const;
-    // Prints the group in the saved layout, one Print per line (a diagnostic).
-    void showGroup(const String &indent) const;
-    // First child group / entry whose name matches ignoring case, or null.
-    TRCMGroup *getGroup(const String &name) const;
-    TRCMEntry *getEntry(const String &name) const;
-    void setStringEntry(const String &name, const String &value, int index = 0);
-    // The float goes in as "%#.9g" text; integral values are written bare on save.
-    void setFloatEntry(const String &name, float value, int index = 0);
-    TRCMEntry *_addEntry(const String &name, const String &value, int index = 0);
-
-    String _id;
-    // Reader bookkeeping: index just past this group's "}", counted from where
-    // its text started; 0 while no closing brace was met.
-    int _pos = 0;
-    std::vector<std::unique_ptr<TRCMGroup>> _listaGrup;
-    std::vector<std::unique_ptr<TRCMEntry>> _listaWpisow;
-
-private:
-    void appendTo(String &out, const String &indent) const;
-};
 
 // One configuration file: its tree, its path and the text last loaded.
 class TRCMFile {

@@ -1,7 +1,7 @@
 #include "effects/ParticlePresets.h"
 
 #include "effects/TParticle.h"
-#include "gui/ValueRecords.h"
+#include "gui/TRGB.h"
 
 #include <algorithm>
 

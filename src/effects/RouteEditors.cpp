@@ -1,6 +1,7 @@
 #include "effects/RouteEditors.h"
 
 #include "effects/TFireFlyKind.h"
+#include "gui/TDim.h"
 #include "screen/Globals.h"
 #include "screen/TMouse.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ValueRecords.h"
+#include "gui/TDim.h"
 
 #include <vector>
 

@@ -3,9 +3,11 @@
 #include "effects/TChmuraKind.h"
 #include "effects/TFireFlyKind.h"
 #include "effects/TLiscKind.h"
+#include "gui/TDim.h"
 #include "puzzle/PuzzleImages.h"
 #include "screen/Canvases.h"
 #include "screen/Globals.h"
+#include "screen/SoftLayer.h"
 
 #include <string>
 

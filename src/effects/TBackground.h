@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "screen/Canvases.h"
+#include "screen/SceneCache.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,9 @@
 #include "effects/TChmuraKind.h"
 
 #include "effects/CreatureDrawing.h"
+#include "gui/TRGB.h"
 #include "screen/Canvases.h"
+#include "screen/DetailLevel.h"
 #include "screen/Globals.h"
 
 #include <algorithm>

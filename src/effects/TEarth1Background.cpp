@@ -2,6 +2,8 @@
 
 #include "effects/ParticlePresets.h"
 #include "effects/SceneDrawing.h"
+#include "gui/TDim.h"
+#include "gui/TRGB.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 

@@ -3,6 +3,7 @@
 #include "effects/TBackground.h"
 #include "effects/TParticle.h"
 #include "effects/TPulsar.h"
+#include "gui/TDim.h"
 #include "gui/ValueRecords.h"
 
 #include <memory>

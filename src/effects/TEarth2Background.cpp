@@ -2,6 +2,7 @@
 
 #include "effects/RouteEditors.h"
 #include "effects/SceneDrawing.h"
+#include "gui/TDim.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 

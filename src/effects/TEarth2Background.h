@@ -4,6 +4,7 @@
 #include "effects/TParticle.h"
 #include "effects/TPulsar.h"
 #include "effects/TWaterFlow.h"
+#include "gui/TDim.h"
 #include "gui/ValueRecords.h"
 
 #include <array>

@@ -4,6 +4,7 @@
 #include "effects/SceneDrawing.h"
 #include "effects/TChmuraKind.h"
 #include "screen/Canvases.h"
+#include "screen/SoftLayer.h"
 #include "screen/TDeltaTime.h"
 
 using namespace scenery;

@@ -1,6 +1,7 @@
 #include "effects/TFireFlyKind.h"
 
 #include "effects/CreatureDrawing.h"
+#include "gui/TDim.h"
 #include "screen/Globals.h"
 
 using namespace creatures;

@@ -1,5 +1,7 @@
 #include "effects/TLightning.h"
 
+#include "gui/TDim.h"
+#include "gui/TRGB.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TTile.h"
 #include "screen/Globals.h"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "effects/TLightningBolt.h"
+#include "gui/TDim.h"
+#include "gui/TRGB.h"
 #include "gui/ValueRecords.h"
 #include "platform/Platform.h"
 

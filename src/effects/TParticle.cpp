@@ -1,6 +1,6 @@
 #include "effects/TParticle.h"
 
-#include "gui/ValueRecords.h"
+#include "gui/TRGB.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/TImg.h"
+#include "gui/TRGB.h"
 #include "platform/Platform.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "audio/TGlobalSnd.h"
 #include "effects/TParticle.h"
+#include "gui/TRGB.h"
 #include "profile/TProfile.h"
 #include "puzzle/PuzzleImages.h"
 #include "screen/Globals.h"

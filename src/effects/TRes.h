@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ValueRecords.h"
+#include "gui/TRGB.h"
 #include "platform/Platform.h"
 
 #include <array>

@@ -2,6 +2,7 @@
 
 #include "effects/TPulsar.h"
 #include "effects/TWaterBackground.h"
+#include "gui/TDim.h"
 #include "gui/ValueRecords.h"
 
 #include <array>

@@ -3,6 +3,7 @@
 #include "effects/SceneDrawing.h"
 #include "effects/TBubbleKind.h"
 #include "effects/TFishKind.h"
+#include "gui/TDim.h"
 #include "screen/TDeltaTime.h"
 
 #include <cmath>

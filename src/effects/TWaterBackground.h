@@ -2,6 +2,7 @@
 
 #include "effects/TBackground.h"
 #include "effects/TPulsar.h"
+#include "gui/TDim.h"
 #include "gui/ValueRecords.h"
 
 #include <array>

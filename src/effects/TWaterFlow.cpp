@@ -2,6 +2,7 @@
 
 #include "effects/CreatureDrawing.h"
 #include "effects/TParticle.h"
+#include "gui/TDim.h"
 #include "screen/TDeltaTime.h"
 
 using namespace creatures;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/TDim.h"
 #include "gui/ValueRecords.h"
 
 #include <vector>

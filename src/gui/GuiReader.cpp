@@ -1,11 +1,12 @@
 // The description reader of TGui: tokenizer, contents state machine,
 // declarations and the property keywords.
-#include "gui/TGui.h"
-
 #include "data/StringSplit.h"
 #include "data/TTxtFile.h"
 #include "gui/GuiPath.h"
+#include "gui/TDim.h"
+#include "gui/TGui.h"
 #include "gui/TMyFont.h"
+#include "gui/TRGB.h"
 #include "platform/Platform.h"
 
 namespace {

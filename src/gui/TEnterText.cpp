@@ -1,6 +1,7 @@
 #include "gui/TEnterText.h"
 
 #include "data/TTxtFile.h"
+#include "gui/GuiSoundHooks.h"
 #include "gui/TGui.h"
 #include "gui/TMyFont.h"
 #include "screen/Globals.h"

@@ -1,6 +1,7 @@
 #include "gui/TGui.h"
 
 #include "data/TTxtFile.h"
+#include "gui/GuiSoundHooks.h"
 #include "platform/Platform.h"
 #include "screen/Globals.h"
 #include "screen/KeyNav.h"
@@ -8,8 +9,6 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
-
-GuiSoundHooks guiSounds;
 
 namespace {
 constexpr int KEY_L = 76;

@@ -6,18 +6,9 @@
 #include "platform/Strings.h"
 
 #include <deque>
-#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
-
-// The sound manager stands beside gui, not below it, so widgets and dialogs
-// sound through these hooks; InitGlobals points them at it.
-struct GuiSoundHooks {
-    std::function<void()> click;
-    std::function<void(const String &id)> play; // an effect of the sound list, by id
-};
-extern GuiSoundHooks guiSounds;
 
 // A screen's widget layout, read from a ".gui" description: widgets (OBJECT),
 // named reusable looks (PROPCLASS) and a script (LUASCRIPT). The layout updates

@@ -1,5 +1,7 @@
 #include "gui/TGuiObject.h"
 
+#include "gui/TDim.h"
+#include "gui/TRGB.h"
 #include "platform/Platform.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"

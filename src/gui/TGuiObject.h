@@ -1,7 +1,7 @@
 #pragma once
 
+#include "gui/TDim.h"
 #include "gui/TProperties.h"
-#include "gui/ValueRecords.h"
 
 #include <memory>
 #include <vector>

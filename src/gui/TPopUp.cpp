@@ -1,6 +1,7 @@
 #include "gui/TPopUp.h"
 
 #include "data/TFormatedText.h"
+#include "gui/GuiSoundHooks.h"
 #include "gui/TGui.h"
 #include "gui/TMyFont.h"
 #include "screen/Globals.h"

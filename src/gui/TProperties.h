@@ -1,6 +1,8 @@
 #pragma once
 
+#include "gui/TDim.h"
 #include "gui/TImg.h"
+#include "gui/TRGB.h"
 #include "gui/ValueRecords.h"
 #include "platform/Platform.h"
 

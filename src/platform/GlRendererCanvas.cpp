@@ -1,6 +1,5 @@
-#include "platform/GlRenderer.h"
-
 #include "platform/GlFunctions.h"
+#include "platform/GlRenderer.h"
 
 #include <algorithm>
 #include <memory>

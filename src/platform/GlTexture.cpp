@@ -1,5 +1,6 @@
 #include "platform/GlTexture.h"
 
+
 namespace platform {
 
 GlTexture::~GlTexture()

@@ -1,5 +1,6 @@
 #include "platform/Mixer.h"
 
+
 #include <algorithm>
 #include <climits>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "platform/StreamDecoder.h"
 
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "platform/StreamRing.h"
 
+
 #include <algorithm>
 
 namespace platform {

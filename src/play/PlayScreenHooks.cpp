@@ -1,3 +1,4 @@
 #include "play/PlayScreenHooks.h"
 
+
 PlayScreenHooks playScreenHooks;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+
 // The hint's spark, whose trail's particles Setup makes beside the amulet's own.
 #include "play/TAmulethEffect.h"
 

@@ -1,6 +1,7 @@
 #include "play/TAmulethEffect.h"
 
 #include "effects/TParticle.h"
+#include "gui/TRGB.h"
 #include "play/TBird.h"
 #include "puzzle/TTile.h"
 #include "screen/Globals.h"

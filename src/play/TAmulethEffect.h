@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/TRGB.h"
 #include "gui/ValueRecords.h"
 
 #include <array>

@@ -2,6 +2,7 @@
 
 #include "gui/TGui.h"
 #include "platform/Platform.h"
+
 // The HUD's parts, each a class of its own; the code that works with the HUD
 // reaches them through this header.
 #include "play/TCashPanel.h"

@@ -1,5 +1,6 @@
 #include "play/THint.h"
 
+#include "gui/TDim.h"
 #include "play/TAmuleth.h"
 
 std::list<TDim> THint::CreateDimsList(int x, int y)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/TLightning.h"
+#include "gui/TDim.h"
 #include "gui/ValueRecords.h"
 
 #include <list>

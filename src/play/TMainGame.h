@@ -2,7 +2,8 @@
 
 #include "platform/Platform.h"
 #include "play/TGamePanel.h"
-#include "screen/Canvases.h"
+#include "screen/SceneCache.h"
+#include "screen/StillCache.h"
 #include "screen/TEkran.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 // The play screen's bookkeeping of a level in play: the clue lines and the
 // finished colours, the choice of colour, the level's clock, and the win and
 // the loss.
-#include "play/TMainGame.h"
-
 #include "audio/TGlobalSnd.h"
+#include "play/TMainGame.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TNumber.h"
+#include "puzzle/TNumberLine.h"
 #include "puzzle/TTile.h"
 #include "puzzle/TTileFantom.h"
 #include "screen/TDeltaTime.h"

@@ -1,11 +1,10 @@
 // The play screen's developer keys, live only with the cheat flag: winning,
 // skipping levels, hints and a full amulet, and the layout editor that moves
 // and sizes the grid and writes it back into the level file.
-#include "play/TMainGame.h"
-
 #include "data/TRCMFile.h"
 #include "play/PlayKeys.h"
 #include "play/TAmuleth.h"
+#include "play/TMainGame.h"
 #include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
 #include "screen/Globals.h"

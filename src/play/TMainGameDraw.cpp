@@ -1,21 +1,23 @@
 // The play screen's drawing, in a fixed order: the scene, the HUD, the grid and
 // its clues, then the effects, the story talk, the tutorial's tip and the fade.
-#include "play/TMainGame.h"
-
 #include "effects/TBackground.h"
 #include "effects/TParticle.h"
 #include "effects/TRes.h"
 #include "play/PlayKeys.h"
 #include "play/TAmulethEffect.h"
 #include "play/THint.h"
+#include "play/TMainGame.h"
 #include "play/TTutorial.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TNumber.h"
+#include "puzzle/TNumberLine.h"
 #include "puzzle/TTile.h"
 #include "puzzle/TTileFantom.h"
 #include "rules/ColorTable.h"
 #include "screen/Globals.h"
 #include "screen/KeyNav.h"
+#include "screen/SceneCache.h"
+#include "screen/StillCache.h"
 #include "screen/TDeltaTime.h"
 #include "story/StoryTalk.h"
 

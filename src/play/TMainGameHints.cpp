@@ -1,12 +1,11 @@
 // The play screen's help for the player: the bird's hint, the amulet's cast of
 // lightning, and the coins found in cells.
-#include "play/TMainGame.h"
-
 #include "audio/TGlobalSnd.h"
 #include "effects/ParticlePresets.h"
 #include "effects/TRes.h"
 #include "play/TAmuleth.h"
 #include "play/THint.h"
+#include "play/TMainGame.h"
 #include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TTile.h"

@@ -1,11 +1,10 @@
 // The play screen's grid input. Hovering and straight-line drags by the mouse
 // or by the keys' cursor (a controller's pad comes in as keys) become one
 // action, on release, on the tiles of the selected colour.
-#include "play/TMainGame.h"
-
 #include "audio/TGlobalSnd.h"
 #include "play/PlayKeys.h"
 #include "play/TAmuleth.h"
+#include "play/TMainGame.h"
 #include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TTile.h"

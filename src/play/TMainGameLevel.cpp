@@ -1,14 +1,13 @@
 // The play screen's level: installing it (a campaign level or one of the
 // player's own pictures, over its stage scene) and entering the screen with it,
 // from the HUD's layout to the ghosts the tiles appear from.
-#include "play/TMainGame.h"
-
 #include "audio/TGlobalSnd.h"
 #include "effects/TBackground.h"
 #include "effects/TParticle.h"
 #include "effects/TRes.h"
 #include "play/TAmulethEffect.h"
 #include "play/THint.h"
+#include "play/TMainGame.h"
 #include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TTile.h"

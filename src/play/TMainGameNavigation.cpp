@@ -1,9 +1,8 @@
 // The ways off the play screen during a level: the options panel, the
 // kingdom, the developer's level keys, and the codes an own picture leaves with.
-#include "play/TMainGame.h"
-
 #include "audio/TGlobalSnd.h"
 #include "play/PlayScreenHooks.h"
+#include "play/TMainGame.h"
 #include "profile/TProfile.h"
 #include "screen/Globals.h"
 #include "screen/TMouse.h"

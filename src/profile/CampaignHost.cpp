@@ -1,5 +1,6 @@
 #include "profile/CampaignHost.h"
 
+
 namespace {
 
 CampaignHost standIn;

@@ -1,6 +1,5 @@
-#include "profile/TProfile.h"
-
 #include "profile/CampaignHost.h"
+#include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
 
 #include <algorithm>

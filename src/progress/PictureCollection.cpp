@@ -2,8 +2,8 @@
 
 #include "data/TRCMFile.h"
 #include "platform/Platform.h"
-#include "rules/PictureImport.h"
 #include "puzzle/TLevel.h"
+#include "rules/PictureImport.h"
 #include "screen/Globals.h"
 
 #include <algorithm>

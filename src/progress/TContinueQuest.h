@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Platform.h"
 #include "gui/TSlidingPanel.h"
+#include "platform/Platform.h"
 
 // The main menu's "play" when there is a game to go on with: a panel slides up
 // with "RESUME" (104), "NEW" (101, after a question) and "MENU" (0: the panel

@@ -7,6 +7,7 @@
 #include "effects/TCreatures.h"
 #include "effects/TParticle.h"
 #include "effects/TRes.h"
+#include "gui/TDim.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "gui/TMyFont.h"
@@ -16,8 +17,11 @@
 #include "play/TTutorial.h"
 #include "profile/TProfile.h"
 #include "screen/Canvases.h"
+#include "screen/DetailLevel.h"
 #include "screen/Globals.h"
 #include "screen/Pictures.h"
+#include "screen/SceneCache.h"
+#include "screen/SoftLayer.h"
 #include "screen/TDeltaTime.h"
 
 #include <algorithm>

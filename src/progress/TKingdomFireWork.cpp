@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "progress/TKingdom.h"
 #include "screen/Canvases.h"
+#include "screen/DetailLevel.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 

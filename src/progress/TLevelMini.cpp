@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TTile.h"
+#include "screen/StillCache.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screen/Canvases.h"
+#include "screen/StillCache.h"
 
 #include <memory>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "gui/TSlidingPanel.h"
 #include "platform/Platform.h"
 #include "progress/TLevelMini.h"
+#include "screen/StillCache.h"
 
 #include <memory>
 

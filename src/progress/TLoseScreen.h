@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Platform.h"
 #include "gui/TSlidingPanel.h"
+#include "platform/Platform.h"
 
 // After a lost level: a panel over the frozen play screen, whose fallen tiles
 // keep falling, with "replay" (105) and "menu" (1). One instance, `loseScreen`.

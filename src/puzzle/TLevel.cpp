@@ -1,11 +1,12 @@
 #include "puzzle/TLevel.h"
 
 #include "data/TRCMFile.h"
+#include "puzzle/PlayHost.h"
+#include "puzzle/TNumberLine.h"
 #include "rules/CoinLimits.h"
 #include "rules/ColorTable.h"
 #include "rules/LevelLayout.h"
 #include "rules/LineRuns.h"
-#include "puzzle/PlayHost.h"
 
 #include <algorithm>
 #include <climits>

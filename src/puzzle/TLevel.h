@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "rules/Picture.h"
-#include "puzzle/TNumber.h"
+#include "puzzle/TNumberLine.h"
 #include "puzzle/TTile.h"
+#include "rules/Picture.h"
 
 #include <array>
 #include <memory>

@@ -1,50 +1,21 @@
 #include "puzzle/TNumber.h"
 
-#include "rules/ColorTable.h"
-#include "rules/LevelLayout.h"
+#include "puzzle/NumberGraphics.h"
 #include "puzzle/PlayHost.h"
-#include "puzzle/PuzzleImages.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TTile.h"
+#include "rules/ColorTable.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
-NumberGraphics numberGraphics;
 int currentColorIndex = 0;
-
-void LoadNumberGraphics(const String &dataFolder)
-{
-    const String folder = dataFolder + u"gfx/numbers/";
-    numberGraphics.numberLineImage = LoadPuzzleImage(folder + u"line.png");
-    SetPivot(numberGraphics.numberLineImage, 3, 5);
-    for (int s = 0; s < puzzle::SIZE_COUNT; ++s) {
-        const String set = IntToString(puzzle::NUMBER_SETS[s]);
-        for (int n = 0; n < NUMBER_VALUES; ++n) {
-            TImagePtr image = LoadPuzzleImage(folder + set + u"-" + IntToString(n) + u".png");
-            SetPivot(image, static_cast<float>(ImageWidth(image) / 2), static_cast<float>(ImageHeight(image) / 2));
-            numberGraphics.numberImages[s][n] = image;
-        }
-        numberGraphics.rowStep[s] = puzzle::numberStepOf(s);
-        numberGraphics.colStep[s] = puzzle::numberStepOf(s);
-    }
-}
-
-TImagePtr numberImageOf(int size, int n)
-{
-    if (!puzzle::isValidSize(size) || n < 0 || n >= NUMBER_VALUES)
-        return nullptr;
-    return numberGraphics.numberImages[size][n];
-}
 
 namespace {
 
 constexpr float FADE_STEP = 0.05f;
 
 } // namespace
-
-// ---- TNumber -------------------------------------------------------------------------
 
 float TNumber::numbersAlpha() const
 {
@@ -155,88 +126,4 @@ void TNumber::drawEditor() const
     SetColor(250, 150, 50);
     DrawImage(numberImageOf(size, v), static_cast<float>(TruncInt(x)), static_cast<float>(TruncInt(y)));
     SetColor(255, 255, 255);
-}
-
-// ---- TNumberLine -----------------------------------------------------------------------
-
-void TNumberLine::draw() const
-{
-    for (const TNumber &number : numbers)
-        number.draw();
-}
-
-void TNumberLine::drawEditor() const
-{
-    for (const TNumber &number : numbers)
-        number.drawEditor();
-}
-
-int TNumberLine::update()
-{
-    for (TNumber &number : numbers)
-        number.update();
-    if (isHidden)
-        return 0;
-    const bool allCrossed = std::all_of(numbers.begin(), numbers.end(),
-                                        [](const TNumber &n) { return n.dCross != 0 && n.cross == 1.0f; });
-    if (allCrossed)
-        HideAllNumbers();
-    return 0;
-}
-
-int TNumberLine::HideAllNumbers()
-{
-    isHidden = 1;
-    for (TNumber &number : numbers)
-        number.Hide();
-    return 0;
-}
-
-int TNumberLine::AllNumbersDone() const
-{
-    return std::all_of(numbers.begin(), numbers.end(), [](const TNumber &n) { return n.Done() != 0; });
-}
-
-int TNumberLine::isZero() const
-{
-    return std::any_of(numbers.begin(), numbers.end(), [](const TNumber &n) { return n.v == 0; });
-}
-
-// The spread along the line is measured over the numbers themselves, wherever the
-// grid stands: a line left of or above the screen's origin has negative positions.
-int TNumberLine::CountRowPositions(int size)
-{
-    const float step = puzzle::numberStepOf(size);
-    minV = numbers.empty() ? 0 : INT_MAX;
-    MaxV = numbers.empty() ? 0 : INT_MIN;
-    for (std::size_t k = 0; k < numbers.size(); ++k) {
-        TNumber &number = numbers[k];
-        number.x = x - static_cast<float>(k) * step + TileW / 4;
-        number.y = y + static_cast<float>(TileH / 2);
-        MaxV = std::max(MaxV, TruncInt(number.x));
-        minV = std::min(minV, TruncInt(number.x));
-    }
-    return 0;
-}
-
-int TNumberLine::CountColPositions(int size)
-{
-    const float step = puzzle::numberStepOf(size);
-    minV = numbers.empty() ? 0 : INT_MAX;
-    MaxV = numbers.empty() ? 0 : INT_MIN;
-    for (std::size_t k = 0; k < numbers.size(); ++k) {
-        TNumber &number = numbers[k];
-        number.x = x + TileW / 2;
-        number.y = y - static_cast<float>(k) * step + static_cast<float>(TileH / 4);
-        MaxV = std::max(MaxV, TruncInt(number.y));
-        minV = std::min(minV, TruncInt(number.y));
-    }
-    return 0;
-}
-
-int TNumberLine::CountPositions(int size, int w, int h)
-{
-    TileW = static_cast<float>(w);
-    TileH = h;
-    return isRowLine ? CountRowPositions(size) : CountColPositions(size);
 }

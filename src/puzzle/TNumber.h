@@ -2,26 +2,10 @@
 
 #include "platform/Platform.h"
 
-#include <array>
 #include <vector>
 
 class TLevel;
 class TTile;
-
-// The pictures of the clue numbers: numberImages[Size][n] for n = 0..30, each
-// centred, the red stroke that crosses a solved number out, and the spacing of
-// neighbouring numbers of a row line and of a column line by Size.
-constexpr int NUMBER_VALUES = 31;
-struct NumberGraphics {
-    std::array<std::array<TImagePtr, NUMBER_VALUES>, 12> numberImages;
-    TImagePtr numberLineImage; // handle (3, 5)
-    std::array<float, 12> rowStep{};
-    std::array<float, 12> colStep{};
-};
-extern NumberGraphics numberGraphics;
-void LoadNumberGraphics(const String &dataFolder);
-// The picture of number n at Size size, or null when there is none.
-TImagePtr numberImageOf(int size, int n);
 
 // Colour-table index (colour value - 1) of the selected colour: the play screen
 // sets it, and the numbers are tinted with it.
@@ -63,28 +47,4 @@ private:
     void _updateCross();
     void _updateCrossAlpha();
     float numbersAlpha() const;
-};
-
-// The clue line of one row or column in one colour layer.
-class TNumberLine {
-public:
-    void draw() const;
-    void drawEditor() const;
-    int update();
-    int HideAllNumbers();
-    // 1 when every number is done; a line without numbers is done.
-    int AllNumbersDone() const;
-    int isZero() const;
-    int CountRowPositions(int size);
-    int CountColPositions(int size);
-    int CountPositions(int size, int w, int h);
-
-    std::vector<TNumber> numbers; // the number nearest the grid first
-    int isRowLine = 0;
-    int isHidden = 0;
-    int row = 0, col = 0;
-    float x = 0, y = 0; // one cell left of the row's first cell, or one cell above the column's
-    float TileW = 0;
-    int TileH = 0;
-    int minV = 0, MaxV = 0; // smallest and largest number coordinate along the line
 };

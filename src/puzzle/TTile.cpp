@@ -1,13 +1,13 @@
 #include "puzzle/TTile.h"
 
 #include "puzzle/ColourSymbols.h"
-
-#include "rules/ColorTable.h"
-#include "rules/LevelLayout.h"
+#include "puzzle/NumberGraphics.h"
 #include "puzzle/PlayHost.h"
 #include "puzzle/PuzzleImages.h"
 #include "puzzle/TLevel.h"
 #include "puzzle/TNumber.h"
+#include "rules/ColorTable.h"
+#include "rules/LevelLayout.h"
 
 #include <algorithm>
 

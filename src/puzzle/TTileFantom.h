@@ -4,7 +4,6 @@
 
 #include <list>
 #include <memory>
-#include <vector>
 
 class TTile;
 
@@ -48,49 +47,9 @@ protected:
     void drawTile() const;
 };
 
-class TTileFantom_Begin : public TTileFantom {
-public:
-    void draw() override;
-    void update() override;
-};
-
-class TTileFantom_Lose : public TTileFantom_Begin {
-public:
-    void draw() override;
-    void update() override;
-    void MoveDown();
-};
-
-class TTileFantom_Show : public TTileFantom_Lose {
-public:
-    void draw() override;
-    void update() override;
-    bool isShowGhost() const override { return true; }
-
-    float d = 0;
-    int waitTime = 0;
-};
-
-// A star circling a hinted tile.
-class TFantomStar {
-public:
-    TFantomStar();
-    void update();
-    void Draw() const;
-
-    static void DrawAll();
-    static void CreateStars(int x, int y, int minDist, int maxDist, int count);
-    static void HideAll();
-
-    float x = 0, y = 0, dist = 0, angle = 0, a = 0, da = 0, speed = 0, cx = 0, cy = 0;
-    float rotSpeed = 0, rot = 0;
-};
-
 using TTileFantomPtr = std::shared_ptr<TTileFantom>;
 
 extern std::list<TTileFantomPtr> ghosts;
-extern std::vector<TFantomStar> fantomStars;
-extern TImagePtr starImage;
 
 void StartBeginGhost(TTile &tile, int delay);
 void StartLoseGhost(TTile &tile, int delay);

@@ -1,5 +1,6 @@
 #include "rules/LevelLayout.h"
 
+
 #include <algorithm>
 #include <cstddef>
 

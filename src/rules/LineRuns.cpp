@@ -1,5 +1,6 @@
 #include "rules/LineRuns.h"
 
+
 #include <cstddef>
 
 namespace puzzle {

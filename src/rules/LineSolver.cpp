@@ -1,5 +1,6 @@
 #include "rules/LineSolver.h"
 
+
 #include <cstddef>
 
 namespace puzzle {

@@ -1,5 +1,6 @@
 #include "rules/PuzzleFile.h"
 
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>

@@ -1,7 +1,6 @@
 #include "screen/TDeltaTime.h"
 
-#include "screen/Canvases.h"
-
+#include "screen/DetailLevel.h"
 #include "screen/Globals.h"
 
 #include <cstdlib>

@@ -3,6 +3,8 @@
 #include "audio/TGlobalSnd.h"
 #include "effects/TParticle.h"
 #include "screen/Globals.h"
+#include "screen/SceneCache.h"
+#include "screen/SoftLayer.h"
 #include "screen/TDeltaTime.h"
 #include "story/IntroCauldron.h"
 #include "story/IntroMage.h"

@@ -3,6 +3,7 @@
 #include "audio/TGlobalSnd.h"
 #include "data/TRCMFile.h"
 #include "data/TTxtFile.h"
+#include "gui/TDim.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "gui/TMyFont.h"

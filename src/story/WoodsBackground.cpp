@@ -1,8 +1,11 @@
 #include "story/WoodsBackground.h"
 
 #include "effects/TParticle.h"
+#include "gui/TRGB.h"
 #include "gui/ValueRecords.h"
 #include "screen/Canvases.h"
+#include "screen/SceneCache.h"
+#include "screen/SoftLayer.h"
 #include "story/IntroSceneShared.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/Globals.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Input.h"
-#include "app/Globals.h"
 #include "screen/Globals.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "app/Control.h"
 #include "app/StartUp.h"
 #include "app/TOptions.h"
-#include "profile/TProfile.h"
 #include "play/TMainGame.h"
+#include "profile/TProfile.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
 

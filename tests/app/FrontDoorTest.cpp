@@ -6,6 +6,7 @@
 #include "app/TOptions.h"
 #include "audio/TGlobalSnd.h"
 #include "effects/TCreatures.h"
+#include "gui/TDim.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "gui/TPopUp.h"

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
 #include "app/StartUp.h"
-#include "screen/Canvases.h"
 #include "app/TOptions.h"
+#include "screen/DetailLevel.h"
 #include "screen/TMouse.h"
 
 #include <fstream>

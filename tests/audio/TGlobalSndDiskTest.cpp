@@ -1,8 +1,7 @@
-#include "audio/TGlobalSnd.h"
-
 #include "../platform/AudioTestUtil.h"
 
 #include "app/TOptions.h"
+#include "audio/TGlobalSnd.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlAudio.h"
 #include "platform/Sound.h"

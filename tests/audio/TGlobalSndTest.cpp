@@ -1,10 +1,9 @@
-#include "audio/TGlobalSnd.h"
-#include "data/PlayerMessages.h"
-
 #include "../app/AppFixture.h"
 #include "../platform/AudioTestUtil.h"
 
 #include "app/TOptions.h"
+#include "audio/TGlobalSnd.h"
+#include "data/PlayerMessages.h"
 #include "platform/Sound.h"
 #include "profile/TProfile.h"
 #include "screen/TDeltaTime.h"

@@ -1,10 +1,10 @@
 #include "GameRun.h"
 
-#include "rules/PictureSolver.h"
 #include "play/TGamePanel.h"
-#include "puzzle/TLevel.h"
 #include "play/TMainGame.h"
+#include "puzzle/TLevel.h"
 #include "puzzle/TTile.h"
+#include "rules/PictureSolver.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 

@@ -3,7 +3,8 @@
 #include "effects/StageScenes.h"
 #include "effects/TCreatures.h"
 #include "effects/TParticle.h"
-#include "gui/ValueRecords.h"
+#include "gui/TDim.h"
+#include "gui/TRGB.h"
 #include "screen/Globals.h"
 
 #include <cmath>

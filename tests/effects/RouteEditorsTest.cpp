@@ -2,6 +2,7 @@
 
 #include "effects/RouteEditors.h"
 #include "effects/TCreatures.h"
+#include "gui/TDim.h"
 #include "platform/Input.h"
 #include "screen/Globals.h"
 #include "screen/TMouse.h"

@@ -6,8 +6,8 @@
 #include "effects/TCreatures.h"
 #include "puzzle/PuzzleImages.h"
 #include "screen/Globals.h"
-#include "screen/TMouse.h"
 #include "screen/TDeltaTime.h"
+#include "screen/TMouse.h"
 
 #include <fstream>
 #include <string>

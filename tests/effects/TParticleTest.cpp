@@ -1,7 +1,7 @@
 #include "EffectsFixture.h"
 
 #include "effects/TParticle.h"
-#include "gui/ValueRecords.h"
+#include "gui/TRGB.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "FuzzSetup.h"
 
-#include "platform/HeadlessBackend.h"
 #include "app/Globals.h"
+#include "platform/HeadlessBackend.h"
 #include "screen/Globals.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 // Arbitrary bytes as the colour tables (the game's colours and the standard
 // palette they are moved towards), then every colour looked up.
 #include "FuzzSetup.h"
+
 #include "rules/ColorTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

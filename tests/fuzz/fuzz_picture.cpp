@@ -1,6 +1,7 @@
 // Arbitrary bytes as a picture a player imports (PNG, JPEG or anything else):
 // decoded within its limits, reduced and proven, or refused with a reason.
 #include "FuzzSetup.h"
+
 #include "rules/PictureImport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

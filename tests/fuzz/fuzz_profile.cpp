@@ -3,9 +3,10 @@
 // back as it was. Then the player visits the kingdom for a few frames, finds a
 // coin and buys what the coins pay for, with the values read.
 #include "FuzzSetup.h"
+
 #include "effects/TRes.h"
-#include "progress/TKingdom.h"
 #include "profile/TProfile.h"
+#include "progress/TKingdom.h"
 #include "screen/Globals.h"
 
 #include <string>

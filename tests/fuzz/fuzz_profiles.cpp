@@ -2,6 +2,7 @@
 // as at start-up (a list naming nobody readable is set aside and the folders
 // searched), then written back.
 #include "FuzzSetup.h"
+
 #include "profile/TProfile.h"
 #include "progress/TProfileManager.h"
 #include "screen/Globals.h"

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a puzzle file of the common plain-text format, imported as
 // the collection and `orrendale --import` import it: read, solved, refused.
 #include "FuzzSetup.h"
+
 #include "rules/PictureImport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

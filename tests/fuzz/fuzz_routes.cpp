@@ -3,10 +3,11 @@
 // vents and light points over three seconds of frames, so what emits on the
 // clock emits from the points read.
 #include "FuzzSetup.h"
+
 #include "effects/StageScenes.h"
 #include "effects/TCreatures.h"
 #include "effects/TParticle.h"
-#include "gui/ValueRecords.h"
+#include "gui/TDim.h"
 #include "screen/Globals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -1,8 +1,8 @@
 #include "DialogFixture.h"
 
-#include "progress/TProfileManager.h"
 #include "gui/TGui.h"
 #include "profile/TProfile.h"
+#include "progress/TProfileManager.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "GuiFixture.h"
 
+#include "gui/TDim.h"
 #include "gui/TProperties.h"
+#include "gui/TRGB.h"
 #include "gui/ValueRecords.h"
 
 namespace {

@@ -1,9 +1,11 @@
 #include "HeadlessFixture.h"
+
 #include "platform/FillMeter.h"
 #include "platform/Footprint.h"
 #include "platform/Platform.h"
-#include "screen/Canvases.h"
+#include "screen/DetailLevel.h"
 #include "screen/Globals.h"
+#include "screen/SceneCache.h"
 #include "screen/TDeltaTime.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
-#include "platform/Mixer.h"
-
-#include "platform/StreamDecoder.h"
-
 #include "AudioTestUtil.h"
+
+#include "platform/Mixer.h"
+#include "platform/StreamDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
-#include "platform/SdlAudio.h"
+#include "AudioTestUtil.h"
 
 #include "platform/Mixer.h"
+#include "platform/SdlAudio.h"
 #include "platform/StreamDecoder.h"
-
-#include "AudioTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "../rules/PuzzleTestUtil.h"
 
 #include "app/StartUp.h"
+#include "play/TMainGame.h"
 #include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
-#include "play/TMainGame.h"
 #include "puzzle/TTile.h"
 #include "screen/TMouse.h"
 

@@ -2,6 +2,7 @@
 
 #include "effects/TLightning.h"
 #include "effects/TParticle.h"
+#include "gui/TDim.h"
 #include "play/TAmuleth.h"
 #include "play/TAmulethEffect.h"
 #include "play/THint.h"

@@ -7,7 +7,9 @@
 #include "play/TAmuleth.h"
 #include "play/TGamePanel.h"
 #include "play/THint.h"
+#include "puzzle/TFantomStar.h"
 #include "puzzle/TTileFantom.h"
+#include "screen/DetailLevel.h"
 #include "screen/TDeltaTime.h"
 
 #include <climits>

@@ -1,9 +1,9 @@
 #include "../play/PlayFixture.h"
 
-#include "progress/TKingdom.h"
-#include "play/TTutorial.h"
 #include "play/TAmuleth.h"
 #include "play/TGamePanel.h"
+#include "play/TTutorial.h"
+#include "progress/TKingdom.h"
 #include "screen/TDeltaTime.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "ProfileFixture.h"
 
+#include "play/TMainGame.h"
 #include "progress/TKingdom.h"
 #include "progress/TStages.h"
 #include "puzzle/TLevel.h"
-#include "play/TMainGame.h"
 
 namespace {
 

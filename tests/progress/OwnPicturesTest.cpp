@@ -1,11 +1,11 @@
 #include "../profile/ProfileFixture.h"
 
-#include "progress/PictureCollection.h"
 #include "profile/TProfile.h"
+#include "progress/PictureCollection.h"
+#include "puzzle/TLevel.h"
 #include "rules/ColorTable.h"
 #include "rules/LevelRules.h"
 #include "rules/PictureSolver.h"
-#include "puzzle/TLevel.h"
 #include "screen/Globals.h"
 
 #include <filesystem>

@@ -2,18 +2,18 @@
 
 #include "app/Control.h"
 #include "gui/TGui.h"
+#include "profile/TProfile.h"
+#include "progress/PictureCollection.h"
+#include "progress/StageGraphics.h"
 #include "progress/TContinueQuest.h"
 #include "progress/TLevelSummary.h"
 #include "progress/TLoseScreen.h"
 #include "progress/TMiniLvl.h"
-#include "progress/PictureCollection.h"
-#include "progress/StageGraphics.h"
 #include "progress/TPictures.h"
-#include "profile/TProfile.h"
-#include "rules/ColorTable.h"
 #include "progress/TStages.h"
-#include "story/TIntro.h"
 #include "puzzle/TTileFantom.h"
+#include "rules/ColorTable.h"
+#include "story/TIntro.h"
 
 namespace {
 

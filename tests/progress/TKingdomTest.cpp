@@ -1,10 +1,10 @@
 #include "../play/PlayFixture.h"
 
-#include "gui/TGui.h"
-#include "progress/TKingdom.h"
-#include "play/TTutorial.h"
 #include "effects/TRes.h"
+#include "gui/TGui.h"
 #include "play/TGamePanel.h"
+#include "play/TTutorial.h"
+#include "progress/TKingdom.h"
 #include "progress/TLevelSummary.h"
 
 #include <limits>

@@ -1,8 +1,8 @@
 #include "../profile/ProfileFixture.h"
 
+#include "play/TMainGame.h"
 #include "progress/TProfileManager.h"
 #include "puzzle/TLevel.h"
-#include "play/TMainGame.h"
 
 #include <csignal>
 #include <random>

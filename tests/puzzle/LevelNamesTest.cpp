@@ -1,10 +1,9 @@
-#include "puzzle/LevelNames.h"
+#include "../data/DataTestFiles.h"
+#include "../rules/PuzzleTestUtil.h"
 
 #include "data/TTxtFile.h"
 #include "platform/Platform.h"
-
-#include "../data/DataTestFiles.h"
-#include "../rules/PuzzleTestUtil.h"
+#include "puzzle/LevelNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "puzzle/TLevel.h"
-
-#include "data/TRCMFile.h"
-#include "rules/ColorTable.h"
-#include "rules/LevelLayout.h"
-
 #include "../data/DataTestFiles.h"
 #include "FakePlayHost.h"
 #include "../rules/PuzzleTestUtil.h"
+
+#include "data/TRCMFile.h"
+#include "puzzle/TLevel.h"
+#include "puzzle/TNumberLine.h"
+#include "rules/ColorTable.h"
+#include "rules/LevelLayout.h"
 
 #include <gtest/gtest.h>
 

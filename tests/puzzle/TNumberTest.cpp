@@ -1,15 +1,16 @@
-#include "puzzle/TNumber.h"
-
 #include "../platform/HeadlessFixture.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Platform.h"
-#include "rules/ColorTable.h"
-#include "puzzle/TLevel.h"
-#include "puzzle/TTile.h"
-#include "puzzle/PuzzleImages.h"
-
 #include "FakePlayHost.h"
 #include "../rules/PuzzleTestUtil.h"
+
+#include "platform/HeadlessBackend.h"
+#include "platform/Platform.h"
+#include "puzzle/NumberGraphics.h"
+#include "puzzle/PuzzleImages.h"
+#include "puzzle/TLevel.h"
+#include "puzzle/TNumber.h"
+#include "puzzle/TNumberLine.h"
+#include "puzzle/TTile.h"
+#include "rules/ColorTable.h"
 
 #include <gtest/gtest.h>
 

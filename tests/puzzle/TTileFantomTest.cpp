@@ -1,6 +1,7 @@
 #include "../play/PlayFixture.h"
 
 #include "play/TAmuleth.h"
+#include "puzzle/TFantomStar.h"
 #include "puzzle/TTileFantom.h"
 #include "screen/TDeltaTime.h"
 

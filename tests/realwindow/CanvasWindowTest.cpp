@@ -9,7 +9,11 @@
 #include "platform/SdlGlBackend.h"
 #include "puzzle/TTile.h"
 #include "screen/Canvases.h"
+#include "screen/DetailLevel.h"
 #include "screen/Globals.h"
+#include "screen/SceneCache.h"
+#include "screen/SoftLayer.h"
+#include "screen/StillCache.h"
 #include "screen/TDeltaTime.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "app/Globals.h"
-#include "screen/Globals.h"
 #include "app/TOptions.h"
 #include "gui/TEnterText.h"
 #include "gui/TGui.h"
 #include "gui/TPopUp.h"
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
+#include "screen/Globals.h"
 #include "screen/TEkran.h"
 #include "screen/TMouse.h"
 

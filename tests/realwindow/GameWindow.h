@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/Globals.h"
 #include "app/StartUp.h"
 #include "app/TOptions.h"
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
-#include "screen/Canvases.h"
-#include "app/Globals.h"
+#include "screen/DetailLevel.h"
 #include "screen/Globals.h"
 #include "screen/TDeltaTime.h"
 

@@ -1,10 +1,9 @@
-#include "rules/ColorTable.h"
+#include "../data/DataTestFiles.h"
+#include "PuzzleTestUtil.h"
 
 #include "data/TRCMFile.h"
 #include "platform/Platform.h"
-
-#include "../data/DataTestFiles.h"
-#include "PuzzleTestUtil.h"
+#include "rules/ColorTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "rules/LevelLayout.h"
-
 #include "PuzzleTestUtil.h"
+
+#include "rules/LevelLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
-#include "rules/LevelRules.h"
+#include "PuzzleTestUtil.h"
 
 #include "rules/LevelLayout.h"
-
-#include "PuzzleTestUtil.h"
+#include "rules/LevelRules.h"
 
 #include <gtest/gtest.h>
 

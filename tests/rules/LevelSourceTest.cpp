@@ -1,9 +1,8 @@
 #include "LevelSource.h"
+#include "PuzzleTestUtil.h"
 
 #include "data/TRCMFile.h"
 #include "rules/LevelLayout.h"
-
-#include "PuzzleTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "PuzzleTestUtil.h"
+
 #include "rules/LineRuns.h"
 #include "rules/Picture.h"
-
-#include "PuzzleTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
-#include "rules/LineSolver.h"
-
 #include "rules/LineRuns.h"
+#include "rules/LineSolver.h"
 
 #include <gtest/gtest.h>
 

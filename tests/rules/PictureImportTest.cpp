@@ -1,11 +1,10 @@
-#include "rules/PictureImport.h"
-
 #include "data/TRCMFile.h"
 #include "platform/Platform.h"
+#include "puzzle/TLevel.h"
 #include "rules/LevelRules.h"
+#include "rules/PictureImport.h"
 #include "rules/PictureSolver.h"
 #include "rules/PuzzleFile.h"
-#include "puzzle/TLevel.h"
 
 #include <gtest/gtest.h>
 

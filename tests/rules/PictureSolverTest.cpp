@@ -1,6 +1,6 @@
-#include "rules/PictureSolver.h"
-
 #include "PuzzleTestUtil.h"
+
+#include "rules/PictureSolver.h"
 
 #include <gtest/gtest.h>
 

@@ -47,6 +47,7 @@ std::string printedBy(F &&f)
 
 #include "data/TRCMFile.h"
 #include "puzzle/TLevel.h"
+#include "puzzle/TNumberLine.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,4 @@
 #include "LevelSource.h"
-
 #include "ToolText.h"
 
 #include "data/TRCMFile.h"

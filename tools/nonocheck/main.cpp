@@ -4,11 +4,11 @@
 
 #include "data/TRCMFile.h"
 #include "platform/Platform.h"
+#include "puzzle/TLevel.h"
 #include "rules/ColorTable.h"
 #include "rules/LevelLayout.h"
 #include "rules/LevelRules.h"
 #include "rules/PictureSolver.h"
-#include "puzzle/TLevel.h"
 
 #include <algorithm>
 #include <cstdio>

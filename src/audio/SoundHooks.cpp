@@ -1,0 +1,4 @@
+#include "audio/SoundHooks.h"
+
+
+SoundHooks soundHooks;

@@ -1,0 +1,4 @@
+#include "gui/GuiSoundHooks.h"
+
+
+GuiSoundHooks guiSounds;
