@@ -16,15 +16,6 @@ void riseHoldFall(const TParticlePtr &particle)
         particle->isAlphaBack = 1;
 }
 
-TRGB rgb(int r, int g, int b)
-{
-    TRGB colour;
-    colour.r = static_cast<float>(r);
-    colour.g = static_cast<float>(g);
-    colour.b = static_cast<float>(b);
-    colour.a = 1;
-    return colour;
-}
 
 // A still (or slowly moving) light particle with rise-hold-fall alpha: the glow
 // and the core of the twin sparkles.
@@ -64,25 +55,25 @@ void emitVapour(Vapour kind, int x, int y, float rise, int life, int maxDelay, i
         int blend = BLEND_ALPHA;
         switch (kind) {
         case Vapour::Green: {
-            colour = rgb(0, RandomInt(200, 240), 0);
+            colour = CreateRGB(0, RandomInt(200, 240), 0, 1);
             s1 = 0.75f, s2 = 1.2f, blend = BLEND_LIGHT;
             break;
         }
         case Vapour::Smoke: {
             const int v = RandomInt(200, 240);
-            colour = rgb(v, v, v);
+            colour = CreateRGB(v, v, v, 1);
             s1 = 0.5f, s2 = 1.25f;
             break;
         }
         case Vapour::Large: {
             const int v = RandomInt(200, 240);
-            colour = rgb(v, v, v);
+            colour = CreateRGB(v, v, v, 1);
             s1 = 1, s2 = 4;
             break;
         }
         case Vapour::Drifting: {
             const int v = RandomInt(50, 150);
-            colour = rgb(v, v, v);
+            colour = CreateRGB(v, v, v, 1);
             s1 = 1, s2 = 2;
             break;
         }
@@ -280,7 +271,7 @@ void EmitVapourPuff(int x, int y, TParticlePackage *package)
     const float angle2 = static_cast<float>(RandomInt(-135, -45));
     const int ex = static_cast<int>(fx + Cos(angle2) * d2);
     const int ey = static_cast<int>(fy + Sin(angle2) * d2);
-    const TRGB colour = rgb(0, RandomInt(200, 240), 0);
+    const TRGB colour = CreateRGB(0, RandomInt(200, 240), 0, 1);
     const float endRotation = static_cast<float>(RandomInt(360, 720));
     riseHoldFall(EmitCurveParticle(0, 8, sx, sy, ex, ey, sx, sy, colour, 0, 0.25f, 0.5f, 1, 0,
                                    endRotation, BLEND_LIGHT, RandomInt(0, 50), 3000, package));
@@ -329,8 +320,9 @@ void EmitMageAppearance(int x, int y, TParticlePackage *package)
     for (int k = 0; k <= 160; ++k) {
         const SmokeTarget t = smokeTarget(x, y);
         const float endRotation = static_cast<float>(RandomInt(-2, 2) * 90);
-        EmitCurveParticle(0, RandomInt(8, 9), x, y, t.x, t.y, t.x, t.y, rgb(t.grey, t.grey, t.grey),
-                          1, 0, 0.5f, 3, 0, endRotation, BLEND_ALPHA, k * 5, 6000, package);
+        EmitCurveParticle(0, RandomInt(8, 9), x, y, t.x, t.y, t.x, t.y,
+                          CreateRGB(t.grey, t.grey, t.grey, 1), 1, 0, 0.5f, 3, 0, endRotation,
+                          BLEND_ALPHA, k * 5, 6000, package);
     }
 }
 
@@ -340,7 +332,7 @@ void EmitMageVanishing(int x, int y, TParticlePackage *package)
         const SmokeTarget t = smokeTarget(x, y);
         const float endRotation = static_cast<float>(RandomInt(-2, 2) * 90);
         riseHoldFall(EmitCurveParticle(0, RandomInt(8, 9), t.x, t.y, x, y, x, y,
-                                       rgb(t.grey, t.grey, t.grey), 0, 0.5f, 3, 0.5f, 0,
+                                       CreateRGB(t.grey, t.grey, t.grey, 1), 0, 0.5f, 3, 0.5f, 0,
                                        endRotation, BLEND_ALPHA, k * 5, 4000, package));
     }
 }

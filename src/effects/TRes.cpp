@@ -21,16 +21,6 @@ namespace {
 constexpr int TRAIL_INTERVAL = 20; // ms between trail bursts
 constexpr int TRAIL_LIFE = 700;    // ms
 
-TRGB rgb(int r, int g, int b)
-{
-    TRGB colour;
-    colour.r = static_cast<float>(r);
-    colour.g = static_cast<float>(g);
-    colour.b = static_cast<float>(b);
-    colour.a = 1;
-    return colour;
-}
-
 } // namespace
 
 void TRes::SetupRGB()
@@ -49,8 +39,9 @@ void TRes::SetupRGB()
     };
     for (int row = 0; row < 4; ++row)
         for (int k = 0; k < 6; ++k)
-            coinTrailColors[row][k] = rgb(rows[row][k][0], rows[row][k][1], rows[row][k][2]);
-    kingdomTrailColors = {rgb(255, 255, 0), rgb(255, 150, 0), rgb(200, 200, 0), rgb(200, 100, 0)};
+            coinTrailColors[row][k] = CreateRGB(rows[row][k][0], rows[row][k][1], rows[row][k][2], 1);
+    kingdomTrailColors = {CreateRGB(255, 255, 0, 1), CreateRGB(255, 150, 0, 1), CreateRGB(200, 200, 0, 1),
+                          CreateRGB(200, 100, 0, 1)};
 }
 
 TResPtr TRes::CreateFlyer(int x1, int y1, int x2, int y2, int delay, int coins, int isKingdom)

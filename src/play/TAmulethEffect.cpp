@@ -12,20 +12,9 @@
 std::vector<std::unique_ptr<TAmulethEffect>> hintSparks;
 std::unique_ptr<TParticlePackage> TAmulethEffect::sparkTrailParticles;
 
-namespace {
-TRGB purple(int r, int g, int b)
-{
-    TRGB colour;
-    colour.r = static_cast<float>(r);
-    colour.g = static_cast<float>(g);
-    colour.b = static_cast<float>(b);
-    colour.a = 1;
-    return colour;
-}
-} // namespace
-
 const std::array<TRGB, 4> TAmulethEffect::sparkTrailColors = {
-    purple(255, 0, 255), purple(180, 0, 180), purple(255, 100, 255), purple(255, 50, 255)};
+    CreateRGB(255, 0, 255, 1), CreateRGB(180, 0, 180, 1), CreateRGB(255, 100, 255, 1),
+    CreateRGB(255, 50, 255, 1)};
 
 void CreateHintSpark(TTile &tile, int delay)
 {

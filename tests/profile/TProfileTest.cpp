@@ -1,9 +1,14 @@
 #include "ProfileFixture.h"
 
 #include "play/TMainGame.h"
+#include "profile/CampaignHost.h"
 #include "progress/TKingdom.h"
 #include "progress/TStages.h"
 #include "puzzle/TLevel.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -312,6 +317,44 @@ TEST_F(TProfileTest, CampaignStepsMoveThroughLevelsAndStages)
         }
         EXPECT_EQ(stages->isClosing, c.code == 4 && c.step == &TProfile::QUEST_NextLevel ? 1 : 0);
     }
+}
+
+// The profile tells the screens of its steps only through the campaign host: a
+// recording host hears them in order, and the quiet stand-in plays nothing, so
+// the step goes to the menu and no result is written.
+TEST_F(TProfileTest, CampaignStepsReachTheScreensThroughTheirHost)
+{
+    writeStage(0);
+    struct RecordingHost : CampaignHost {
+        std::vector<std::string> heard;
+        std::shared_ptr<TLevel> played;
+        bool playLevel(const std::shared_ptr<TLevel> &level) override
+        {
+            heard.push_back("play");
+            played = level;
+            return true;
+        }
+        const TLevel *levelOnPlayScreen() const override { return played.get(); }
+        void campaignStarted() override { heard.push_back("started"); }
+        void stageFinished() override { heard.push_back("finished"); }
+    } host;
+    installCampaignHost(&host);
+    TProfile profile;
+    EXPECT_EQ(profile.QUEST_StartNew(), 8);
+    EXPECT_EQ(profile.QUEST_RestartLevel(), 2);
+    EXPECT_EQ(host.played, profile.questLevel);
+    profile.QUEST_UpdateCurrLevelData(1);
+    profile.CurrLevel = CAMPAIGN_LEVELS;
+    EXPECT_EQ(profile.QUEST_NextLevel(), 4);
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"started", "play", "finished"}));
+    ASSERT_NE(profile.GetLevelData(0, 1), nullptr);
+    EXPECT_EQ(profile.GetLevelData(0, 1)->isPassed, 1);
+
+    installCampaignHost(nullptr);
+    profile.CurrLevel = 3;
+    EXPECT_EQ(profile.QUEST_RestartLevel(), 1);
+    profile.QUEST_UpdateCurrLevelData(1);
+    EXPECT_EQ(profile.GetLevelData(0, 3), nullptr);
 }
 
 TEST_F(TProfileTest, FirstUnplayedAndHighestLevelAndStatuses)
