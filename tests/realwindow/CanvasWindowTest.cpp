@@ -229,9 +229,8 @@ TEST_F(CanvasWindowTest, ShapesInACanvasLookAsDrawnOnTheScreen)
     EXPECT_LT(close.mean, 2.0);
     EXPECT_LT(close.farShare, 0.01);
 
-    // A canvas inside a canvas goes back to the outer one when it ends.
-    TImagePtr inner;
-    ASSERT_TRUE(ScreenCanvas(inner, 2));
+    // A canvas inside a canvas (the soft layer's) goes back to the outer one
+    // when it ends.
     const TPixmap nested = frame([&] {
         background();
         ASSERT_TRUE(BeginCanvas(canvas, VirtualWidth(), VirtualHeight()));
@@ -270,6 +269,7 @@ TEST_F(CanvasWindowTest, ACachedPictureIsPaintedAgainWhenTheDisplayIsReplaced)
     const TPixmap again = frame([&] { still.draw(paint, 0, true); });
     EXPECT_EQ(still.paints, 2);
     EXPECT_LE(compare(first, again).largest, 0);
+    ASSERT_EQ(again.pixels.size(), std::size_t{1024} * 768 * 4);
     const std::uint8_t *centre = &again.pixels[(static_cast<std::size_t>(384) * again.width + 512) * 4];
     EXPECT_EQ(centre[0], 200);
     EXPECT_EQ(centre[1], 40);
