@@ -118,6 +118,12 @@ protected:
         std::filesystem::current_path(oldDir);
     }
     void SetUp() override { ASSERT_TRUE(platform::hasBackend()) << "no window: run under xvfb-run"; }
+    // A test stopped midway leaves neither the clock held nor the light set on.
+    void TearDown() override
+    {
+        resume();
+        detailLevel = DETAIL_FULL;
+    }
 
     static TPixmap frame(const std::function<void()> &draw) { return drawnFrame(draw); }
 
