@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "screen/DetailLevel.h"
 #include "screen/TDeltaTime.h"
 
 #include <cstdlib>
@@ -28,6 +29,10 @@ void AppFixture::SetUp()
 void AppFixture::TearDown()
 {
     FreeGlobals();
+    // What InitGlobals, the settings or a test set that FreeGlobals leaves.
+    colorSymbols = 0;
+    detailLevel = DETAIL_FULL;
+    cheats = guiCheats = noSplash = noSounds = 0;
     SetEndProgramHandler(nullptr);
     std::filesystem::current_path(oldDir);
     std::filesystem::remove_all(root);

@@ -99,7 +99,6 @@ TEST_F(StartUpTest, SettingsReadBackAndVolumesSaveTheirIntPart)
     EXPECT_EQ(readAll(root / "home/brackenmoor/Orrendale/Data/settings.txt"),
               "settings {\n\tfullscreen = 0\n\tcustomMouse = 0\n\tratio = 0\n"
               "\tsoundVolume = 4\n\tmusicVolume = 7\n\tcolorSymbols = 1\n\tdetail = 1\n}\n\n");
-    colorSymbols = 0;
 }
 
 // The detail set: chosen from the renderer when the file has none (a first
@@ -133,7 +132,6 @@ TEST_F(StartUpTest, DetailIsChosenFromTheRendererOnceAndThenKept)
                       .find("detail = " + std::to_string(one.expected)),
                   std::string::npos);
     }
-    detailLevel = DETAIL_FULL;
 }
 
 TEST_F(StartUpTest, GarbageSettingsKeepTheDefaults)

@@ -5,6 +5,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlAudio.h"
 #include "platform/Sound.h"
+#include "platform/SoundSource.h"
 #include "profile/TProfile.h"
 #include "screen/Globals.h"
 
@@ -147,6 +148,9 @@ TEST(TGlobalSndDiskTest, ALongEffectStreamsAndIsHeard)
 {
     constexpr int RATE = 44100;
     const std::vector<float> left = heardWhile([] {
+        const TSoundDataPtr portal = globalSnd->getSoundData(u"portal");
+        ASSERT_TRUE(portal && portal->snd && portal->snd->data);
+        EXPECT_TRUE(portal->snd->data->isStreamed());
         globalSnd->playMySound(u"portal");
         ASSERT_TRUE(platform::isAudioOpen());
         for (int frame = 0; frame < 40; ++frame) {

@@ -227,7 +227,6 @@ TEST_F(TGlobalSndTest, WithoutAListOrWithTheFlagNothingLoadsOrPlays)
         snd().setup();
         noSounds = 1;
     }
-    noSounds = 0;
 }
 
 TEST_F(TGlobalSndTest, EffectsPlayByIdIgnoringCaseAtMostSixAtOnce)

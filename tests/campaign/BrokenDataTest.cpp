@@ -640,13 +640,33 @@ std::string faultOf(const ChildRun &run, const std::set<std::string> &readByVisi
     return "";
 }
 
+// Every test ends in the locale the run started in, whatever it chose.
+class BrokenDataTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char *locale = std::getenv("LC_ALL");
+        hadLocale = locale != nullptr;
+        savedLocale = locale ? locale : "";
+    }
+    void TearDown() override
+    {
+        if (hadLocale)
+            setenv("LC_ALL", savedLocale.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+
+private:
+    bool hadLocale = false;
+    std::string savedLocale;
+};
+
 // The untouched data folder visited in every language the game ships, chosen
 // through the system's locale as a player's desktop would: nothing is reported
 // missing and no button's text is wider than the button.
-TEST(BrokenDataTest, EveryLanguageVisitsEveryScreen)
+TEST_F(BrokenDataTest, EveryLanguageVisitsEveryScreen)
 {
-    const char *old = std::getenv("LC_ALL");
-    const std::string saved = old ? old : "";
     for (const std::string code : {"en", "pl", "de"}) {
         ASSERT_TRUE(fs::is_regular_file(gameFolder() / "localized" / code / "txt/name.txt")) << code;
         setenv("LC_ALL", (code + "_XX.UTF-8").c_str(), 1);
@@ -662,13 +682,9 @@ TEST(BrokenDataTest, EveryLanguageVisitsEveryScreen)
                 << code << ": " << run.output.substr(at == std::string::npos ? 0 : at, 200);
         }
     }
-    if (old)
-        setenv("LC_ALL", saved.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
 }
 
-TEST(BrokenDataTest, EveryDataFileRemovedHalvedOrGarbled)
+TEST_F(BrokenDataTest, EveryDataFileRemovedHalvedOrGarbled)
 {
     // The untouched data folder takes the visit all the way, and tells which
     // files the visit reads.

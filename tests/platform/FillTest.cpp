@@ -207,7 +207,12 @@ TEST_F(SceneCacheTest, AStillPictureIsPaintedOnceUntilForgotten)
     EXPECT_EQ(paints, 2);
 }
 
-TEST(FrameWatchTest, LongFramesForSecondsLowerTheDetailAndHitchesDoNot)
+class FrameWatchTest : public testing::Test {
+protected:
+    void TearDown() override { detailLevel = DETAIL_FULL; }
+};
+
+TEST_F(FrameWatchTest, LongFramesForSecondsLowerTheDetailAndHitchesDoNot)
 {
     const struct {
         const char *name;
@@ -230,7 +235,6 @@ TEST(FrameWatchTest, LongFramesForSecondsLowerTheDetailAndHitchesDoNot)
             WatchFrameTime(c.pattern[k % 3]);
         EXPECT_EQ(detailLevel, c.expected);
     }
-    detailLevel = DETAIL_FULL;
 }
 
 } // namespace

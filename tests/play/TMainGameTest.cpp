@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 using puzzletest::printedBy;
@@ -533,7 +534,7 @@ namespace {
 
 // With the colour symbols on, each uncovered cell and each orb carries its
 // colour's shape (a dot for the first colour, rows of a triangle for the
-// second); with them off, none is drawn.
+// second); with them off, no shape of any kind is drawn.
 TEST_F(MainGameTest, ColourSymbolsMarkUncoveredCellsAndOrbs)
 {
     ASSERT_TRUE(install({"AB", "B."}));
@@ -541,15 +542,16 @@ TEST_F(MainGameTest, ColourSymbolsMarkUncoveredCellsAndOrbs)
     tileAt(0, 0, 0)->ShowUp(0);
     tileAt(1, 0, 1)->ShowUp(0);
     settle(30);
-    const auto shapes = [&](platform::DrawKind kind) {
+    // The shapes drawn in the symbols' colour in a frame: of one kind, or of any.
+    const auto shapes = [&](std::optional<platform::DrawKind> kind = std::nullopt) {
         headless->clearDraws();
         frame();
         int n = 0;
         for (const platform::DrawRecord &d : headless->draws())
-            n += d.info.kind == kind && d.info.r == 255 && d.info.g == 250 && d.info.b == 235;
+            n += (!kind || d.info.kind == *kind) && d.info.r == 255 && d.info.g == 250 && d.info.b == 235;
         return n;
     };
-    EXPECT_EQ(shapes(platform::DrawKind::Oval), 0);
+    EXPECT_EQ(shapes(), 0);
     colorSymbols = 1;
     // The first colour is finished, so the second is selected: a dot on the
     // first colour's cell and orb, a triangle (drawn in rows) on the second's
@@ -558,7 +560,7 @@ TEST_F(MainGameTest, ColourSymbolsMarkUncoveredCellsAndOrbs)
     EXPECT_EQ(shapes(platform::DrawKind::Oval), 2);
     EXPECT_GE(shapes(platform::DrawKind::Rect), 3 * 4);
     colorSymbols = 0;
-    EXPECT_EQ(shapes(platform::DrawKind::Oval), 0);
+    EXPECT_EQ(shapes(), 0);
 }
 
 } // namespace

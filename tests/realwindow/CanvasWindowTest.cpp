@@ -229,9 +229,8 @@ TEST_F(CanvasWindowTest, ShapesInACanvasLookAsDrawnOnTheScreen)
     EXPECT_LT(close.mean, 2.0);
     EXPECT_LT(close.farShare, 0.01);
 
-    // A canvas inside a canvas goes back to the outer one when it ends.
-    TImagePtr inner;
-    ASSERT_TRUE(ScreenCanvas(inner, 2));
+    // A canvas inside a canvas (the soft layer's) goes back to the outer one
+    // when it ends.
     const TPixmap nested = frame([&] {
         background();
         ASSERT_TRUE(BeginCanvas(canvas, VirtualWidth(), VirtualHeight()));
@@ -241,6 +240,15 @@ TEST_F(CanvasWindowTest, ShapesInACanvasLookAsDrawnOnTheScreen)
     });
     const Difference nestedClose = compare(viaSoftLayer, nested);
     EXPECT_LE(nestedClose.largest, 3);
+    // The outer canvas left undrawn: nothing of the shapes reaches the screen.
+    const TPixmap backgroundAlone = frame(background);
+    const TPixmap outerUndrawn = frame([&] {
+        background();
+        ASSERT_TRUE(BeginCanvas(canvas, VirtualWidth(), VirtualHeight()));
+        soft.draw(shapes);
+        EndCanvas();
+    });
+    EXPECT_EQ(compare(backgroundAlone, outerUndrawn).largest, 0);
 }
 
 // Switching between window and full screen replaces the GL context, and with
@@ -261,15 +269,19 @@ TEST_F(CanvasWindowTest, ACachedPictureIsPaintedAgainWhenTheDisplayIsReplaced)
     const TPixmap again = frame([&] { still.draw(paint, 0, true); });
     EXPECT_EQ(still.paints, 2);
     EXPECT_LE(compare(first, again).largest, 0);
+    ASSERT_EQ(again.pixels.size(), std::size_t{1024} * 768 * 4);
     const std::uint8_t *centre = &again.pixels[(static_cast<std::size_t>(384) * again.width + 512) * 4];
     EXPECT_EQ(centre[0], 200);
     EXPECT_EQ(centre[1], 40);
 }
 
-// A picture repainted in bands: the first paint is whole, then one band of rows
-// a frame, the rest of the picture kept as it was.
+// A picture repainted in bands, as many as the play screen's scene has: the
+// first paint is whole, then one band of rows a frame, the rest of the picture
+// kept as it was, so that after a round every row of it is new.
 TEST_F(CanvasWindowTest, ABandedCacheRepaintsOneBandAFrame)
 {
+    constexpr int BANDS = SceneCache::SCENE_BANDS;
+    static_assert(BANDS > 1);
     int red = 0;
     const auto paint = [&red] {
         SetPlainState(1);
@@ -278,24 +290,34 @@ TEST_F(CanvasWindowTest, ABandedCacheRepaintsOneBandAFrame)
         SetPlainState(1);
     };
     SceneCache cache;
-    const auto redAt = [](const TPixmap &shot, int y) {
-        return shot.pixels[(static_cast<std::size_t>(y) * shot.width + 300) * 4];
-    };
     const auto next = [&](int value) {
         red = value;
         std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the rate is 1000 a second
-        return frame([&] { cache.draw(paint, 1000, true, 2); });
+        return frame([&] { cache.draw(paint, 1000, true, BANDS); });
     };
-    const TPixmap whole = next(100);
-    EXPECT_EQ(redAt(whole, 100), 100);
-    EXPECT_EQ(redAt(whole, DisplayHeight() - 100), 100);
-    const TPixmap top = next(200);
-    EXPECT_EQ(redAt(top, 100), 200);
-    EXPECT_EQ(redAt(top, DisplayHeight() - 100), 100);
-    const TPixmap bottom = next(250);
-    EXPECT_EQ(redAt(bottom, 100), 200);
-    EXPECT_EQ(redAt(bottom, DisplayHeight() - 100), 250);
-    EXPECT_EQ(cache.paints, 3);
+    // The pixels off the colour (red, 40, 90) with red `above` over row
+    // `edge` and `below` from it on.
+    const auto wrongPixels = [](const TPixmap &shot, int edge, int above, int below) {
+        long wrong = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                const std::uint8_t *p = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * 4];
+                wrong += p[0] != (y < edge ? above : below) || p[1] != 40 || p[2] != 90;
+            }
+        return wrong;
+    };
+    ASSERT_EQ(VirtualHeight(), static_cast<float>(DisplayHeight())); // bands end on whole rows
+    EXPECT_EQ(wrongPixels(next(100), 0, 0, 100), 0);
+    int before = 100;
+    for (const int value : {200, 250}) {
+        SCOPED_TRACE(value);
+        for (int band = 0; band < BANDS; ++band) {
+            const int edge = DisplayHeight() * (band + 1) / BANDS;
+            EXPECT_EQ(wrongPixels(next(value), edge, value, before), 0) << "band " << band;
+        }
+        before = value;
+    }
+    EXPECT_EQ(cache.paints, 1 + 2 * BANDS);
 }
 
 // A software GL holds every texture in the game's memory, so a picture read
@@ -386,6 +408,12 @@ TEST_F(CanvasWindowTest, StillCellsLookTheSameThroughTheirCache)
 TEST_F(CanvasWindowTest, EveryStageSceneLooksTheSameThroughItsCache)
 {
     CreateBackgrounds();
+    const auto blank = [] {
+        SetPlainState(1);
+        SetColor(255, 0, 255);
+        DrawRect(0, 0, VirtualWidth(), VirtualHeight());
+        SetPlainState(1);
+    };
     for (int scene = 1; scene <= 8; ++scene) {
         SCOPED_TRACE("scene " + std::to_string(scene));
         TBackground &background = *backgrounds[static_cast<std::size_t>(scene)];
@@ -414,6 +442,19 @@ TEST_F(CanvasWindowTest, EveryStageSceneLooksTheSameThroughItsCache)
         });
         EXPECT_EQ(cache.paints, 1);
         expectLooksAlike(direct, cached, "scene-" + std::to_string(scene));
+        // In the play screen's bands, over a picture of something else: after
+        // a round of them only the scene is left. The rate is due every
+        // frame, though the clock is held.
+        cache.forget();
+        frame([&] { cache.draw(blank, 0, true); });
+        TPixmap banded;
+        for (int band = 0; band < SceneCache::SCENE_BANDS; ++band)
+            banded = frame([&] {
+                cache.draw(scenery, 2000, true, SceneCache::SCENE_BANDS);
+                background.drawFront();
+            });
+        EXPECT_EQ(cache.paints, 2 + SceneCache::SCENE_BANDS);
+        expectLooksAlike(direct, banded, "scene-" + std::to_string(scene) + "-banded");
         resume();
     }
 }

@@ -3,6 +3,7 @@
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
 #include "app/TOptions.h"
+#include "platform/FillMeter.h"
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
 #include "profile/TProfile.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -50,12 +52,31 @@ protected:
         SCOPED_TRACE(name);
         const TPixmap direct = stillFrame(draw, 30);
         detailLevel = DETAIL_LIGHT;
+        // The pixels each frame shades: the one that paints the cache shades
+        // its part once more than the frames drawn from the kept picture.
+        double painting = 0;
+        const auto shaded = [&](double &pixels) {
+            platform::fillMeter().reset();
+            const TPixmap shot = frame(draw);
+            pixels = platform::fillMeter().pixels();
+            return shot;
+        };
         TPixmap cached;
-        for (int k = 0; k < lightFrames; ++k)
-            cached = frame(draw);
+        for (int k = 0; k < lightFrames; ++k) {
+            double pixels = 0;
+            cached = shaded(pixels);
+            painting = std::max(painting, pixels);
+        }
         expectLooksAlike(direct, cached, name);
-        // And once more from the kept picture, without a repaint.
-        expectLooksAlike(direct, frame(draw), name + "-again");
+        // And from the kept picture, without a repaint: each of these frames
+        // shades at least a quarter of the screen less (what the painting
+        // frame drew into the cache).
+        const double quarter = DisplayWidth() * DisplayHeight() / 4.0;
+        for (int k = 0; k < 2; ++k) {
+            double kept = 0;
+            expectLooksAlike(direct, shaded(kept), name + "-again");
+            EXPECT_LT(kept, painting - quarter) << "repainted in frame " << k;
+        }
         detailLevel = DETAIL_FULL;
         resume();
     }
@@ -84,7 +105,7 @@ TEST_F(ScreenCacheWindowTest, TheKingdomsSkyAndValley)
 TEST_F(ScreenCacheWindowTest, TheSummarysLandedPicture)
 {
     std::shared_ptr<TLevel> level = LoadLevel(dataPath + u"data/levels/stage-3/level-20.rql");
-    ASSERT_TRUE(level);
+    ASSERT_TRUE(level && level->rows > 0) << "the level files are built with game_levels";
     std::unique_ptr<TLevelMini> mini = NewLevelMini(*level);
     mini->SetPosition(512, 384); // where the summary lands it
     mini->scale = 1.3f;

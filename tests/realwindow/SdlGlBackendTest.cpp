@@ -493,7 +493,9 @@ TEST_F(SdlGlBackendTest, ATextureUnseenForLongIsKeptDeflatedAndComesBackAsItWas)
         for (int x = 0; x < 2; ++x)
             backend->updateTexture(*texture, x, y, 1, 1, green);
     EXPECT_TRUE(held.deflated.empty());
+    // Unseen for long again, it is deflated again.
     unseenForLong();
+    EXPECT_FALSE(held.deflated.empty());
     for (const int reopen : {0, 1}) {
         SCOPED_TRACE(reopen);
         if (reopen) {
