@@ -214,7 +214,13 @@ void TMainGame::_updateState_NORMAL()
     if (state != GAME_NORMAL)
         return;
     _updateWinCheck();
-    if (state == GAME_NORMAL && KeyHits(KEY_ESCAPE))
+    if (state != GAME_NORMAL || !KeyHits(KEY_ESCAPE))
+        return;
+    // Escape mid-drag takes the drag back, as the other button does; the menu
+    // waits for the next press.
+    if (holded)
+        HoldClear();
+    else
         GoMenu();
 }
 

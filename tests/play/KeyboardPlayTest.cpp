@@ -1,5 +1,6 @@
 #include "PlayFixture.h"
 
+#include "play/PlayScreenHooks.h"
 #include "play/TAmuleth.h"
 #include "screen/KeyNav.h"
 
@@ -14,6 +15,21 @@ constexpr int KEY_N = KEY_A + ('N' - 'A');
 
 class KeyboardPlayTest : public PlayFixture {
 protected:
+    void SetUp() override
+    {
+        PlayFixture::SetUp();
+        savedOptions = playScreenHooks.optionsPanel;
+        playScreenHooks.optionsPanel = [this](TEkran *) {
+            ++menus;
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        playScreenHooks.optionsPanel = savedOptions;
+        PlayFixture::TearDown();
+    }
+
     void down(int code)
     {
         frame([=](platform::Input &in) { in.keyDown(code); });
@@ -62,6 +78,9 @@ protected:
     }
     // Rectangles of the cursor's gilt colour drawn in one frame.
     int cursorRects() { return drawnInAFrame(platform::DrawKind::Rect, 255, 214, 110); }
+
+    int menus = 0; // times the play screen opened its menu
+    std::function<int(TEkran *)> savedOptions;
 };
 
 TEST_F(KeyboardPlayTest, ArrowsMoveTheCursorFromTheTopLeftAndStayOnTheGrid)
@@ -146,6 +165,57 @@ TEST_F(KeyboardPlayTest, HeldKeysDragAlongALineAsTheMouseDoesAndTheOtherKeyCance
     for (int r = 1; r <= 6; ++r)
         EXPECT_EQ(tileAt(0, r, 3)->state, TILE_MARKED_GOOD) << r;
     EXPECT_EQ(mainGame->level->mistakes, 0);
+}
+
+TEST_F(KeyboardPlayTest, EscapeMidDragTakesTheDragBack)
+{
+    // A drag over three empty cells, by each hand, then Escape and the hand let go.
+    struct Case {
+        const char *by;
+        bool mouse; // the mouse goes to the cells, else the cursor
+        std::function<void(platform::Input &)> hold, letGo;
+    };
+    const Case cases[] = {
+        {"Space", false, [](platform::Input &in) { in.keyDown(KEY_SPACE); },
+         [](platform::Input &in) { in.keyUp(KEY_SPACE); }},
+        {"a controller's A", false, [](platform::Input &in) { in.padDown(PAD_A); },
+         [](platform::Input &in) { in.padUp(PAD_A); }},
+        {"the left button", true, [](platform::Input &in) { in.mouseDown(1); },
+         [](platform::Input &in) { in.mouseUp(1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.by);
+        ASSERT_TRUE(install(open8));
+        startPlay();
+        frame(); // the grid takes the controller
+        menus = 0;
+        if (c.mouse) {
+            const auto [x, y] = centreOf(1, 1);
+            frame([=](platform::Input &in) { in.mouseMove(x, y); });
+        } else {
+            cursorTo(1, 1);
+        }
+        frame(c.hold);
+        if (c.mouse) {
+            const auto [x, y] = centreOf(1, 3);
+            frame([=](platform::Input &in) { in.mouseMove(x, y); });
+            frame();
+        } else {
+            cursorTo(1, 3);
+        }
+        ASSERT_EQ(mainGame->holdedTiles.size(), 3u);
+        tap(KEY_ESCAPE);
+        EXPECT_EQ(mainGame->holded, 0);
+        frame(c.letGo);
+        settle(30);
+        EXPECT_EQ(mainGame->level->mistakes, 0);
+        for (int col = 1; col <= 3; ++col)
+            EXPECT_EQ(tileAt(0, 1, col)->state, TILE_HIDDEN) << col;
+        EXPECT_EQ(menus, 0);
+        // The next Escape is the menu's again.
+        tap(KEY_ESCAPE);
+        EXPECT_EQ(menus, 1);
+    }
 }
 
 TEST_F(KeyboardPlayTest, ColourKeysHintAndAmulet)
