@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 // The polled input state and the game's input operations that read it.
 namespace platform {
@@ -143,7 +144,7 @@ void Input::clearKeys()
     held.fill(false);
     chars.clear();
     padHitCounts.fill(0);
-    padHeldStates.fill(false);
+    padHolders.fill(0);
 }
 
 int Input::mouseHits(int button)
@@ -162,29 +163,30 @@ void Input::clearMouse()
     mouseHeldStates.fill(false);
 }
 
-void Input::padDown(int button)
+void Input::padDown(int button, int pad)
 {
-    if (!isKey(button, PADS))
+    if (!isKey(button, PADS) || !isKey(pad, PAD_SLOTS))
         return;
     ++padHitCounts[button];
-    padHeldStates[button] = true;
+    padHolders[button] |= 1u << pad;
     ++pressCount;
 }
 
-void Input::padUp(int button)
+void Input::padUp(int button, int pad)
 {
-    if (isKey(button, PADS))
-        padHeldStates[button] = false;
+    if (isKey(button, PADS) && isKey(pad, PAD_SLOTS))
+        padHolders[button] &= ~(1u << pad);
 }
 
-void Input::padPlugged(bool connected, const std::string &name)
+void Input::padPlugged(bool connected, const std::string &name, int pad)
 {
     // Only the latest few matter: a notice shows for a moment.
     if (padNotices.size() >= 8)
         padNotices.pop_front();
     padNotices.emplace_back(connected, name);
-    if (!connected)
-        padHeldStates.fill(false);
+    if (!connected && isKey(pad, PAD_SLOTS))
+        for (std::uint32_t &holders : padHolders)
+            holders &= ~(1u << pad);
 }
 
 int Input::padHits(int button)
@@ -194,7 +196,7 @@ int Input::padHits(int button)
 
 bool Input::padHeld(int button) const
 {
-    return isKey(button, PADS) && padHeldStates[button];
+    return isKey(button, PADS) && padHolders[button] != 0;
 }
 
 bool Input::nextPadNotice(bool &connected, std::string &name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -23,11 +24,14 @@ public:
     void wheel(int notches);
     void setActive(bool active);
     void requestClose();
-    // Game controllers: buttons by the game's PAD_ numbers, and plugging in
-    // (with the controller's name) or out.
-    void padDown(int button);
-    void padUp(int button);
-    void padPlugged(bool connected, const std::string &name);
+    // Game controllers: buttons by the game's PAD_ numbers, of controller `pad`
+    // (0 to PAD_SLOTS - 1, the back end's numbering), and plugging one in (with
+    // its name) or out. A button is held while any controller holds it; pulling
+    // one out lets go of its own buttons only.
+    static constexpr int PAD_SLOTS = 32;
+    void padDown(int button, int pad = 0);
+    void padUp(int button, int pad = 0);
+    void padPlugged(bool connected, const std::string &name, int pad = 0);
 
     // What the game reads.
     int keyHits(int code);
@@ -68,7 +72,8 @@ private:
     bool active = true;
     bool closePending = false;
     std::array<int, PADS> padHitCounts{};
-    std::array<bool, PADS> padHeldStates{};
+    // Per button, the controllers holding it, one bit each.
+    std::array<std::uint32_t, PADS> padHolders{};
     std::deque<std::pair<bool, std::string>> padNotices;
     long long pressCount = 0;
     long long mouseCount = 0;

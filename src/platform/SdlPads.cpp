@@ -50,8 +50,8 @@ SdlPads::SdlPads()
 
 SdlPads::~SdlPads()
 {
-    for (auto &[id, controller] : open)
-        SDL_GameControllerClose(controller);
+    for (auto &[id, pad] : open)
+        SDL_GameControllerClose(pad.controller);
     if (started)
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -69,25 +69,28 @@ int SdlPads::stickDirection(int value, int was)
     return 0;
 }
 
-void SdlPads::setDirection(int button, int source, bool on, Input &input)
+void SdlPads::setDirection(Pad &pad, int button, int source, bool on, Input &input)
 {
-    int &sources = directionSources[button - PAD_UP];
+    int &sources = pad.directionSources[button - PAD_UP];
     const bool before = sources != 0;
     sources = on ? (sources | source) : (sources & ~source);
     const bool after = sources != 0;
     if (after && !before)
-        input.padDown(button);
+        input.padDown(button, pad.slot);
     else if (!after && before)
-        input.padUp(button);
+        input.padUp(button, pad.slot);
 }
 
-void SdlPads::releaseAll(Input &input)
+int SdlPads::freeSlot() const
 {
-    for (int b = 0; b < PAD_BUTTONS; ++b)
-        input.padUp(b);
-    for (int &sources : directionSources)
-        sources = 0;
-    stickX = stickY = 0;
+    for (int slot = 0; slot < Input::PAD_SLOTS - 1; ++slot) {
+        bool taken = false;
+        for (const auto &[id, pad] : open)
+            taken = taken || pad.slot == slot;
+        if (!taken)
+            return slot;
+    }
+    return Input::PAD_SLOTS - 1;
 }
 
 bool SdlPads::handle(const SDL_Event &event, Input &input)
@@ -102,45 +105,55 @@ bool SdlPads::handle(const SDL_Event &event, Input &input)
             SDL_GameControllerClose(controller);
             return true;
         }
-        open[id] = controller;
+        Pad pad;
+        pad.controller = controller;
+        pad.slot = freeSlot();
+        open[id] = pad;
         const char *name = SDL_GameControllerName(controller);
-        input.padPlugged(true, name ? name : "");
+        input.padPlugged(true, name ? name : "", pad.slot);
         return true;
     }
     case SDL_CONTROLLERDEVICEREMOVED: {
         const auto it = open.find(event.cdevice.which);
         if (it == open.end())
             return true;
-        SDL_GameControllerClose(it->second);
+        SDL_GameControllerClose(it->second.controller);
+        const int slot = it->second.slot;
         open.erase(it);
-        releaseAll(input);
-        input.padPlugged(false, "");
+        // The input state lets go of this controller's buttons, and only of its.
+        input.padPlugged(false, "", slot);
         return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
+        const auto it = open.find(event.cbutton.which);
         const int button = padButtonOf(event.cbutton.button);
         const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-        if (button < 0)
+        if (it == open.end() || button < 0)
             return true;
+        Pad &pad = it->second;
         if (isDirection(button))
-            setDirection(button, 1, down, input);
+            setDirection(pad, button, 1, down, input);
         else if (down)
-            input.padDown(button);
+            input.padDown(button, pad.slot);
         else
-            input.padUp(button);
+            input.padUp(button, pad.slot);
         return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
+        const auto it = open.find(event.caxis.which);
+        if (it == open.end())
+            return true;
+        Pad &pad = it->second;
         const int value = event.caxis.value;
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-            stickX = stickDirection(value, stickX);
-            setDirection(PAD_LEFT, 2, stickX < 0, input);
-            setDirection(PAD_RIGHT, 2, stickX > 0, input);
+            pad.stickX = stickDirection(value, pad.stickX);
+            setDirection(pad, PAD_LEFT, 2, pad.stickX < 0, input);
+            setDirection(pad, PAD_RIGHT, 2, pad.stickX > 0, input);
         } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-            stickY = stickDirection(value, stickY);
-            setDirection(PAD_UP, 2, stickY < 0, input);
-            setDirection(PAD_DOWN, 2, stickY > 0, input);
+            pad.stickY = stickDirection(value, pad.stickY);
+            setDirection(pad, PAD_UP, 2, pad.stickY < 0, input);
+            setDirection(pad, PAD_DOWN, 2, pad.stickY > 0, input);
         }
         return true;
     }

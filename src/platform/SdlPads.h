@@ -28,14 +28,23 @@ public:
     static int stickDirection(int value, int was);
 
 private:
-    void setDirection(int button, int source, bool on, Input &input);
-    void releaseAll(Input &input);
+    // One controller plugged in: its number for the input state, and what its
+    // D-pad and stick hold, apart from every other controller's.
+    struct Pad {
+        SDL_GameController *controller = nullptr;
+        int slot = 0;
+        int stickX = 0, stickY = 0;
+        // Which of D-pad (bit 0) and stick (bit 1) hold each direction.
+        int directionSources[4] = {};
+    };
+
+    void setDirection(Pad &pad, int button, int source, bool on, Input &input);
+    // The lowest number no controller plugged in has; numbers past the input
+    // state's last are shared by the controllers beyond it.
+    int freeSlot() const;
 
     bool started = false;
-    std::map<SDL_JoystickID, SDL_GameController *> open;
-    int stickX = 0, stickY = 0;
-    // Which of D-pad (bit 0) and stick (bit 1) hold each direction.
-    int directionSources[4] = {};
+    std::map<SDL_JoystickID, Pad> open;
 };
 
 } // namespace platform

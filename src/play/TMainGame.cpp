@@ -28,6 +28,7 @@
 #include "puzzle/TTileFantom.h"
 #include "rules/ColorTable.h"
 #include "screen/Globals.h"
+#include "screen/KeyNav.h"
 #include "screen/TDeltaTime.h"
 #include "screen/TMouse.h"
 #include "story/StoryTalk.h"
@@ -157,6 +158,10 @@ int TMainGame::mainLoop()
 int TMainGame::update()
 {
     CommonUpdate();
+    // A controller's buttons keep their play meaning on this screen, whatever
+    // its state; only a story talk's buttons take them as on menus.
+    if (state != GAME_GADKA_SZMATKA)
+        PadPlaysGrid();
     // The tip goes first: the click that dismisses it is its own.
     UpdateTutorialTip(*this);
     if (fade == 0)
@@ -182,6 +187,8 @@ void TMainGame::_updateState()
     case GAME_GADKA_SZMATKA: _updateState_GADKA_SZMATKA(); break;
     default: break; // in the kingdom
     }
+    if (state != GAME_NORMAL && state != GAME_GADKA_SZMATKA)
+        _dropGridKeys();
 }
 
 void TMainGame::_updateState_BEGIN()
@@ -214,7 +221,13 @@ void TMainGame::_updateState_NORMAL()
     if (state != GAME_NORMAL)
         return;
     _updateWinCheck();
-    if (state == GAME_NORMAL && KeyHits(KEY_ESCAPE))
+    if (state != GAME_NORMAL || !KeyHits(KEY_ESCAPE))
+        return;
+    // Escape mid-drag takes the drag back, as the other button does; the menu
+    // waits for the next press.
+    if (holded)
+        HoldClear();
+    else
         GoMenu();
 }
 

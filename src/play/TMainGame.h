@@ -79,6 +79,9 @@ public:
 
     // The grid's input by mouse, keys and controller (TMainGameInput.cpp).
     void _updateKeys();
+    // The grid's keys pressed while it does not play (the clues fading in, the
+    // amulet striking, the level ending) are dropped: none acts once play resumes.
+    void _dropGridKeys();
     void _updateTileOver();
     void _updateHoldingTiles();
     std::vector<TTile *> CreateVerticalTilesList(int col, int fromRow, int toRow);

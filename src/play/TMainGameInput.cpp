@@ -23,9 +23,12 @@
 // Page Up and Page Down pick colours, H hints, A fires a full amulet.
 void TMainGame::_updateKeys()
 {
-    PadPlaysGrid();
     if (!level || level->rows <= 0 || level->cols <= 0)
         return;
+    // A controller pulled out lets go of its buttons: a drag they held is
+    // taken back rather than applied.
+    if (holded && PadPulledOut())
+        HoldClear();
     // With the developer flag, Shift and the arrows move the grid instead.
     const bool editing = cheats && KeyHeld(KEY_SHIFT);
     const int dc = KeyRepeats(KEY_RIGHT) - KeyRepeats(KEY_LEFT);
@@ -101,6 +104,14 @@ void TMainGame::_updateKeys()
         UseHint();
     if (KeyHits(KEY_A) && TAmuleth::targetFill == 1.0f && TAmuleth::fill == 1.0f)
         UseAmuleth();
+}
+
+void TMainGame::_dropGridKeys()
+{
+    const int gridKeys[] = {KEY_SPACE, keyOf('X'), KEY_A, keyOf('H'), KEY_1, KEY_1 + 1, KEY_1 + 2,
+                            KEY_TAB, KEY_PAGEUP, KEY_PAGEDOWN, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
+    for (const int key : gridKeys)
+        KeyHits(key);
 }
 
 void TMainGame::_updateTileOver()

@@ -7,6 +7,7 @@
 #include "play/TutorialGraphics.h"
 #include "profile/TProfile.h"
 #include "screen/Globals.h"
+#include "screen/KeyNav.h"
 #include "screen/Pictures.h"
 #include "screen/TDeltaTime.h"
 #include "story/StoryTalk.h"
@@ -46,20 +47,23 @@ bool upgradeAvailable()
 struct ArrowPlace {
     float x, y, xAs, yAs, rotation;
 };
+// A tip that speaks of the mouse has a line of its own for a player on the keys
+// or a controller (0: one line for every hand).
 struct TipPlace {
     int x, y;
     std::vector<ArrowPlace> arrows;
+    int keysLine = 0;
 };
 const TipPlace TIP_PLACES[9] = {
     {200, 160, {{96, 92, 92, 92, 0}}},
-    {128, 204, {{64, 556, 64, 556, 0}}},
-    {256, 256, {{760, 172, 880, 172, 0}}},
+    {128, 204, {{64, 556, 64, 556, 0}}, 10},
+    {256, 256, {{760, 172, 880, 172, 0}}, 11},
     {256, 256, {{32, 648, -122, 648, 90}}},
-    {256, 256, {{800, 460, 920, 460, 0}}},
-    {256, 256, {{42, 128, -112, 128, -90}}},
+    {256, 256, {{800, 460, 920, 460, 0}}, 12},
+    {256, 256, {{42, 128, -112, 128, -90}}, 13},
     {256, 256, {{520, 560, 520, 560, 90}}},
     {200, 200, {{128, 118, 158, 118, 0}}},
-    {200, 200, {}}, // the special arrow at the colour orbs
+    {200, 200, {}, 14}, // the special arrow at the colour orbs
 };
 
 // A tip of number N whose situation is told by Condition.
@@ -71,7 +75,8 @@ public:
         const TipPlace &place = TIP_PLACES[N - 1];
         x = place.x;
         y = place.y;
-        SetText(N);
+        // Worded for the hand the player used last.
+        SetText(UsingKeys() && place.keysLine ? place.keysLine : N);
         for (const ArrowPlace &a : place.arrows)
             AddArrow(a.x, a.y, a.xAs, a.yAs, a.rotation);
         if (N == 9)

@@ -8,6 +8,7 @@ bool usingKeys = false;
 long long lastPresses = 0;
 long long lastMouse = 0;
 bool pressed = false;
+bool pulledOut = false;
 bool gridNext = false;
 bool gridNow = false;
 
@@ -38,18 +39,23 @@ int keyOfPad(int button, bool grid)
     case PAD_B: return grid ? KEY_A + ('X' - 'A') : KEY_ESCAPE;
     case PAD_X: return grid ? KEY_A : 0;
     case PAD_Y: return grid ? KEY_A + ('H' - 'A') : 0;
-    case PAD_LB: return grid ? KEY_PAGEUP : 0;
+    case PAD_LB: return grid ? KEY_PAGEUP : KEY_TAB; // with Shift: backwards
     case PAD_RB: return grid ? KEY_PAGEDOWN : KEY_TAB;
     default: return 0;
     }
 }
 
+// A button's key went up this frame because the button was no longer held.
+bool letGo = false;
+
 void padToKeys()
 {
+    letGo = false;
     for (int b = 0; b < PAD_BUTTONS; ++b) {
         const int hits = PadHits(b);
         const bool held = PadHeld(b);
         if (sentKeys[b] && (hits > 0 || !held)) {
+            letGo = letGo || hits == 0;
             SendKey(sentKeys[b], false);
             sentKeys[b] = 0;
         }
@@ -59,9 +65,15 @@ void padToKeys()
         if (!key)
             continue;
         // Every press is a press of the key, even a press and release between
-        // two frames; the last stays down while the button is held.
+        // two frames; the last stays down while the button is held. The left
+        // shoulder's Tab on menus is Shift+Tab; Shift goes up again at once.
+        const bool shifted = b == PAD_LB && !gridNow && !KeyHeld(KEY_SHIFT);
         for (int k = 0; k < hits; ++k) {
+            if (shifted)
+                SendKey(KEY_SHIFT, true);
             SendKey(key, true);
+            if (shifted)
+                SendKey(KEY_SHIFT, false);
             if (k + 1 < hits || !held)
                 SendKey(key, false);
         }
@@ -74,12 +86,17 @@ void updateNotice()
 {
     bool connected = false;
     String name;
+    bool anyOut = false;
     while (NextPadNotice(connected, name)) {
+        anyOut = anyOut || !connected;
         notice.connected = connected;
         notice.name = name;
         noticeSince = ClockMillis();
         notice.alpha = 1;
     }
+    // Only a controller that held a key's button down: pulling out another
+    // leaves the drag alone.
+    pulledOut = anyOut && letGo;
     if (notice.alpha <= 0)
         return;
     const int age = ClockMillis() - noticeSince;
@@ -100,6 +117,11 @@ bool UsingKeys()
 bool AnyKeyPressed()
 {
     return pressed;
+}
+
+bool PadPulledOut()
+{
+    return pulledOut;
 }
 
 void PadPlaysGrid()

@@ -6,9 +6,9 @@
 // (keyboard or controller) or the mouse: the last of them to be used. A
 // controller's buttons reach the game as keys: on menus and panels the D-pad
 // and stick are the arrows, A is Enter, B and Start are Escape, the shoulders
-// Tab backwards and forwards; on the play grid A is Space (reveal), B is X
-// (cross), X is A (amulet), Y is H (hint), the shoulders Page Up and Page Down
-// (colours), Start Escape.
+// Shift+Tab and Tab (the focus backwards and forwards); on the play grid A is
+// Space (reveal), B is X (cross), X is A (amulet), Y is H (hint), the
+// shoulders Page Up and Page Down (colours), Start Escape.
 
 // The keys (or a controller) were used after the mouse last moved or clicked.
 bool UsingKeys();
@@ -20,6 +20,9 @@ int KeyRepeats(int code);
 // The presses of this frame are answered already (a tip sent away): nothing
 // else sees them, nor the keys held with them, until pressed again.
 void TakeKeys();
+// A controller pulled out in this frame let go of a button that held a key
+// down: what the key began (a drag) is taken back, not finished.
+bool PadPulledOut();
 // The play grid takes the controller's buttons as its own keys in the next frame.
 void PadPlaysGrid();
 // Frames counted by UpdateKeyNav: a layout not updated in the frame before

@@ -369,6 +369,17 @@ TEST_F(TGuiTest, TheKeysMoveAFocusOverTheButtonsAndEnterPressesIt)
     EXPECT_EQ(focused(), "B");
     key(KEY_TAB);
     EXPECT_EQ(focused(), "C");
+    // A controller's shoulders step as Shift+Tab and Tab do.
+    const auto shoulder = [&](int button) {
+        frame([=](platform::Input &in) {
+            in.padDown(button);
+            in.padUp(button);
+        });
+    };
+    shoulder(PAD_LB);
+    EXPECT_EQ(focused(), "B");
+    shoulder(PAD_RB);
+    EXPECT_EQ(focused(), "C");
 
     key(KEY_ENTER);
     EXPECT_TRUE(gui->clickedItem(u"c"));

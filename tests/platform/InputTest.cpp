@@ -48,6 +48,29 @@ TEST_F(InputTest, MouseHitsHeldAndClear)
     EXPECT_EQ(MouseHits(2), 0);
 }
 
+TEST_F(InputTest, EachControllerHoldsItsOwnButtons)
+{
+    platform::Input input;
+    input.padDown(PAD_A, 0);
+    input.padDown(PAD_A, 1);
+    input.padDown(PAD_RB, 1);
+    EXPECT_EQ(input.padHits(PAD_A), 2);
+    // One let go or pulled out: the button stays held by the other.
+    input.padUp(PAD_A, 1);
+    EXPECT_TRUE(input.padHeld(PAD_A));
+    input.padDown(PAD_A, 1);
+    input.padPlugged(false, "", 0);
+    EXPECT_TRUE(input.padHeld(PAD_A));
+    EXPECT_TRUE(input.padHeld(PAD_RB));
+    input.padPlugged(false, "", 1);
+    EXPECT_FALSE(input.padHeld(PAD_A));
+    EXPECT_FALSE(input.padHeld(PAD_RB));
+    // Controllers past the numbered ones are ignored, not mistaken for another.
+    input.padDown(PAD_B, platform::Input::PAD_SLOTS);
+    input.padDown(PAD_B, -1);
+    EXPECT_EQ(input.padHits(PAD_B), 0);
+}
+
 TEST_F(InputTest, CodesOutsideTheTablesAreIgnored)
 {
     deliver([](platform::Input &input) {

@@ -1,6 +1,8 @@
 #include "PlayFixture.h"
 
+#include "play/PlayScreenHooks.h"
 #include "play/TAmuleth.h"
+#include "play/THint.h"
 #include "screen/KeyNav.h"
 
 // The grid played from the keys and a controller: the cursor, reveals and
@@ -14,6 +16,25 @@ constexpr int KEY_N = KEY_A + ('N' - 'A');
 
 class KeyboardPlayTest : public PlayFixture {
 protected:
+    void SetUp() override
+    {
+        PlayFixture::SetUp();
+        savedOptions = playScreenHooks.optionsPanel;
+        playScreenHooks.optionsPanel = [this](TEkran *) {
+            ++menus;
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        playScreenHooks.optionsPanel = savedOptions;
+        TAmuleth::targetFill = TAmuleth::fill = 0;
+        // A controller's notice shows for a while, over the next test's frames too.
+        for (int k = 0; k < 400 && CurrentPadNotice().alpha > 0; ++k)
+            frame();
+        PlayFixture::TearDown();
+    }
+
     void down(int code)
     {
         frame([=](platform::Input &in) { in.keyDown(code); });
@@ -62,6 +83,9 @@ protected:
     }
     // Rectangles of the cursor's gilt colour drawn in one frame.
     int cursorRects() { return drawnInAFrame(platform::DrawKind::Rect, 255, 214, 110); }
+
+    int menus = 0; // times the play screen opened its menu
+    std::function<int(TEkran *)> savedOptions;
 };
 
 TEST_F(KeyboardPlayTest, ArrowsMoveTheCursorFromTheTopLeftAndStayOnTheGrid)
@@ -148,6 +172,57 @@ TEST_F(KeyboardPlayTest, HeldKeysDragAlongALineAsTheMouseDoesAndTheOtherKeyCance
     EXPECT_EQ(mainGame->level->mistakes, 0);
 }
 
+TEST_F(KeyboardPlayTest, EscapeMidDragTakesTheDragBack)
+{
+    // A drag over three empty cells, by each hand, then Escape and the hand let go.
+    struct Case {
+        const char *by;
+        bool mouse; // the mouse goes to the cells, else the cursor
+        std::function<void(platform::Input &)> hold, letGo;
+    };
+    const Case cases[] = {
+        {"Space", false, [](platform::Input &in) { in.keyDown(KEY_SPACE); },
+         [](platform::Input &in) { in.keyUp(KEY_SPACE); }},
+        {"a controller's A", false, [](platform::Input &in) { in.padDown(PAD_A); },
+         [](platform::Input &in) { in.padUp(PAD_A); }},
+        {"the left button", true, [](platform::Input &in) { in.mouseDown(1); },
+         [](platform::Input &in) { in.mouseUp(1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.by);
+        ASSERT_TRUE(install(open8));
+        startPlay();
+        frame(); // the grid takes the controller
+        menus = 0;
+        if (c.mouse) {
+            const auto [x, y] = centreOf(1, 1);
+            frame([=](platform::Input &in) { in.mouseMove(x, y); });
+        } else {
+            cursorTo(1, 1);
+        }
+        frame(c.hold);
+        if (c.mouse) {
+            const auto [x, y] = centreOf(1, 3);
+            frame([=](platform::Input &in) { in.mouseMove(x, y); });
+            frame();
+        } else {
+            cursorTo(1, 3);
+        }
+        ASSERT_EQ(mainGame->holdedTiles.size(), 3u);
+        tap(KEY_ESCAPE);
+        EXPECT_EQ(mainGame->holded, 0);
+        frame(c.letGo);
+        settle(30);
+        EXPECT_EQ(mainGame->level->mistakes, 0);
+        for (int col = 1; col <= 3; ++col)
+            EXPECT_EQ(tileAt(0, 1, col)->state, TILE_HIDDEN) << col;
+        EXPECT_EQ(menus, 0);
+        // The next Escape is the menu's again.
+        tap(KEY_ESCAPE);
+        EXPECT_EQ(menus, 1);
+    }
+}
+
 TEST_F(KeyboardPlayTest, ColourKeysHintAndAmulet)
 {
     ASSERT_TRUE(install({"ABC", "BCA", "CAB"}));
@@ -170,15 +245,67 @@ TEST_F(KeyboardPlayTest, ColourKeysHintAndAmulet)
     for (int k = 0; k < 200 && mainGame->state != GAME_NORMAL; ++k)
         frame();
 
-    // A does nothing until the amulet is full.
-    tap(KEY_A);
-    EXPECT_FALSE(mainGame->hint);
-    mainGame->level->Amuleth = amulethMax;
-    TAmuleth::targetFill = TAmuleth::fill = 1;
-    tap(KEY_A);
-    EXPECT_TRUE(mainGame->hint);
-    EXPECT_EQ(mainGame->level->Amuleth, 0);
-    TAmuleth::targetFill = TAmuleth::fill = 0;
+    // A (a controller's X) casts the amulet only when it is full and at rest.
+    struct Amulet {
+        const char *what;
+        int charge;
+        float targetFill, fill;
+        bool byPad, casts;
+    };
+    const Amulet amulets[] = {
+        {"empty", 0, 0, 0, false, false},
+        {"charged, the orb still filling", amulethMax, 1, 0.5f, false, false},
+        {"cast, the orb emptying", 0, 0, 1, false, false},
+        {"full", amulethMax, 1, 1, false, true},
+        {"full, by a controller", amulethMax, 1, 1, true, true},
+    };
+    for (const Amulet &a : amulets) {
+        SCOPED_TRACE(a.what);
+        mainGame->hint.reset();
+        mainGame->level->Amuleth = a.charge;
+        TAmuleth::targetFill = a.targetFill;
+        TAmuleth::fill = a.fill;
+        if (a.byPad)
+            padTap(PAD_X);
+        else
+            tap(KEY_A);
+        EXPECT_EQ(mainGame->hint != nullptr, a.casts);
+        EXPECT_EQ(mainGame->level->Amuleth, a.casts ? 0 : a.charge);
+        for (int k = 0; k < 400 && mainGame->state != GAME_NORMAL; ++k)
+            frame();
+    }
+}
+
+TEST_F(KeyboardPlayTest, AControllersButtonsKeepTheirPlayMeaningWhileTheGridRests)
+{
+    // B pressed while the clues fade in, and while a hint's spark flies: neither
+    // the menu nor a cross follows once play resumes.
+    ASSERT_TRUE(install(open8));
+    mainGame->prepare();
+    frame();
+    frame();
+    ASSERT_EQ(mainGame->state, GAME_BEGIN);
+    padTap(PAD_B);
+    for (int k = 0; k < 2000 && mainGame->state != GAME_NORMAL; ++k)
+        frame();
+    settle(10);
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(tileAt(0, 0, 0)->state, TILE_HIDDEN);
+    EXPECT_EQ(mainGame->level->mistakes, 0);
+
+    cursorTo(1, 1);
+    currentProfile->hints = 1;
+    padTap(PAD_Y);
+    ASSERT_EQ(mainGame->state, GAME_AMULETH);
+    padTap(PAD_B);
+    for (int k = 0; k < 2000 && mainGame->state != GAME_NORMAL; ++k)
+        frame();
+    settle(10);
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(tileAt(0, 1, 1)->state, TILE_HIDDEN);
+    // Start is still the way to the menu.
+    padTap(PAD_START);
+    EXPECT_EQ(menus, 1);
 }
 
 TEST_F(KeyboardPlayTest, TheCursorShowsWhileTheKeysPlayAndHidesWhileTheMouseDoes)
@@ -222,6 +349,30 @@ TEST_F(KeyboardPlayTest, AControllerPlaysTheGrid)
     settle(30);
     EXPECT_EQ(tileAt(0, 2, 2)->state, TILE_SHOWED_GOOD);
     EXPECT_EQ(mainGame->level->mistakes, 1); // (1, 2) is empty; (0, 2) was crossed already
+}
+
+TEST_F(KeyboardPlayTest, AControllerPulledOutTakesItsDragBackAndNoOtherControllers)
+{
+    ASSERT_TRUE(install(open8));
+    startPlay();
+    frame([](platform::Input &in) {
+        in.padPlugged(true, "One", 0);
+        in.padPlugged(true, "Two", 1);
+    });
+    cursorTo(1, 1);
+    // The first holds A over three empty cells while the second is pulled out:
+    // the drag goes on.
+    frame([](platform::Input &in) { in.padDown(PAD_A, 0); });
+    cursorTo(1, 3);
+    frame([](platform::Input &in) { in.padPlugged(false, "", 1); });
+    EXPECT_EQ(mainGame->holdedTiles.size(), 3u);
+    // The first pulled out: the drag is taken back, not applied.
+    frame([](platform::Input &in) { in.padPlugged(false, "", 0); });
+    EXPECT_EQ(mainGame->holded, 0);
+    settle(30);
+    EXPECT_EQ(mainGame->level->mistakes, 0);
+    for (int col = 1; col <= 3; ++col)
+        EXPECT_EQ(tileAt(0, 1, col)->state, TILE_HIDDEN) << col;
 }
 
 TEST_F(KeyboardPlayTest, DeveloperKeysStandAsideForPlay)

@@ -204,6 +204,37 @@ TEST_F(TTutorialTest, HighlightsOutsideASmallGridAreSkipped)
     EXPECT_FALSE(headless->draws().empty()); // the bar and its text still are
 }
 
+TEST_F(TTutorialTest, TipsSpeakOfTheHandThePlayerUsedLast)
+{
+    ASSERT_TRUE(install({"AAA", "A.A", "AAA"}));
+    startPlay();
+    const auto wording = [](int i) {
+        const std::shared_ptr<TTutorialTip> tip = tutorialTips[i]->GetNew();
+        tip->Init();
+        std::string text;
+        for (const String &line : tip->TextBar.texts)
+            text += ToUtf8(line) + " ";
+        return text;
+    };
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i + 1);
+        frame([](platform::Input &in) { in.mouseMove(5, 5); });
+        const std::string byMouse = wording(i);
+        frame([](platform::Input &in) {
+            in.keyDown(KEY_RIGHT);
+            in.keyUp(KEY_RIGHT);
+        });
+        const std::string byKeys = wording(i);
+        for (const char *mouseWords : {"lick", "left button", "right button", "drag"})
+            EXPECT_EQ(byKeys.find(mouseWords), std::string::npos) << byKeys;
+        // The same tip for the mouse keeps its mouse words.
+        if (byKeys != byMouse) {
+            EXPECT_TRUE(byMouse.find("lick") != std::string::npos ||
+                        byMouse.find("button") != std::string::npos) << byMouse;
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(TTutorialTest, TipsAboutTheFirstLevelsKeepAwayFromOwnPictures)

@@ -600,6 +600,44 @@ TEST_F(SdlGlBackendTest, AControllerPluggedInReachesTheInputStateAndLeavesWithAN
     EXPECT_FALSE(input.padHeld(PAD_DOWN));
 }
 
+// Two controllers at once: each holds its own buttons and directions, and
+// pulling one out lets go of its own only.
+TEST_F(SdlGlBackendTest, TwoControllersAreKeptApart)
+{
+    Input input;
+    const auto attach = [] {
+        return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                         SDL_CONTROLLER_BUTTON_MAX, 0);
+    };
+    const int first = attach(), second = attach();
+    ASSERT_GE(first, 0) << SDL_GetError();
+    ASSERT_GE(second, 0) << SDL_GetError();
+    backend->pumpEvents(input);
+    SDL_Joystick *one = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(first));
+    SDL_Joystick *two = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(second));
+    ASSERT_TRUE(one && two);
+    SDL_JoystickSetVirtualButton(one, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(one, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    SDL_JoystickUpdate();
+    backend->pumpEvents(input);
+    EXPECT_EQ(input.padHits(PAD_A), 2);
+    // The second's D-pad let go leaves the first's stick holding Left.
+    SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0);
+    SDL_JoystickUpdate();
+    backend->pumpEvents(input);
+    EXPECT_TRUE(input.padHeld(PAD_LEFT));
+    ASSERT_EQ(SDL_JoystickDetachVirtual(second), 0);
+    backend->pumpEvents(input);
+    EXPECT_TRUE(input.padHeld(PAD_A));
+    EXPECT_TRUE(input.padHeld(PAD_LEFT));
+    ASSERT_EQ(SDL_JoystickDetachVirtual(first), 0);
+    backend->pumpEvents(input);
+    EXPECT_FALSE(input.padHeld(PAD_A));
+    EXPECT_FALSE(input.padHeld(PAD_LEFT));
+}
+
 TEST_F(SdlGlBackendTest, EventsReachTheInputState)
 {
     Input input;

@@ -4,8 +4,9 @@
 Run under Xvfb: xvfb-run -a -s "-screen 0 1366x768x24" tests/realwindow/keys_window_run.py \
     build/game/orrendale /tmp/shots
 
-Starts the game full screen with a fresh per-user folder once to make its first
-player and quits with Escape and Enter; marks that player as past the tips (the
+Starts the game full screen, from a program folder of its own under a temporary
+folder (so its developer flag file is no other test's), with a fresh per-user
+folder once to make its first player and quits with Escape and Enter; marks that player as past the tips (the
 tips and their keys are the headless tests' business: a driver that cannot see
 them could lose a key to one); starts it again, goes from the main menu through
 the story to the first level with Enter, plays that level to a win with the
@@ -25,13 +26,20 @@ import tempfile
 import threading
 import time
 
-program = os.path.abspath(sys.argv[1])
+built = os.path.abspath(sys.argv[1])
 shots = sys.argv[2]
 os.makedirs(shots, exist_ok=True)
-folder = os.path.dirname(program)
 here = os.path.dirname(os.path.abspath(__file__))
 levels = os.path.join(here, "..", "..", "assets", "levels")
 home = tempfile.mkdtemp(prefix="orrendale-keys-")
+# A program folder of its own (a copy of the program beside a link to the built
+# data folder): the game runs there, so the developer flag file written below is
+# seen by no other test running from the build folder meanwhile.
+folder = os.path.join(home, "program")
+os.makedirs(folder)
+shutil.copy2(built, folder)
+os.symlink(os.path.join(os.path.dirname(built), "Game"), os.path.join(folder, "Game"))
+program = os.path.join(folder, os.path.basename(built))
 data = os.path.join(home, "brackenmoor", "Orrendale", "Data")
 os.makedirs(data)
 with open(os.path.join(data, "settings.txt"), "w") as f:
@@ -221,7 +229,6 @@ finally:
         game.wait(10)
     except subprocess.TimeoutExpired:
         game.kill()
-    os.remove(cheats)
     shutil.rmtree(home, ignore_errors=True)
     with open(os.path.join(shots, "output.txt"), "w") as f:
         f.write("\n".join(lines))
