@@ -226,16 +226,19 @@ TEST_F(OwnPicturesTest, DroppedFilesOfOneNameEachBecomeALevelOfTheirOwn)
         {"a-b.png", "photo.png"},       {"Dog.non", "house-goal.non"}, {"dog.non", "house-no-goal.non"},
         {"猫.png", "transparent.png"},  {"犬.png", "photo.png"},
     };
-    for (const Case &c : cases)
-        copyFixture(c.fixture, c.file);
-    const std::vector<collection::Report> reports = collection::pickUpDropped(palette);
-    ASSERT_EQ(reports.size(), std::size(cases));
+    // The first of each pair dropped before one visit, the second before the next.
     std::set<std::string> names;
-    for (const collection::Report &report : reports) {
-        EXPECT_TRUE(report.stored) << ToUtf8(report.file) << ": " << report.summary;
-        names.insert(ToUtf8(report.name));
+    for (std::size_t round = 0; round < 2; ++round) {
+        for (std::size_t k = round; k < std::size(cases); k += 2)
+            copyFixture(cases[k].fixture, cases[k].file);
+        const std::vector<collection::Report> reports = collection::pickUpDropped(palette);
+        EXPECT_EQ(reports.size(), std::size(cases) / 2);
+        for (const collection::Report &report : reports) {
+            EXPECT_TRUE(report.stored) << ToUtf8(report.file) << ": " << report.summary;
+            names.insert(ToUtf8(report.name));
+        }
     }
-    const std::set<std::string> expected = {"Dog", "a-b", "a-b-2", "cat", "cat-2", "dog-2", "picture", "picture-2"};
+    const std::set<std::string> expected = {"cat", "cat-2", "a-b", "a-b-2", "Dog", "dog-2", "picture", "picture-2"};
     EXPECT_EQ(names, expected);
     const std::vector<collection::Entry> entries = collection::list().entries;
     ASSERT_EQ(entries.size(), std::size(cases));
