@@ -4,9 +4,11 @@
 #include "data/TRCMFile.h"
 #include "profile/CampaignHost.h"
 #include "puzzle/TLevel.h"
+#include "rules/Picture.h"
 #include "screen/Globals.h"
 
 #include <algorithm>
+#include <cstdint>
 
 std::shared_ptr<TProfile> currentProfile;
 
@@ -229,26 +231,33 @@ void TProfile::_loadPictureScores(const TRCMFile &file)
     for (int k = 1; k <= last; ++k) {
         PictureScore record;
         if (record.FromString(file.getString(numbered(u"profile::pictures::picture", k)))
-            && !GetPictureScore(record.name, false))
+            && !GetPictureScore(record.name, record.hash, false))
             pictureScores.push_back(record);
     }
 }
 
-PictureScore *TProfile::GetPictureScore(const String &pictureName, bool create)
+PictureScore *TProfile::GetPictureScore(const String &pictureName, const String &hash, bool create)
 {
-    for (PictureScore &record : pictureScores)
-        if (record.name == pictureName)
-            return &record;
+    const auto sameName = [&](const PictureScore &record) { return record.name == pictureName; };
+    const auto found = std::find_if(pictureScores.begin(), pictureScores.end(), sameName);
+    // A record without a hash was saved before records were keyed by one: it
+    // stands for the level of its name.
+    if (found != pictureScores.end() && (found->hash == hash || found->hash.empty()))
+        return &*found;
     if (!create)
         return nullptr;
-    PictureScore &fresh = pictureScores.emplace_back();
+    // The level of that name is another picture now: its record starts afresh.
+    PictureScore &fresh = found != pictureScores.end() ? (*found = PictureScore()) : pictureScores.emplace_back();
     fresh.name = pictureName;
+    fresh.hash = hash;
     return &fresh;
 }
 
 void TProfile::recordPictureWin(const String &pictureName, const TLevel &level)
 {
-    PictureScore &record = *GetPictureScore(pictureName, true);
+    const String hash = SolutionHash(level.picture());
+    PictureScore &record = *GetPictureScore(pictureName, hash, true);
+    record.hash = hash;
     const int seconds = std::clamp(level.minutes, 0, 99999) * 60 + std::clamp(level.seconds, 0, 59);
     record.isPassed = 1;
     if (record.bestSeconds < 0 || seconds < record.bestSeconds)
@@ -257,9 +266,32 @@ void TProfile::recordPictureWin(const String &pictureName, const TLevel &level)
         record.fewestMistakes = level.mistakes;
 }
 
+String SolutionHash(const puzzle::Picture &picture)
+{
+    // 64-bit FNV-1a over the size and the cells.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](int value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash ^= static_cast<std::uint64_t>((static_cast<unsigned>(value) >> shift) & 0xffu);
+            hash *= 1099511628211ull;
+        }
+    };
+    mix(picture.rows);
+    mix(picture.cols);
+    for (const int cell : picture.cells)
+        mix(cell);
+    static constexpr char16_t DIGITS[] = u"0123456789abcdef";
+    String text(16, u'0');
+    for (int k = 15; k >= 0; --k, hash >>= 4)
+        text[static_cast<std::size_t>(k)] = DIGITS[hash & 0xfu];
+    return text;
+}
+
 String PictureScore::toString() const
 {
-    return name + u"|" + IntToString(isPassed) + u"|" + IntToString(bestSeconds) + u"|" + IntToString(fewestMistakes);
+    String text = name + u"|" + IntToString(isPassed) + u"|" + IntToString(bestSeconds) + u"|"
+        + IntToString(fewestMistakes);
+    return hash.empty() ? text : text + u"|" + hash;
 }
 
 bool PictureScore::FromString(const String &text)
@@ -282,6 +314,13 @@ bool PictureScore::FromString(const String &text)
     isPassed = piece(1, 0) != 0 ? 1 : 0;
     bestSeconds = std::max(-1, piece(2, -1));
     fewestMistakes = std::max(-1, piece(3, -1));
+    hash.clear();
+    if (pieces.size() > 4) {
+        const String key = Trim(pieces[4]);
+        const auto isHexDigit = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); };
+        if (key.size() == 16 && std::all_of(key.begin(), key.end(), isHexDigit))
+            hash = key;
+    }
     return true;
 }
 

@@ -10,6 +10,9 @@
 
 class TLevel;
 class TRCMFile;
+namespace puzzle {
+struct Picture;
+}
 
 // The campaign: four stages of twenty levels.
 constexpr int CAMPAIGN_STAGES = 4;
@@ -37,15 +40,24 @@ public:
     int isPassed = 0;
 };
 
+// A short key of a picture's solution (its size and every cell): 16 hex digits.
+String SolutionHash(const puzzle::Picture &picture);
+
 // The results of one of the player's own pictures (the collection of
-// Pictures/), kept by the picture's file name: whether it was won, and the best
-// time and fewest mistakes of its wins. Campaign records stay apart from these.
+// Pictures/), kept by the picture's file name and the hash of its solution, so
+// a level deleted and another made under its name starts afresh: whether it
+// was won, and the best time and fewest mistakes of its wins. Campaign records
+// stay apart from these.
 struct PictureScore {
     String name;             // the level's file name without ".rql"
     int isPassed = 0;
     int bestSeconds = -1;    // the fastest win in seconds; -1 before the first win
     int fewestMistakes = -1; // the fewest mistakes of a win; -1 before the first win
-    // "name|isPassed|bestSeconds|fewestMistakes".
+    // SolutionHash of the level the record is of; empty in a record saved before
+    // records were keyed by it, which stands for the level of its name until
+    // that level is next played.
+    String hash;
+    // "name|isPassed|bestSeconds|fewestMistakes|hash".
     String toString() const;
     // False for text that holds no name.
     bool FromString(const String &text);
@@ -86,8 +98,10 @@ public:
     bool hasLevelInProgress() const;
     // After a won level: one more win towards the next hint.
     void countWinTowardHint();
-    // The record of an own picture; with create, a fresh one is added when missing.
-    PictureScore *GetPictureScore(const String &pictureName, bool create);
+    // The record of an own picture whose solution hashes to `hash`; a record of
+    // the name kept for another solution is not its record. With create, a
+    // fresh one is added when missing, in place of one for another solution.
+    PictureScore *GetPictureScore(const String &pictureName, const String &hash, bool create);
     // A win of an own picture: won, and its time and mistakes when they beat the record.
     void recordPictureWin(const String &pictureName, const TLevel &level);
 

@@ -1,13 +1,18 @@
 #include "progress/PictureCollection.h"
 
+#include "data/StringSplit.h"
 #include "data/TRCMFile.h"
 #include "platform/Platform.h"
+#include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
 #include "rules/PictureImport.h"
+#include "rules/PictureSolver.h"
 #include "screen/Globals.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <random>
 
 namespace collection {
 
@@ -16,6 +21,8 @@ namespace {
 // No picture or puzzle file a player brings comes near this; larger files are
 // not read at all.
 constexpr std::uintmax_t LARGEST_FILE = 64u << 20;
+
+const char16_t *const REFUSALS_FILE = u"refused.txt";
 
 String lowerExtension(const String &file)
 {
@@ -42,7 +49,11 @@ String stemOf(const String &file)
 
 String levelPathOf(const String &name) { return folder() + u"/" + name + u".rql"; }
 
-// A free name: `base`, else base-2, base-3, ...
+String safeName(const String &text) { return FromUtf8(puzzle::safeFileName(ToUtf8(text))); }
+
+std::filesystem::path nativeOf(const String &path) { return ToUtf8(ResolvePath(path)); }
+
+// A free name: `base`, else base-2, base-3, ... (whatever the letter case).
 String freeName(const String &base)
 {
     if (PathKind(levelPathOf(base)) == 0)
@@ -54,17 +65,209 @@ String freeName(const String &base)
     }
 }
 
+// The source file as the level file keeps it: any name a file system allows,
+// with every byte but letters, digits, '.', '-', '_' and '/' written as %XX.
+String encodeSource(const String &source)
+{
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : ToUtf8(source)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'
+            || c == '_' || c == '/') {
+            text += c;
+        } else {
+            text += '%';
+            text += HEX[byte >> 4];
+            text += HEX[byte & 15];
+        }
+    }
+    return FromUtf8(text);
+}
+
+String decodeSource(const String &stored)
+{
+    const std::string text = ToUtf8(stored);
+    std::string bytes;
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
+            bytes += static_cast<char>(digit(text[i + 1]) * 16 + digit(text[i + 2]));
+            i += 2;
+        } else {
+            bytes += text[i];
+        }
+    }
+    return FromUtf8(bytes);
+}
+
+// Writes `level` under a free name made from `base`, never over a file: it is
+// saved under a temporary name and then linked to its own, which fails when
+// another importer took that name in the meantime; the next one is tried then.
+// The name taken, or empty with `error` set.
+String storeLevel(TRCMFile &level, const String &base, std::string &error)
+{
+    const String temporary = folder() + u"/.import-" + IntToString(static_cast<int>(std::random_device()() >> 1)) + u".tmp";
+    try {
+        level.save(temporary);
+    } catch (const PlatformError &failure) {
+        error = std::string("the level cannot be written: ") + failure.what();
+        return String();
+    }
+    String name;
+    for (int attempt = 0; attempt < 1000 && name.empty(); ++attempt) {
+        const String candidate = freeName(base);
+        std::error_code failure;
+        std::filesystem::create_hard_link(nativeOf(temporary), nativeOf(levelPathOf(candidate)), failure);
+        if (!failure) {
+            name = candidate;
+        } else if (failure != std::errc::file_exists) {
+            // A file system without hard links: the name was free a moment ago.
+            if (RenameFile(temporary, levelPathOf(candidate)))
+                return candidate;
+            error = "the level cannot be written: " + failure.message();
+            break;
+        }
+    }
+    DeleteFile(temporary);
+    if (name.empty() && error.empty())
+        error = "no free name is left for the level";
+    return name;
+}
+
+// ---- Refusals remembered ---------------------------------------------------------------------
+
+// A dropped file refused, with what it was like then.
+struct Refusal {
+    String file;
+    std::uintmax_t size = 0;
+    long long modified = 0;
+    std::string reason;
+};
+
+// The size and the time of the last change of `path`; false when it cannot be read.
+bool stampOf(const String &path, std::uintmax_t &size, long long &modified)
+{
+    std::error_code error;
+    const std::filesystem::path native = nativeOf(path);
+    size = std::filesystem::file_size(native, error);
+    if (error)
+        return false;
+    const auto time = std::filesystem::last_write_time(native, error);
+    modified = static_cast<long long>(time.time_since_epoch().count());
+    return !error;
+}
+
+bool isUnchanged(const Refusal &refusal)
+{
+    std::uintmax_t size = 0;
+    long long modified = 0;
+    return stampOf(folder() + u"/" + refusal.file, size, modified) && size == refusal.size
+        && modified == refusal.modified;
+}
+
+// One line a refusal: file, size, time and reason, separated by tabs.
+std::vector<Refusal> readRefusals()
+{
+    std::vector<Refusal> refusals;
+    const String path = folder() + u"/" + REFUSALS_FILE;
+    if (PathKind(path) != 1)
+        return refusals;
+    String text;
+    try {
+        text = LoadText(path);
+    } catch (const PlatformError &) {
+        return refusals;
+    }
+    for (const String &line : SplitString(text, u"\n")) {
+        const std::vector<String> parts = SplitString(line, u"\t");
+        if (parts.size() < 4 || line.empty() || line[0] == u'#')
+            continue;
+        Refusal refusal;
+        refusal.file = parts[0];
+        refusal.size = static_cast<std::uintmax_t>(std::strtoull(ToUtf8(parts[1]).c_str(), nullptr, 10));
+        refusal.modified = std::strtoll(ToUtf8(parts[2]).c_str(), nullptr, 10);
+        refusal.reason = ToUtf8(parts[3]);
+        refusals.push_back(std::move(refusal));
+    }
+    return refusals;
+}
+
+void writeRefusals(const std::vector<Refusal> &refusals)
+{
+    String text = u"# Files of this folder that could not be made levels, and why. Each is tried again once it changes.\n";
+    for (const Refusal &refusal : refusals) {
+        std::string reason = refusal.reason;
+        std::replace_if(reason.begin(), reason.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+        text += refusal.file + u"\t" + FromUtf8(std::to_string(refusal.size)) + u"\t"
+            + FromUtf8(std::to_string(refusal.modified)) + u"\t" + FromUtf8(reason) + u"\n";
+    }
+    try {
+        SaveText(text, folder() + u"/" + REFUSALS_FILE);
+    } catch (const PlatformError &) {
+        // Not remembered: the file is tried again next time.
+    }
+}
+
+// ---- Proof of listed levels -----------------------------------------------------------------
+
+// Whether line reasoning alone finishes the picture, kept by solution: the
+// collection opens without proving its levels again.
+bool isProven(const Entry &entry)
+{
+    static std::map<String, bool> proven;
+    const auto found = proven.find(entry.hash);
+    if (found != proven.end())
+        return found->second;
+    puzzle::SolveOptions options;
+    options.recordMoves = false;
+    options.searchLimit = 0;
+    const bool solved = puzzle::solvePicture(entry.picture, options).verdict == puzzle::Verdict::Solved;
+    proven.emplace(entry.hash, solved);
+    return solved;
+}
+
+// The level `file` of the folder, proven; empty with `why` when it is left out.
+std::optional<Entry> readEntry(const String &file, std::string &why)
+{
+    Entry entry;
+    entry.name = stemOf(file);
+    entry.path = folder() + u"/" + file;
+    const std::shared_ptr<TLevel> level = LoadLevel(entry.path);
+    if (!level || level->isRefused) {
+        why = "the level file cannot be played";
+        return std::nullopt;
+    }
+    entry.picture = level->picture();
+    entry.hash = SolutionHash(entry.picture);
+    if (entry.picture.rows <= 0 || entry.picture.cols <= 0 || !isProven(entry)) {
+        why = "line reasoning alone cannot finish the level: it would need guessing";
+        return std::nullopt;
+    }
+    try {
+        const auto info = LoadRCMFile(entry.path);
+        entry.title = info->getString(u"level::info::name");
+        entry.source = decodeSource(info->getString(u"level::info::source"));
+    } catch (const PlatformError &) {
+    }
+    if (entry.title.empty())
+        entry.title = entry.name;
+    return entry;
+}
+
 } // namespace
 
 String folder() { return userPath + u"/Pictures"; }
 
 Report importFile(const String &file, const String &name, const std::vector<ColorRGB> &palette,
-                  const String &fileName)
+                  const String &fileName, const String &source)
 {
     Report report;
     report.file = file;
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(ToUtf8(ResolvePath(file)), error);
+    const std::uintmax_t size = std::filesystem::file_size(nativeOf(file), error);
     std::vector<std::uint8_t> bytes;
     if (PathKind(file) != 1 || error) {
         report.summary = "no such file";
@@ -91,14 +294,14 @@ Report importFile(const String &file, const String &name, const std::vector<Colo
         report.summary = "the folder " + ToUtf8(folder()) + " cannot be made";
         return report;
     }
-    const String levelName = freeName(FromUtf8(puzzle::safeFileName(ToUtf8(fileName.empty() ? shown : fileName))));
     const auto level = NewRCMFile();
     puzzle::writeImportedLevel(outcome.level, *level);
     level->setString(u"level::info::name", shown.substr(0, 60));
-    try {
-        level->save(levelPathOf(levelName));
-    } catch (const PlatformError &failure) {
-        report.summary = std::string("the level cannot be written: ") + failure.what();
+    level->setString(u"level::info::source", encodeSource(source.empty() ? file : source));
+    std::string failure;
+    const String levelName = storeLevel(*level, safeName(fileName.empty() ? shown : fileName), failure);
+    if (levelName.empty()) {
+        report.summary = failure;
         return report;
     }
     report.stored = true;
@@ -108,49 +311,99 @@ Report importFile(const String &file, const String &name, const std::vector<Colo
     return report;
 }
 
-std::vector<Report> pickUpDropped(const std::vector<ColorRGB> &palette)
+Listing list()
 {
-    std::vector<Report> reports;
+    Listing listing;
     if (PathKind(folder()) != 2)
-        return reports;
-    for (const String &entry : ListFolder(folder())) {
-        const String path = folder() + u"/" + entry;
-        if (!isImportable(entry) || PathKind(path) != 1)
-            continue;
-        // A dropped file is turned into a level once: its level bears its name.
-        const String name = FromUtf8(puzzle::safeFileName(ToUtf8(stemOf(entry))));
-        if (PathKind(levelPathOf(name)) != 0)
-            continue;
-        Report report = importFile(path, String(), palette, name);
-        reports.push_back(std::move(report));
-    }
-    return reports;
-}
-
-std::vector<Entry> list()
-{
-    std::vector<Entry> entries;
-    if (PathKind(folder()) != 2)
-        return entries;
+        return listing;
     for (const String &file : ListFolder(folder())) {
         if (lowerExtension(file) != u"rql")
             continue;
-        Entry entry;
-        entry.name = stemOf(file);
-        entry.path = folder() + u"/" + file;
-        const std::shared_ptr<TLevel> level = LoadLevel(entry.path);
-        if (level->isRefused)
-            continue;
-        entry.picture = level->picture();
-        try {
-            entry.title = LoadRCMFile(entry.path)->getString(u"level::info::name");
-        } catch (const PlatformError &) {
+        std::string why;
+        if (std::optional<Entry> entry = readEntry(file, why)) {
+            listing.entries.push_back(std::move(*entry));
+        } else {
+            Report refused;
+            refused.file = folder() + u"/" + file;
+            refused.summary = why;
+            listing.refused.push_back(std::move(refused));
         }
-        if (entry.title.empty())
-            entry.title = entry.name;
-        entries.push_back(std::move(entry));
     }
-    return entries;
+    return listing;
+}
+
+std::optional<Entry> entryOf(const String &file)
+{
+    std::string why;
+    return readEntry(file, why);
+}
+
+Dropped findDropped(const std::vector<Entry> &entries)
+{
+    Dropped dropped;
+    if (PathKind(folder()) != 2)
+        return dropped;
+    const std::vector<Refusal> refusals = readRefusals();
+    std::vector<bool> claimed(entries.size(), false);
+    for (const String &file : ListFolder(folder())) {
+        if (!isImportable(file) || PathKind(folder() + u"/" + file) != 1)
+            continue;
+        if (std::any_of(entries.begin(), entries.end(), [&](const Entry &entry) { return entry.source == file; }))
+            continue;
+        // A level made before levels recorded their source bears the name made
+        // from its file's: the first file of that name claims it, as it did then.
+        const String legacy = ToLower(safeName(stemOf(file)));
+        bool isClaimed = false;
+        for (std::size_t i = 0; i < entries.size() && !isClaimed; ++i)
+            if (!claimed[i] && entries[i].source.empty() && ToLower(entries[i].name) == legacy)
+                claimed[i] = isClaimed = true;
+        if (isClaimed)
+            continue;
+        const auto refused = std::find_if(refusals.begin(), refusals.end(),
+                                          [&](const Refusal &r) { return r.file == file && isUnchanged(r); });
+        if (refused != refusals.end()) {
+            Report report;
+            report.file = folder() + u"/" + file;
+            report.summary = refused->reason;
+            dropped.remembered.push_back(std::move(report));
+            continue;
+        }
+        dropped.pending.push_back(file);
+    }
+    return dropped;
+}
+
+Report importDropped(const String &entry, const std::vector<ColorRGB> &palette)
+{
+    const String path = folder() + u"/" + entry;
+    Report report = importFile(path, String(), palette, safeName(stemOf(entry)), entry);
+    // The refusals remembered: this file's replaced, and those of files gone or changed dropped.
+    std::vector<Refusal> refusals = readRefusals();
+    const std::size_t before = refusals.size();
+    std::erase_if(refusals, [&](const Refusal &r) { return r.file == entry || !isUnchanged(r); });
+    bool changed = refusals.size() != before;
+    Refusal refusal;
+    refusal.file = entry;
+    refusal.reason = report.summary;
+    const bool isNameKept = entry.find_first_of(u"\t\n\r") == String::npos;
+    if (!report.stored && isNameKept && stampOf(path, refusal.size, refusal.modified)) {
+        refusals.push_back(std::move(refusal));
+        changed = true;
+    }
+    if (changed)
+        writeRefusals(refusals);
+    return report;
+}
+
+std::vector<Report> pickUpDropped(const std::vector<ColorRGB> &palette)
+{
+    Dropped dropped = findDropped(list().entries);
+    std::vector<Report> reports;
+    for (const String &file : dropped.pending)
+        reports.push_back(importDropped(file, palette));
+    for (Report &report : dropped.remembered)
+        reports.push_back(std::move(report));
+    return reports;
 }
 
 } // namespace collection

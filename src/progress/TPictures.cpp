@@ -12,11 +12,13 @@
 #include "puzzle/TTile.h"
 #include "rules/ColorTable.h"
 #include "screen/Globals.h"
+#include "screen/KeyNav.h"
 #include "screen/TMouse.h"
 #include "story/TIntro.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 std::unique_ptr<TPictures> pictures;
 
@@ -41,6 +43,8 @@ enum Line {
     ADDED,
     PAGE,
     FOLDER_NOT_OPENED,
+    IMPORTING,
+    OF,
 };
 
 // A rotating scene (the campaign's eight, numbered from 1): each picture keeps
@@ -69,6 +73,13 @@ void shadowedText(const String &text, float x, float y, float alpha, int r, int 
     SetColor(255, 255, 255);
 }
 
+// The one place a refusal is worded for the player.
+std::string refusalLine(const collection::Report &report, const String &refused)
+{
+    const std::string file = ToUtf8(report.file.substr(report.file.find_last_of(u'/') + 1));
+    return file + ": " + ToUtf8(refused) + " " + report.summary;
+}
+
 } // namespace
 
 int TPictures::setup()
@@ -77,9 +88,12 @@ int TPictures::setup()
     cardFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 18);
     smallFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 16);
     gui = CreateGui(dataPath + u"localized/" + language + u"/gui/pictures.gui");
+    // Left and Right go over the cards; Up, Down and Tab over the buttons.
+    if (gui)
+        gui->arrowsLeftRight = 0;
     const TTxtFile file = LoadTxtFile(dataPath + u"localized/#LANG#/txt/pictures.txt");
-    texts.assign(FOLDER_NOT_OPENED + 1, String());
-    for (int line = TITLE; line <= FOLDER_NOT_OPENED; ++line)
+    texts.assign(OF + 1, String());
+    for (int line = TITLE; line <= OF; ++line)
         texts[static_cast<std::size_t>(line)] = GetTxtLine(file, line);
     aSpeed = 0.05f;
     return 0;
@@ -100,23 +114,19 @@ void TPictures::prepare()
     wynik = 0;
     _exit = 0;
     hovered = -1;
-    // Pictures dropped since the last visit become levels now: the new ones named
-    // on one line, each refused one on a line of its own with its reason.
+    cardFocusShown = false;
     messages.clear();
-    std::string added;
-    for (const collection::Report &report : collection::pickUpDropped(colorTable)) {
-        const std::string file = ToUtf8(report.file.substr(report.file.find_last_of(u'/') + 1));
-        Print(FromUtf8(file + ": " + (report.stored ? "added: " : "refused: ") + report.summary));
-        if (report.stored)
-            added += (added.empty() ? "" : ", ") + file;
-        else
-            messages.push_back(file + ": " + ToUtf8(texts[REFUSED]) + " " + report.summary);
-    }
-    if (!added.empty())
-        messages.insert(messages.begin(), ToUtf8(texts[ADDED]) + " " + added);
-    entries = collection::list();
-    const int pages = std::max(1, (static_cast<int>(entries.size()) + PER_PAGE - 1) / PER_PAGE);
-    page = std::clamp(page, 0, pages - 1);
+    added.clear();
+    collection::Listing listing = collection::list();
+    entries = std::move(listing.entries);
+    for (const collection::Report &refused : listing.refused)
+        report(refused);
+    // What a run begun in an earlier visit finished meanwhile; a new run for
+    // the pictures dropped since, unless that one is still going on.
+    takeImported();
+    if (!importer.isRunning())
+        startImport();
+    page = std::clamp(page, 0, pageCount() - 1);
     if (intro) {
         intro->setup();
         intro->InitNormal();
@@ -126,10 +136,77 @@ void TPictures::prepare()
     _prepareDelta();
 }
 
+int TPictures::pageCount() const
+{
+    return std::max(1, (static_cast<int>(entries.size()) + PER_PAGE - 1) / PER_PAGE);
+}
+
+void TPictures::report(const collection::Report &report)
+{
+    const std::string file = ToUtf8(report.file.substr(report.file.find_last_of(u'/') + 1));
+    Print(FromUtf8(file + ": " + (report.stored ? "added: " : "refused: ") + report.summary));
+    if (!report.stored) {
+        messages.push_back(refusalLine(report, texts[REFUSED]));
+        return;
+    }
+    added += (added.empty() ? "" : ", ") + file;
+    // Its card among the others, in the order of their names, unless the
+    // listing of this visit has it already.
+    const auto isListed = [&](const collection::Entry &e) { return e.name == report.name; };
+    if (std::any_of(entries.begin(), entries.end(), isListed))
+        return;
+    if (std::optional<collection::Entry> entry = collection::entryOf(report.name + u".rql")) {
+        const auto at = std::lower_bound(entries.begin(), entries.end(), entry->name,
+                                         [](const collection::Entry &e, const String &name) { return e.name < name; });
+        const int index = static_cast<int>(at - entries.begin());
+        entries.insert(at, std::move(*entry));
+        if (cardFocusShown && focusCard >= index)
+            ++focusCard;
+    }
+}
+
+void TPictures::startImport()
+{
+    collection::Dropped dropped = collection::findDropped(entries);
+    for (const collection::Report &refused : dropped.remembered)
+        report(refused);
+    DroppedImporter::ImportOne one = importOne;
+    if (!one)
+        one = [palette = colorTable](const String &file) { return collection::importDropped(file, palette); };
+    importer.start(std::move(dropped.pending), std::move(one));
+}
+
+void TPictures::takeImported()
+{
+    for (const collection::Report &finished : importer.takeFinished())
+        report(finished);
+}
+
+void TPictures::moveCardFocus(int step)
+{
+    const int n = static_cast<int>(entries.size());
+    if (n == 0)
+        return;
+    if (gui)
+        gui->focusShown = 0;
+    if (!cardFocusShown) {
+        // The first press shows the focus on the page's first card.
+        cardFocusShown = true;
+        focusCard = std::min(page * PER_PAGE, n - 1);
+        return;
+    }
+    focusCard = std::clamp(focusCard + step, 0, n - 1);
+    page = focusCard / PER_PAGE;
+}
+
 int TPictures::update()
 {
     CommonUpdate();
     MoveToward(alpha, dAlpha, aSpeed);
+    takeImported();
+    // One focus at a time: the buttons' once the keys moved there.
+    if (!UsingKeys() || (gui && gui->focusShown))
+        cardFocusShown = false;
     hovered = -1;
     const int first = page * PER_PAGE;
     for (int slot = 0; slot < PER_PAGE && first + slot < static_cast<int>(entries.size()); ++slot) {
@@ -147,12 +224,12 @@ int TPictures::update()
 void TPictures::drawCard(int index, float cx, float top) const
 {
     const collection::Entry &entry = entries[static_cast<std::size_t>(index)];
-    const PictureScore *score = currentProfile ? currentProfile->GetPictureScore(entry.name, false) : nullptr;
+    const PictureScore *score = currentProfile ? currentProfile->GetPictureScore(entry.name, entry.hash, false) : nullptr;
     const bool won = score && score->isPassed;
     SetPlainState(alpha);
     const float frameY = top + 100;
     DrawImage(stageGraphics.frame, cx, frameY);
-    if (index == hovered) {
+    if (index == hovered || (cardFocusShown && index == focusCard)) {
         SetBlend(4);
         SetAlpha(0.4f * alpha);
         DrawImage(stageGraphics.frame, cx, frameY);
@@ -207,8 +284,9 @@ void TPictures::drawCard(int index, float cx, float top) const
 int TPictures::draw()
 {
     SetPlainState(1);
+    // The clearing alone: the stage screen's mage, cauldron and runes belong to the story.
     if (intro)
-        intro->DrawScene();
+        intro->_DrawBackground();
     SetPlainState(alpha);
     SetFont(titleFont);
     const String &title = texts[TITLE];
@@ -232,13 +310,22 @@ int TPictures::draw()
         const String text = texts[PAGE] + u" " + IntToString(page + 1) + u"/" + IntToString(pages);
         shadowedText(text, 512 - static_cast<float>(TextWidth(text) / 2), 96, alpha, 247, 239, 217);
     }
-    // What opening the folder brought, one line each, cut to the screen.
-    const int shown = std::min<int>(MESSAGES_SHOWN, static_cast<int>(messages.size()));
+    // The file being imported, then what opening the folder brought, one line
+    // each, cut to the screen.
+    std::vector<std::string> lines;
+    const DroppedImporter::Progress progress = importer.progress();
+    if (progress.number > 0)
+        lines.push_back(ToUtf8(texts[IMPORTING]) + " " + std::to_string(progress.number) + " " + ToUtf8(texts[OF]) + " "
+                        + std::to_string(progress.count) + ": " + ToUtf8(progress.file));
+    if (!added.empty())
+        lines.push_back(ToUtf8(texts[ADDED]) + " " + added);
+    lines.insert(lines.end(), messages.begin(), messages.end());
+    const int shown = std::min<int>(MESSAGES_SHOWN, static_cast<int>(lines.size()));
     for (int k = 0; k < shown; ++k) {
-        String line = FromUtf8(messages[static_cast<std::size_t>(k)]);
+        String line = FromUtf8(lines[static_cast<std::size_t>(k)]);
         String more;
-        if (k == shown - 1 && static_cast<int>(messages.size()) > shown)
-            more = u" (+" + IntToString(static_cast<int>(messages.size()) - shown) + u")";
+        if (k == shown - 1 && static_cast<int>(lines.size()) > shown)
+            more = u" (+" + IntToString(static_cast<int>(lines.size()) - shown) + u")";
         while (line.size() > 4 && TextWidth(line + more) > 980)
             line = line.substr(0, line.size() - 4) + u"...";
         line += more;
@@ -268,7 +355,7 @@ bool TPictures::play(int index)
 
 int TPictures::replay()
 {
-    entries = collection::list();
+    entries = collection::list().entries;
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].name == lastPlayed && play(static_cast<int>(i)))
             return 2;
@@ -297,23 +384,27 @@ int TPictures::mainloop()
         FlipFrame(0);
         const bool left = KeyHits(KEY_LEFT) != 0;
         const bool right = KeyHits(KEY_RIGHT) != 0;
+        const bool enter = EnterForScreen(gui.get());
         const bool escape = KeyHits(KEY_ESCAPE) != 0;
         if (fade != 0 || dFade != 0 || alpha != 1)
             continue;
         const auto clicked = [this](const char16_t *id) { return gui && gui->clickedItem(id); };
-        const int pages = std::max(1, (static_cast<int>(entries.size()) + PER_PAGE - 1) / PER_PAGE);
-        if ((clicked(u"prev") || left) && page > 0)
+        const int pages = pageCount();
+        if (clicked(u"prev") && page > 0)
             --page;
-        if ((clicked(u"next") || right) && page + 1 < pages)
+        if (clicked(u"next") && page + 1 < pages)
             ++page;
+        if (left || right)
+            moveCardFocus(right ? 1 : -1);
         if (clicked(u"Folder"))
             openFolder();
+        const int chosen = enter && cardFocusShown ? focusCard : mouse->leftPressed ? hovered : -1;
         if (clicked(u"Back") || escape) {
             wynik = 4;
             dFade = 1;
-        } else if (hovered >= 0 && mouse->leftPressed) {
+        } else if (chosen >= 0) {
             globalSnd->click();
-            if (play(hovered)) {
+            if (play(chosen)) {
                 wynik = 2;
                 dFade = 1;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "progress/DroppedImporter.h"
 #include "progress/PictureCollection.h"
 #include "screen/TEkran.h"
 
@@ -10,10 +11,13 @@
 // The collection of the player's own pictures (flow code 9), reached from the
 // stage screen: one card per level of Pictures/ with its name, its miniature once
 // won (a question mark before), and its best time and fewest mistakes. Opening it
-// first turns the pictures and puzzle files dropped into the folder into levels
-// and tells what was refused and why. A card plays its level on the play screen
-// over a scene that changes from picture to picture; "Folder" opens the folder in
-// the system's file manager; "Back" (Escape) returns to the stage screen.
+// turns the pictures and puzzle files dropped into the folder into levels in the
+// background, telling which file is being made and what was refused and why;
+// the cards appear as they are made. A card (clicked, or chosen with Left and
+// Right and played with Enter) plays its level on the play screen over a scene
+// that changes from picture to picture; "Folder" opens the folder in the
+// system's file manager; "Back" (Escape) returns to the stage screen at once,
+// an import still running going on behind.
 class TPictures : public TEkran {
 public:
     int setup() override;
@@ -30,9 +34,14 @@ public:
     static constexpr int PER_PAGE = 8;
 
     std::vector<collection::Entry> entries;
-    std::vector<std::string> messages; // what opening the folder brought: the added, then each refused
+    std::vector<std::string> messages; // each file refused, and other news of this visit, one a line
     int page = 0;
     int hovered = -1; // index into entries, -1 none
+    int focusCard = 0; // index into entries of the keys' focus, shown while cardFocusShown
+    bool cardFocusShown = false;
+    // Imports one dropped file on the importer's thread; tests put in their own.
+    DroppedImporter::ImportOne importOne;
+    DroppedImporter importer;
 
 private:
     void prepare();
@@ -40,12 +49,18 @@ private:
     void cardPosition(int slot, float &cx, float &top) const;
     bool play(int index);
     void openFolder();
+    void startImport();
+    void takeImported();
+    void report(const collection::Report &report);
+    void moveCardFocus(int step);
+    int pageCount() const;
 
     TImageFontPtr titleFont;
     TImageFontPtr cardFont;
     TImageFontPtr smallFont;
     std::vector<String> texts; // lines of pictures.txt
     String lastPlayed;
+    std::string added; // the files made levels in this visit, by name
 };
 
 extern std::unique_ptr<TPictures> pictures; // the player's own pictures

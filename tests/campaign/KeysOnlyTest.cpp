@@ -14,6 +14,7 @@
 #include "play/TTutorial.h"
 #include "profile/TProfile.h"
 #include "progress/TLevelSummary.h"
+#include "progress/TPictures.h"
 #include "progress/TProfileManager.h"
 #include "progress/TStages.h"
 #include "puzzle/TLevel.h"
@@ -29,7 +30,8 @@
 // the keyboard (the players panel, a new player named by typing, the options
 // panel with the colour symbols turned on, back, the story, a stage card and
 // the level played with the cursor) or on a controller alone (a player made
-// beforehand, as a controller cannot type a name).
+// beforehand, as a controller cannot type a name); and a level of "My pictures"
+// chosen and won on the keyboard.
 namespace {
 
 using campaign::FrameInput;
@@ -47,8 +49,9 @@ struct Won {};
 
 class KeysPlayer {
 public:
-    KeysPlayer(FrameInput &input, bool pad)
-        : input(input), pad(pad), hand(input, pad ? LevelHand::By::Pad : LevelHand::By::Keys)
+    // With ownPicture, the level played is the first of "My pictures".
+    KeysPlayer(FrameInput &input, bool pad, bool ownPicture)
+        : input(input), pad(pad), ownPicture(ownPicture), hand(input, pad ? LevelHand::By::Pad : LevelHand::By::Keys)
     {
     }
 
@@ -103,6 +106,7 @@ public:
         case 1: return menuFrame();
         case 2: return playFrame();
         case 4: return stagesFrame();
+        case 9: return picturesFrame();
         default: return;
         }
     }
@@ -201,9 +205,27 @@ private:
     {
         if (stages->fade != 0 || stages->alpha != 1 || stages->isClosing || stages->dFade != 0)
             return;
+        if (ownPicture) {
+            if (focusAndPress(stages->gui.get(), u"Pictures"))
+                steps.push_back("my pictures");
+            return;
+        }
         // Right shows the focus on the card to play next; Enter plays it.
         if (!stages->cardFocusShown) {
             steps.push_back("stage card");
+            press(PAD_RIGHT, KEY_RIGHT, 3);
+            return;
+        }
+        accept();
+    }
+
+    void picturesFrame()
+    {
+        if (pictures->fade != 0 || pictures->alpha != 1 || pictures->dFade != 0 || pictures->entries.empty())
+            return;
+        // Right shows the focus on the first card; Enter plays it.
+        if (!pictures->cardFocusShown) {
+            steps.push_back("picture card");
             press(PAD_RIGHT, KEY_RIGHT, 3);
             return;
         }
@@ -239,6 +261,7 @@ private:
 
     FrameInput &input;
     const bool pad;
+    const bool ownPicture;
     LevelHand hand;
     int screen = 0;
     bool inSummary = false;
@@ -251,17 +274,18 @@ public:
 };
 
 // Runs the game with the player until the first level is won; what it went through.
-std::vector<std::string> playToFirstWin(bool pad, const campaign::ProgramFolder &folder, int &tips)
+std::vector<std::string> playToFirstWin(bool pad, const campaign::ProgramFolder &folder, int &tips,
+                                        bool ownPicture = false)
 {
     platform::HeadlessBackend &backend = campaign::installHeadless(folder);
     FrameInput input(backend);
-    KeysPlayer player(input, pad);
+    KeysPlayer player(input, pad, ownPicture);
     const long long mouseBefore = MouseActivity();
     testing::internal::CaptureStdout();
     std::string ending = "the flow loop never ended";
     try {
         StartGame();
-        if (pad) {
+        if (pad || ownPicture) {
             // A controller cannot type: the player exists already.
             currentProfile = profileManager->CreateNewProfile(PLAYER_NAME);
             profileManager->saveProfiles();
@@ -286,13 +310,17 @@ std::vector<std::string> playToFirstWin(bool pad, const campaign::ProgramFolder 
     EXPECT_EQ(MouseActivity(), mouseBefore) << "a mouse event reached the game";
     // The first level of the first stage is won, in the player's record.
     EXPECT_TRUE(currentProfile && currentProfile->name == PLAYER_NAME);
-    if (currentProfile) {
+    if (currentProfile && ownPicture) {
+        // The picture's record, won.
+        EXPECT_EQ(currentProfile->pictureScores.size(), 1u);
+        EXPECT_TRUE(!currentProfile->pictureScores.empty() && currentProfile->pictureScores[0].isPassed == 1);
+    } else if (currentProfile) {
         const TLevelScore *record = currentProfile->GetLevelData(0, 1, 0);
         EXPECT_TRUE(record && record->isPassed == 1);
     }
     tips = player.tipsSent;
     std::printf("%s player: %s; %d tips sent away with a key, %d presses of Tab\n",
-                pad ? "Controller" : "Keyboard", ending.empty() ? "won level 1" : "stuck",
+                pad ? "Controller" : "Keyboard", !ending.empty() ? "stuck" : ownPicture ? "won my picture" : "won level 1",
                 player.tipsSent, player.tabs);
     return player.steps;
 }
@@ -332,6 +360,20 @@ TEST(KeysOnlyTest, AControllerAloneWinsTheFirstLevel)
     const std::vector<std::string> expected = {"play", "stage card", "level played"};
     EXPECT_EQ(steps, expected);
     EXPECT_GT(tips, 0);
+    finish(oldDir);
+}
+
+TEST(KeysOnlyTest, TheKeyboardAloneWinsALevelOfMyPictures)
+{
+    const std::filesystem::path oldDir = std::filesystem::current_path();
+    campaign::ProgramFolder folder(TEST_GAME_DIR);
+    std::filesystem::create_directories(folder.userFolder() / "Pictures");
+    std::ofstream(folder.userFolder() / "Pictures/house.non")
+        << "title \"Little house\"\nwidth 5\nheight 5\nrows\n1\n3\n5\n1,1,1\n3\ncolumns\n2\n2,1\n5\n2,1\n2\n";
+    int tips = 0;
+    const std::vector<std::string> steps = playToFirstWin(false, folder, tips, true);
+    const std::vector<std::string> expected = {"options", "back", "play", "my pictures", "picture card", "level played"};
+    EXPECT_EQ(steps, expected);
     finish(oldDir);
 }
 

@@ -1,15 +1,22 @@
+#include "../play/PlayFixture.h"
 #include "../profile/ProfileFixture.h"
 
+#include "play/TMainGame.h"
 #include "profile/TProfile.h"
 #include "progress/PictureCollection.h"
+#include "progress/TPictures.h"
 #include "puzzle/TLevel.h"
 #include "rules/ColorTable.h"
 #include "rules/LevelRules.h"
 #include "rules/PictureSolver.h"
 #include "screen/Globals.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <thread>
 
 // The player's own pictures: the collection in Pictures/ and their records in
 // the profile, kept apart from the campaign's.
@@ -25,6 +32,31 @@ protected:
         std::filesystem::copy_file(std::string(TEST_SOURCE_DIR) + "/tests/fixtures/import/" + name,
                                    picturesFolder() / as, std::filesystem::copy_options::overwrite_existing);
     }
+
+    // A one-colour level file written straight into Pictures/ ('A' a cell, '.' none).
+    std::filesystem::path writePictureLevel(const std::string &name, const std::vector<std::string> &rows)
+    {
+        std::string tiles;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            tiles += "\t\trow" + std::to_string(r) + " = ";
+            for (std::size_t c = 0; c < rows[r].size(); ++c)
+                tiles += std::string(c ? ", " : "") + (rows[r][c] == 'A' ? "1" : "0");
+            tiles += "\n";
+        }
+        const std::filesystem::path path = picturesFolder() / (name + ".rql");
+        writeFile(path.lexically_relative(root).string(),
+                  "level {\n\tdata {\n\t\tcolors = \"1\"\n\t\tdims = " + std::to_string(rows.size()) + ", "
+                      + std::to_string(rows[0].size()) + "\n\t\tMistakes = 0, 3\n\t}\n\ttiles {\n" + tiles
+                      + "\t}\n}\n");
+        return path;
+    }
+
+    static std::shared_ptr<TLevel> loadLevel(const std::filesystem::path &path)
+    {
+        const auto level = LoadLevel(FromUtf8(path.string()));
+        EXPECT_FALSE(level->isRefused) << path;
+        return level;
+    }
 };
 
 TEST_F(OwnPicturesTest, PictureRecordsKeepTheBestAndLeaveOldFilesAndTheCampaignAlone)
@@ -39,31 +71,83 @@ TEST_F(OwnPicturesTest, PictureRecordsKeepTheBestAndLeaveOldFilesAndTheCampaignA
 
     TProfile profile;
     profile.name = u"Painter";
-    TLevel level;
-    level.minutes = 2;
-    level.seconds = 5;
-    level.mistakes = 2;
-    profile.recordPictureWin(u"cat", level);
-    level.minutes = 3; // slower, fewer mistakes: each best kept on its own
-    level.mistakes = 0;
-    profile.recordPictureWin(u"cat", level);
-    profile.GetPictureScore(u"house", true); // played, never won
+    const auto level = loadLevel(writePictureLevel("cat", {"AA", "A."}));
+    const String hash = SolutionHash(level->picture());
+    level->minutes = 2;
+    level->seconds = 5;
+    level->mistakes = 2;
+    profile.recordPictureWin(u"cat", *level);
+    level->minutes = 3; // slower, fewer mistakes: each best kept on its own
+    level->mistakes = 0;
+    profile.recordPictureWin(u"cat", *level);
+    profile.GetPictureScore(u"house", u"00000000000000aa", true); // played, never won
     profile.levels.push_back({});
     profile.levels.back().FromString(u"0|1|0|41|2|0|1");
     profile.save();
 
     const auto file = readConfig(profileFolder(u"PAINTER") / "profile.dat");
-    EXPECT_EQ(file->getString(u"profile::pictures::picture1"), u"cat|1|125|0");
-    EXPECT_EQ(file->getString(u"profile::pictures::picture2"), u"house|0|-1|-1");
+    EXPECT_EQ(file->getString(u"profile::pictures::picture1"), u"cat|1|125|0|" + hash);
+    EXPECT_EQ(file->getString(u"profile::pictures::picture2"), u"house|0|-1|-1|00000000000000aa");
     EXPECT_EQ(file->getString(u"profile::levels::level1"), u"0|1|0|41|2|0|1");
     const auto back = LoadProfile(ProfileFolderId(u"PAINTER"));
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->pictureScores.size(), 2u);
     EXPECT_EQ(back->pictureScores[0].bestSeconds, 125);
     EXPECT_EQ(back->pictureScores[0].fewestMistakes, 0);
+    EXPECT_EQ(back->pictureScores[0].hash, hash);
     EXPECT_EQ(back->pictureScores[1].isPassed, 0);
     ASSERT_EQ(back->levels.size(), 1u);
     EXPECT_EQ(back->levels[0].toString(), u"0|1|0|41|2|0|1");
+}
+
+TEST_F(OwnPicturesTest, ARecordIsOfTheLevelItWasWonOnNotOfItsName)
+{
+    const auto first = loadLevel(writePictureLevel("cat", {"AA", "A."}));
+    first->minutes = 1;
+    TProfile profile;
+    profile.name = u"Painter";
+    profile.recordPictureWin(u"cat", *first);
+    // cat.rql deleted and another picture made under its name: not won.
+    const auto second = loadLevel(writePictureLevel("cat", {"A.", "AA"}));
+    const String secondHash = SolutionHash(second->picture());
+    ASSERT_NE(secondHash, SolutionHash(first->picture()));
+    EXPECT_NE(profile.GetPictureScore(u"cat", SolutionHash(first->picture()), false), nullptr);
+    EXPECT_EQ(profile.GetPictureScore(u"cat", secondHash, false), nullptr);
+    // Its first win starts its record afresh, in place of the old one.
+    second->minutes = 5;
+    second->mistakes = 3;
+    profile.recordPictureWin(u"cat", *second);
+    ASSERT_EQ(profile.pictureScores.size(), 1u);
+    EXPECT_EQ(profile.pictureScores[0].bestSeconds, 300);
+    EXPECT_EQ(profile.pictureScores[0].fewestMistakes, 3);
+
+    // A record saved before records were keyed by the solution stands for the
+    // level of its name until that level is won again, which keys it.
+    writeProfileFile(u"OLDER", "profile {\n\tdata {\n\t\tname = \"Older\"\n\t}\n"
+                               "\tpictures {\n\t\ti = 1\n\t\tpicture1 = \"cat|1|125|0\"\n\t}\n}\n");
+    const auto older = LoadProfile(ProfileFolderId(u"OLDER"));
+    ASSERT_NE(older, nullptr);
+    const PictureScore *kept = older->GetPictureScore(u"cat", secondHash, false);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->bestSeconds, 125);
+    older->recordPictureWin(u"cat", *second);
+    EXPECT_EQ(older->pictureScores[0].hash, secondHash);
+    EXPECT_EQ(older->pictureScores[0].bestSeconds, 125); // the older, better time is still true
+    EXPECT_EQ(older->GetPictureScore(u"cat", SolutionHash(first->picture()), false), nullptr);
+}
+
+TEST_F(OwnPicturesTest, ALevelFilePutStraightIntoTheFolderIsListedOnlyWhenProven)
+{
+    writePictureLevel("fine", {"AA", "A."});
+    writePictureLevel("guess", {"A.", ".A"}); // either diagonal fits its clues
+    writeFile((picturesFolder() / "broken.rql").lexically_relative(root).string(), "level {\n");
+    const collection::Listing listing = collection::list();
+    ASSERT_EQ(listing.entries.size(), 1u);
+    EXPECT_EQ(ToUtf8(listing.entries[0].name), "fine");
+    ASSERT_EQ(listing.refused.size(), 2u);
+    EXPECT_NE(ToUtf8(listing.refused[1].file).find("guess.rql"), std::string::npos);
+    EXPECT_NE(listing.refused[1].summary.find("guessing"), std::string::npos) << listing.refused[1].summary;
+    EXPECT_NE(ToUtf8(listing.refused[0].file).find("broken.rql"), std::string::npos);
 }
 
 TEST_F(OwnPicturesTest, DroppedFilesBecomeProvenLevelsAndRefusalsAreTold)
@@ -82,10 +166,25 @@ TEST_F(OwnPicturesTest, DroppedFilesBecomeProvenLevelsAndRefusalsAreTold)
     }
     EXPECT_EQ(stored, 2);
     EXPECT_FALSE(std::filesystem::exists(picturesFolder() / "either.rql"));
-    // Opening the collection again converts nothing twice.
-    EXPECT_EQ(collection::pickUpDropped(palette).size(), 1u); // only the refused one is tried again
+    // Opening the collection again converts nothing twice, and does not try the
+    // refused file again: its refusal is remembered until the file changes.
+    collection::Dropped again = collection::findDropped(collection::list().entries);
+    EXPECT_TRUE(again.pending.empty());
+    ASSERT_EQ(again.remembered.size(), 1u);
+    EXPECT_NE(again.remembered[0].summary.find("more than one solution"), std::string::npos);
+    EXPECT_EQ(collection::pickUpDropped(palette).size(), 1u); // told again, not tried
+    copyFixture("house-goal.non", "either.non");
+    std::filesystem::last_write_time(picturesFolder() / "either.non",
+                                     std::filesystem::last_write_time(picturesFolder() / "either.non")
+                                         + std::chrono::seconds(5));
+    again = collection::findDropped(collection::list().entries);
+    ASSERT_EQ(again.pending.size(), 1u);
+    EXPECT_EQ(ToUtf8(again.pending[0]), "either.non");
+    EXPECT_TRUE(collection::importDropped(again.pending[0], palette).stored);
+    EXPECT_TRUE(collection::findDropped(collection::list().entries).remembered.empty());
+    std::filesystem::remove(picturesFolder() / "either.rql");
 
-    const std::vector<collection::Entry> entries = collection::list();
+    const std::vector<collection::Entry> entries = collection::list().entries;
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(ToUtf8(entries[0].name), "balloon");
     EXPECT_EQ(ToUtf8(entries[1].name), "house");
@@ -113,4 +212,160 @@ TEST_F(OwnPicturesTest, ImportingNeverWritesOverALevelNorLeavesTheFolder)
         FromUtf8(std::string(TEST_SOURCE_DIR) + "/tests/fixtures/import/too-large.non"), u"", palette);
     EXPECT_FALSE(refused.stored);
     EXPECT_NE(refused.summary.find("2 x 31"), std::string::npos);
+}
+
+TEST_F(OwnPicturesTest, DroppedFilesOfOneNameEachBecomeALevelOfTheirOwn)
+{
+    struct Case {
+        const char *file, *fixture;
+    };
+    // Pairs whose names make the same level name: extension, space or dash,
+    // letter case, and no Latin letter at all.
+    const Case cases[] = {
+        {"cat.png", "transparent.png"}, {"cat.jpg", "photo.jpg"},    {"a b.png", "transparent.png"},
+        {"a-b.png", "photo.png"},       {"Dog.non", "house-goal.non"}, {"dog.non", "house-no-goal.non"},
+        {"猫.png", "transparent.png"},  {"犬.png", "photo.png"},
+    };
+    // The first of each pair dropped before one visit, the second before the next.
+    std::set<std::string> names;
+    for (std::size_t round = 0; round < 2; ++round) {
+        for (std::size_t k = round; k < std::size(cases); k += 2)
+            copyFixture(cases[k].fixture, cases[k].file);
+        const std::vector<collection::Report> reports = collection::pickUpDropped(palette);
+        EXPECT_EQ(reports.size(), std::size(cases) / 2);
+        for (const collection::Report &report : reports) {
+            EXPECT_TRUE(report.stored) << ToUtf8(report.file) << ": " << report.summary;
+            names.insert(ToUtf8(report.name));
+        }
+    }
+    const std::set<std::string> expected = {"cat", "cat-2", "a-b", "a-b-2", "Dog", "dog-2", "picture", "picture-2"};
+    EXPECT_EQ(names, expected);
+    const std::vector<collection::Entry> entries = collection::list().entries;
+    ASSERT_EQ(entries.size(), std::size(cases));
+    std::set<std::string> sources, titles;
+    for (const collection::Entry &entry : entries) {
+        sources.insert(ToUtf8(entry.source));
+        titles.insert(ToUtf8(entry.title));
+    }
+    for (const Case &c : cases)
+        EXPECT_EQ(sources.count(c.file), 1u) << c.file;
+    // The names without Latin letters stay readable as titles.
+    EXPECT_EQ(titles.count("猫"), 1u);
+    EXPECT_EQ(titles.count("犬"), 1u);
+    // Each knows its level: nothing is made twice.
+    EXPECT_TRUE(collection::pickUpDropped(palette).empty());
+}
+
+TEST_F(OwnPicturesTest, TwoImportersAtOnceNeverWriteOverEachOther)
+{
+    const String source = FromUtf8(std::string(TEST_SOURCE_DIR) + "/tests/fixtures/import/house-goal.non");
+    constexpr int EACH = 8;
+    std::vector<collection::Report> reports[2];
+    std::thread other([&] {
+        for (int k = 0; k < EACH; ++k)
+            reports[1].push_back(collection::importFile(source, u"twin", palette));
+    });
+    for (int k = 0; k < EACH; ++k)
+        reports[0].push_back(collection::importFile(source, u"twin", palette));
+    other.join();
+    std::set<std::string> names;
+    for (const auto &side : reports)
+        for (const collection::Report &report : side) {
+            EXPECT_TRUE(report.stored) << report.summary;
+            names.insert(ToUtf8(report.name));
+        }
+    EXPECT_EQ(names.size(), 2u * EACH);
+    int files = 0;
+    for (const auto &file : std::filesystem::directory_iterator(picturesFolder()))
+        files += file.path().extension() == ".rql" ? 1 : 0;
+    EXPECT_EQ(files, 2 * EACH); // and no temporary file is left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(picturesFolder()), {}), 2 * EACH);
+}
+
+// The collection screen over the game's real content, importing through a
+// stand-in that holds each file until the test lets it go.
+class PicturesScreenTest : public PlayFixture {
+protected:
+    void SetUp() override
+    {
+        PlayFixture::SetUp();
+        testing::internal::CaptureStdout();
+        pictures->setup();
+        testing::internal::GetCapturedStdout();
+        const std::vector<ColorRGB> palette{{30, 80, 160}, {220, 50, 30}, {30, 30, 35}, {245, 245, 240}};
+        pictures->importOne = [this, palette](const String &file) {
+            const int number = ++begun;
+            // Bounded: a test that never lets go fails instead of hanging.
+            for (int k = 0; k < 2000 && released < number; ++k)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return collection::importDropped(file, palette);
+        };
+    }
+    void TearDown() override
+    {
+        released = 1000;
+        pictures->importer.stop();
+        pictures->importOne = nullptr;
+        PlayFixture::TearDown();
+    }
+
+    void drop(const std::string &fixture, const std::string &as)
+    {
+        const std::filesystem::path folder = root / "home/brackenmoor/Orrendale/Pictures";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(std::string(TEST_SOURCE_DIR) + "/tests/fixtures/import/" + fixture, folder / as);
+    }
+    void press(int key)
+    {
+        later(0, [key](platform::Input &in) { in.keyDown(key); });
+        later(3, [key](platform::Input &in) { in.keyUp(key); });
+    }
+
+    std::atomic<int> begun{0};
+    std::atomic<int> released{0};
+};
+
+TEST_F(PicturesScreenTest, TheCollectionDrawsWhileItImportsAndBackAnswersAtOnce)
+{
+    drop("house-goal.non", "house.non");
+    drop("transparent.png", "balloon.png");
+    int framesHeld = 0;
+    bool shownHeld = false;
+    when([] { return pictures->alpha == 1 && pictures->importer.progress().number == 1; },
+         [&](platform::Input &) {
+             framesHeld = headless->frames();
+             // Frames come while the first file is being made.
+             when([&] { return headless->frames() >= framesHeld + 30; }, [&](platform::Input &) {
+                 framesHeld = headless->frames() - framesHeld;
+                 released = 1;
+                 // Its card appears while the next one is being made; Back answers then.
+                 when([] { return pictures->entries.size() == 1; }, [&](platform::Input &) {
+                     const DroppedImporter::Progress progress = pictures->importer.progress();
+                     shownHeld = progress.number == 2 && progress.count == 2 && ToUtf8(progress.file) == "house.non";
+                     press(KEY_ESCAPE);
+                 });
+             });
+         });
+    EXPECT_EQ(pictures->mainloop(), 4);
+    EXPECT_GE(framesHeld, 30);
+    EXPECT_TRUE(shownHeld);
+    EXPECT_TRUE(pictures->importer.isRunning()); // left behind, still going on
+    ASSERT_EQ(pictures->entries.size(), 1u);
+    EXPECT_EQ(ToUtf8(pictures->entries[0].name), "balloon");
+
+    // It finishes behind the other screens; the next visit shows both cards,
+    // and the keys choose one: Right to the first, Right again, Enter.
+    released = 2;
+    for (int k = 0; k < 2000 && pictures->importer.isRunning(); ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    when([] { return pictures->alpha == 1; }, [&](platform::Input &) {
+        press(KEY_RIGHT);
+        later(12, [&](platform::Input &) { press(KEY_RIGHT); });
+        later(24, [&](platform::Input &) { press(KEY_ENTER); });
+    });
+    EXPECT_EQ(pictures->mainloop(), 2);
+    ASSERT_EQ(pictures->entries.size(), 2u);
+    EXPECT_EQ(begun, 2); // each file imported once
+    EXPECT_EQ(mainGame->ownPicture, pictures->entries[1].name);
+    EXPECT_EQ(ToUtf8(mainGame->ownTitle), "Little house");
 }

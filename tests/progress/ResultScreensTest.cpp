@@ -430,7 +430,8 @@ TEST_F(ResultScreensTest, AnOwnPictureKeepsItsWinApartAndLeadsBackToTheCollectio
     EXPECT_EQ(summaryAnswer(u"next"), 102);
     EXPECT_EQ(levelSummary->Revealer, nullptr); // no stage closes for an own picture
     EXPECT_TRUE(currentProfile->levels.empty());
-    const PictureScore *score = currentProfile->GetPictureScore(u"cat", false);
+    const PictureScore *score =
+        currentProfile->GetPictureScore(u"cat", SolutionHash(mainGame->level->picture()), false);
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->bestSeconds, 64);
     // "Next" and the lose panel's "Try again" lead to the collection and to the picture again.

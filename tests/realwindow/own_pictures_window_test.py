@@ -25,6 +25,7 @@ import play_window_test as pw  # noqa: E402
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "import")
 PICTURES_BUTTON = (912, 46)   # "My pictures" on the stage screen
 FIRST_CARD = (242, 230)       # the first card's miniature frame in the collection
+CARD_MIDDLE = (242, 215)      # inside the frame: the miniature once won, the grid's size before
 
 
 def where_count(game, code):
@@ -40,6 +41,8 @@ def to_collection(game):
             break
         except pw.Failure:
             continue
+    else:
+        raise pw.Failure("no stage screen after 10 presses of Enter")
     time.sleep(2.5)  # the cards and buttons fade in
     game.shot("0-stages")
     before = where_count(game, 9)
@@ -50,6 +53,8 @@ def to_collection(game):
             break
         except pw.Failure:
             continue
+    else:
+        raise pw.Failure("\"My pictures\" did not open the collection")
     time.sleep(2)
 
 
@@ -111,7 +116,7 @@ def main():
         level_path = import_files(program, work)
         game.start()
         to_collection(game)
-        game.shot("1-collection")
+        unwon = game.shot("1-collection")
         grids = len(pw.GRID_LINE.findall(game.output()))
         for _ in range(3):
             game.click(*FIRST_CARD)
@@ -136,18 +141,24 @@ def main():
         else:
             raise pw.Failure("Enter after the win did not lead back to the collection")
         time.sleep(2.5)
-        game.shot("6-collection-won")
+        won = game.shot("6-collection-won")
+        middle = lambda picture: picture.look(*CARD_MIDDLE, 10)  # noqa: E731
+        if pw.distance(middle(won), middle(unwon)) <= 40:
+            raise pw.Failure(f"the won card looks as before the win: {middle(won)} against {middle(unwon)}")
         game.alt_f4()
         profile = os.path.join(game.user_folder(), "Profiles", pw.PLAYER_FOLDER, "profile.dat")
         with open(profile, encoding="latin-1") as f:
             saved = f.read()
-        if not re.search(r'picture1 = "Balloon\|1\|\d+\|\d+"', saved):
+        if not re.search(r'picture1 = "Balloon\|1\|\d+\|\d+\|[0-9a-f]{16}"', saved):
             raise pw.Failure(f"the profile holds no won record of Balloon:\n{saved}")
         if not re.search(r'\blevel = 1\b', saved):
             raise pw.Failure("the campaign position moved")
         game.start()
         to_collection(game)
-        game.shot("7-collection-after-restart")
+        restarted = game.shot("7-collection-after-restart")
+        # The card, still won, after the restart.
+        if pw.distance(middle(restarted), middle(won)) > 30:
+            raise pw.Failure(f"after the restart the card shows {middle(restarted)}, won it showed {middle(won)}")
         game.alt_f4()
         print("own picture imported, played, won and kept across a restart")
 
