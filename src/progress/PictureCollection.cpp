@@ -3,6 +3,7 @@
 #include "data/TRCMFile.h"
 #include "platform/Platform.h"
 #include "puzzle/TLevel.h"
+#include "rules/LevelWriter.h"
 #include "rules/PictureImport.h"
 #include "screen/Globals.h"
 
@@ -82,6 +83,7 @@ Report importFile(const String &file, const String &name, const std::vector<Colo
     const puzzle::ImportOutcome outcome = puzzle::importBytes(bytes, palette);
     if (!outcome.accepted) {
         report.summary = outcome.reason;
+        report.refusal = outcome.refusal;
         return report;
     }
     String shown = Trim(name);
@@ -94,7 +96,7 @@ Report importFile(const String &file, const String &name, const std::vector<Colo
     const String levelName = freeName(FromUtf8(puzzle::safeFileName(ToUtf8(fileName.empty() ? shown : fileName))));
     const auto level = NewRCMFile();
     puzzle::writeImportedLevel(outcome.level, *level);
-    level->setString(u"level::info::name", shown.substr(0, 60));
+    puzzle::writeLevelName(shown, *level);
     try {
         level->save(levelPathOf(levelName));
     } catch (const PlatformError &failure) {
