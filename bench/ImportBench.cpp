@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 // What importing a player's photo costs: a 1000 x 1000 PNG of a photo-like scene
@@ -131,6 +132,64 @@ void BM_ImportBusyPhoto(benchmark::State &state)
     importBench(state, busyPhoto(1000));
 }
 BENCHMARK(BM_ImportBusyPhoto)->Unit(benchmark::kMillisecond);
+
+// A puzzle file of a random picture of side x side cells, `percent` of them
+// filled: line reasoning leaves much open, so all the time goes to telling why
+// it is refused.
+std::string randomPuzzle(int side, int percent, unsigned seed = 5)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> hundred(0, 99);
+    std::vector<std::vector<int>> cells(static_cast<std::size_t>(side), std::vector<int>(side));
+    for (auto &row : cells)
+        for (int &cell : row)
+            cell = hundred(random) < percent ? 1 : 0;
+    const auto runs = [&](bool rows, int i) {
+        std::string line;
+        int run = 0;
+        for (int j = 0; j <= side; ++j) {
+            const int cell = j == side ? 0 : (rows ? cells[i][j] : cells[j][i]);
+            if (cell) {
+                ++run;
+            } else if (run > 0) {
+                if (!line.empty())
+                    line += ',';
+                line += std::to_string(run);
+                run = 0;
+            }
+        }
+        return line.empty() ? std::string("0") : line;
+    };
+    std::string text = "width " + std::to_string(side) + "\nheight " + std::to_string(side) + "\n\nrows\n";
+    for (int r = 0; r < side; ++r)
+        text += runs(true, r) + "\n";
+    text += "\ncolumns\n";
+    for (int c = 0; c < side; ++c)
+        text += runs(false, c) + "\n";
+    return text;
+}
+
+// A refused random puzzle: side, percent filled, seed. Line reasoning stalls on
+// each, so its cost is that of telling why it is refused.
+void BM_ImportRandomPuzzle(benchmark::State &state)
+{
+    const std::string text = randomPuzzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                         static_cast<unsigned>(state.range(2)));
+    const std::vector<ColorRGB> palette = shownTable();
+    puzzle::ImportOutcome outcome;
+    for (auto _ : state) {
+        outcome = puzzle::importPuzzleText(text, palette);
+        benchmark::DoNotOptimize(outcome);
+    }
+    if (outcome.accepted)
+        state.SkipWithError("a random puzzle was accepted");
+    state.SetLabel(outcome.reason.substr(0, 60));
+}
+BENCHMARK(BM_ImportRandomPuzzle)
+    ->Args({30, 45, 1})
+    ->Args({25, 40, 1})
+    ->Args({20, 35, 2})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -24,13 +24,19 @@ public:
 
     // The lines in order, without their LF; a CR before the LF stays.
     std::vector<String> txt;
+    // The English file's lines when this is another language's file: a line the
+    // translation lacks is shown in English.
+    std::vector<String> english;
 };
 
 // The lines of the file at path, "#LANG#" replaced by `language`. A file that
-// cannot be read is reported on the standard output and gives no lines.
+// cannot be read is reported on the standard output and gives no lines. A file
+// under "localized/<code>/" of a language other than English also brings its
+// English counterpart's lines.
 TTxtFile LoadTxtFile(const String &path);
 
-// Line n counted from 1, or the marker when there is no such line.
+// Line n counted from 1; the English line when the file lacks it; the marker
+// when English lacks it too.
 String GetTxtLine(const TTxtFile &file, int n);
 
 // The text a reference "[path|n]" names, the file loaded anew on every call.

@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
+#include "rules/LevelWriter.h"
 #include "rules/PictureImport.h"
 #include "rules/PictureSolver.h"
 #include "screen/Globals.h"
@@ -285,6 +286,7 @@ Report importFile(const String &file, const String &name, const std::vector<Colo
     const puzzle::ImportOutcome outcome = puzzle::importBytes(bytes, palette);
     if (!outcome.accepted) {
         report.summary = outcome.reason;
+        report.refusal = outcome.refusal;
         return report;
     }
     String shown = Trim(name);
@@ -296,7 +298,7 @@ Report importFile(const String &file, const String &name, const std::vector<Colo
     }
     const auto level = NewRCMFile();
     puzzle::writeImportedLevel(outcome.level, *level);
-    level->setString(u"level::info::name", shown.substr(0, 60));
+    puzzle::writeLevelName(shown, *level);
     level->setString(u"level::info::source", encodeSource(source.empty() ? file : source));
     std::string failure;
     const String levelName = storeLevel(*level, safeName(fileName.empty() ? shown : fileName), failure);

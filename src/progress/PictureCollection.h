@@ -2,6 +2,7 @@
 
 #include "platform/Strings.h"
 #include "rules/ColorTable.h"
+#include "rules/ImportRefusal.h"
 #include "rules/Picture.h"
 
 #include <optional>
@@ -38,6 +39,7 @@ struct Report {
     bool stored = false;
     String name;          // the level's name when stored
     std::string summary;  // grid, colours, changes (stored) or the reason (refused)
+    puzzle::Refusal refusal; // the importer's reason, for puzzle::localizedText
     std::vector<std::string> notes;
 };
 

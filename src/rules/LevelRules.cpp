@@ -14,8 +14,6 @@ constexpr int SMALLEST = SIZE_COUNT - 1;
 // stops here.
 constexpr int NUMBERS_CEILING = MAX_LINE / 2 + 1;
 
-std::string sizeText(int rows, int cols) { return std::to_string(rows) + " x " + std::to_string(cols); }
-
 } // namespace
 
 int mostColumnNumbers(int rows, int cols, int rowNumbers)
@@ -36,14 +34,14 @@ int mostRowNumbers(int rows, int cols, int colNumbers)
     return most;
 }
 
-std::string misfitReason(const Clues &clues)
+Refusal misfitRefusal(const Clues &clues)
 {
     if (chooseSize(clues) >= 0)
-        return "";
+        return Refusal();
     const int rows = clues.rows, cols = clues.cols;
     const int rowNumbers = mostRowNumbersOf(clues);
     const int colNumbers = mostColNumbersOf(clues);
-    const std::string size = sizeText(rows, cols);
+    const std::string size = gridText(rows, cols);
     const std::string cell = std::to_string(TILE_SIZES[SMALLEST]);
     // The most room above the columns and beside the rows, whatever the other side holds.
     int aboveRoom = 0, besideRoom = 0;
@@ -51,44 +49,35 @@ std::string misfitReason(const Clues &clues)
         aboveRoom = std::max(aboveRoom, mostColumnNumbers(rows, cols, k));
         besideRoom = std::max(besideRoom, mostRowNumbers(rows, cols, k));
     }
-    std::string reason = "the " + size + " grid and its clue numbers do not fit the play area at any cell size";
     if (aboveRoom == 0 && besideRoom == 0)
-        return reason + ": even at " + cell + "-pixel cells a " + size
-            + " grid leaves no room for its clue numbers; make the picture smaller";
-    reason += ": at " + cell + "-pixel cells";
-    std::string change;
-    if (colNumbers > aboveRoom) {
-        reason += " there is room for " + std::to_string(aboveRoom) + " numbers above each column (the fullest column has "
-            + std::to_string(colNumbers) + ")";
-        change = "fewer runs in the columns";
-    }
-    if (rowNumbers > besideRoom) {
-        reason += std::string(change.empty() ? "" : " and") + " there is room for " + std::to_string(besideRoom)
-            + " numbers beside each row (the fullest row has " + std::to_string(rowNumbers) + ")";
-        change += std::string(change.empty() ? "" : " or ") + "fewer runs in the rows";
-    }
-    if (change.empty()) {
-        // Each side fits on its own; a grid this tall and wide brings the clues above it
-        // to the kingdom button unless wide row clues push it to the right.
-        int needed = 0;
-        for (int k = NUMBERS_CEILING; k >= 1; --k)
-            if (fitsPlayArea(rows, cols, SMALLEST, clueAreaOf(k, colNumbers, SMALLEST)))
-                needed = k;
-        reason += " the clues above the columns meet the kingdom button";
-        if (needed > rowNumbers)
-            reason += " unless the fullest row has at least " + std::to_string(needed) + " numbers";
-        change = "fewer runs in the columns, or fewer rows or columns";
-        return reason + "; give the picture " + change + " (every picture up to 22 x 22 fits, and up to 27 cells a"
-            " side the button is never in the way)";
-    }
-    return reason + "; give the picture " + change + ", or fewer rows and columns (every picture up to 22 x 22 fits)";
+        return refusalOf(RefusalCode::MisfitNoRoom, {size, cell});
+    const bool columnsTooFull = colNumbers > aboveRoom, rowsTooFull = rowNumbers > besideRoom;
+    const std::string above = std::to_string(aboveRoom), beside = std::to_string(besideRoom);
+    const std::string inColumn = std::to_string(colNumbers), inRow = std::to_string(rowNumbers);
+    if (columnsTooFull && rowsTooFull)
+        return refusalOf(RefusalCode::MisfitBoth, {size, cell, above, inColumn, beside, inRow});
+    if (columnsTooFull)
+        return refusalOf(RefusalCode::MisfitColumns, {size, cell, above, inColumn});
+    if (rowsTooFull)
+        return refusalOf(RefusalCode::MisfitRows, {size, cell, beside, inRow});
+    // Each side fits on its own; a grid this tall and wide brings the clues above it
+    // to the kingdom button unless wide row clues push it to the right.
+    int needed = 0;
+    for (int k = NUMBERS_CEILING; k >= 1; --k)
+        if (fitsPlayArea(rows, cols, SMALLEST, clueAreaOf(k, colNumbers, SMALLEST)))
+            needed = k;
+    if (needed > rowNumbers)
+        return refusalOf(RefusalCode::MisfitButtonUnless, {size, cell, std::to_string(needed)});
+    return refusalOf(RefusalCode::MisfitButton, {size, cell});
 }
+
+std::string misfitReason(const Clues &clues) { return englishText(misfitRefusal(clues)); }
 
 std::vector<std::string> levelFaults(const Picture &picture, int tableSize)
 {
     std::vector<std::string> faults;
     if (picture.rows < 1 || picture.cols < 1 || picture.rows > MAX_LINE || picture.cols > MAX_LINE) {
-        faults.push_back("the grid is " + sizeText(picture.rows, picture.cols) + "; rows and columns hold 1 to "
+        faults.push_back("the grid is " + gridText(picture.rows, picture.cols) + "; rows and columns hold 1 to "
                          + std::to_string(MAX_LINE) + " cells");
         return faults;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/ImportRefusal.h"
 #include "rules/Picture.h"
 
 #include <string>
@@ -21,7 +22,8 @@ constexpr int MAX_PLAY_COLOURS = 3;
 std::vector<std::string> levelFaults(const Picture &picture, int tableSize);
 
 // Why grid and clues fit the play area at no cell size, and what would make them
-// fit; "" when they fit at some size.
+// fit; no refusal ("" in words) when they fit at some size.
+Refusal misfitRefusal(const Clues &clues);
 std::string misfitReason(const Clues &clues);
 
 // The most clue numbers a line can show at the smallest cells: above each column of

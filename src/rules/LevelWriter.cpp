@@ -33,4 +33,41 @@ void writeLevelKeys(const Picture &picture, int size, TRCMFile &out)
     }
 }
 
+String levelFileText(const String &text, std::size_t longest)
+{
+    String out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size() && characters < longest; ++i) {
+        char16_t c = text[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            out += c;
+            out += text[++i];
+            ++characters;
+            continue;
+        }
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+        else if (high || low || c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029)
+            continue;
+        switch (c) {
+        case u'{': c = u'('; break;
+        case u'}': c = u')'; break;
+        case u'"': c = u'\''; break;
+        case u'=': c = u'-'; break;
+        default: break;
+        }
+        out += c;
+        ++characters;
+    }
+    return Trim(out);
+}
+
+void writeLevelName(const String &name, TRCMFile &out)
+{
+    const String shown = levelFileText(name, NAME_LENGTH);
+    if (!shown.empty())
+        out.setString(u"level::info::name", shown);
+}
+
 } // namespace puzzle

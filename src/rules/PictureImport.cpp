@@ -25,6 +25,11 @@ constexpr int NARROWEST = 3;
 constexpr float SAME_COLOUR = 14;
 // Clusters holding fewer cells than this share are folded into their neighbours.
 constexpr float SMALLEST_SHARE = 0.03f;
+// Trial placements searched to tell a puzzle file's second solution from none:
+// at about 0.1 ms each on a 30 x 30 grid, a few tens of milliseconds.
+constexpr int PUZZLE_SEARCH_LIMIT = 300;
+// Title, author and copyright of a puzzle file are kept to this many characters.
+constexpr std::size_t INFO_LENGTH = 200;
 
 using Lab = std::array<float, 3>;
 
@@ -362,14 +367,12 @@ std::vector<int> tableValuesOf(const std::vector<Lab> &centres, const std::vecto
     return values;
 }
 
-std::string sizeText(int rows, int cols) { return std::to_string(rows) + " x " + std::to_string(cols); }
-
 // One try at a grid size and colour count: the reduced picture, made solvable.
 struct Attempt {
     bool made = false;
     Picture picture;
     int changed = 0;
-    std::string trouble; // why this try failed
+    Refusal trouble; // why this try failed
 };
 
 Attempt attempt(const TPixmap &pixmap, int longSide, int colours, const std::vector<ColorRGB> &palette)
@@ -385,9 +388,8 @@ Attempt attempt(const TPixmap &pixmap, int longSide, int colours, const std::vec
         cols = std::min(w, std::max(1, static_cast<int>(std::lround(static_cast<double>(rows) * w / h))));
     }
     if (rows < NARROWEST || cols < NARROWEST) {
-        result.trouble = "the picture is too narrow: a grid of " + sizeText(rows, cols)
-            + " cells would hold no picture (its sides may differ at most " + std::to_string(longSide / NARROWEST)
-            + " to 1)";
+        result.trouble =
+            refusalOf(RefusalCode::PictureTooNarrow, {gridText(rows, cols), std::to_string(longSide / NARROWEST)});
         return result;
     }
     const CellGrid grid = averaged(pixmap, rows, cols);
@@ -408,7 +410,7 @@ Attempt attempt(const TPixmap &pixmap, int longSide, int colours, const std::vec
             pointCell.push_back(i);
         }
     if (points.empty()) {
-        result.trouble = "the picture is transparent all over";
+        result.trouble = refusalOf(RefusalCode::Transparent);
         return result;
     }
     std::vector<Lab> centres;
@@ -426,7 +428,7 @@ Attempt attempt(const TPixmap &pixmap, int longSide, int colours, const std::vec
                     ++onBorder[clusterOf[static_cast<std::size_t>(r) * cols + c]];
         background = static_cast<int>(std::max_element(onBorder.begin(), onBorder.end()) - onBorder.begin());
         if (centres.size() < 2) {
-            result.trouble = "the picture is a single colour: nothing stands out from its background";
+            result.trouble = refusalOf(RefusalCode::SingleColour);
             return result;
         }
     }
@@ -459,46 +461,48 @@ Attempt attempt(const TPixmap &pixmap, int longSide, int colours, const std::vec
     removeSpecks(picture);
     tidyColours(picture);
     if (picture.colours.empty()) {
-        result.trouble = "nothing stands out from the picture's background";
+        result.trouble = refusalOf(RefusalCode::NothingStandsOut);
         return result;
     }
-    const std::string misfit = misfitReason(cluesOf(picture));
-    if (!misfit.empty()) {
-        result.trouble = "at " + sizeText(rows, cols) + " " + misfit;
+    // The misfit names the grid's size.
+    result.trouble = misfitRefusal(cluesOf(picture));
+    if (result.trouble.code != RefusalCode::None)
         return result;
-    }
     // A few changes keep the picture what it was; beyond that it is another picture.
     const int most = std::max(3, static_cast<int>(n / 25));
     if (!repaired(picture, most, result.changed)) {
-        result.trouble = "at " + sizeText(rows, cols) + " with " + std::to_string(picture.colours.size())
-            + " colours it needs guessing, and changing up to " + std::to_string(most) + " cells did not cure it";
+        result.trouble = refusalOf(RefusalCode::PictureNeedsGuessing, {gridText(rows, cols),
+                                                                       std::to_string(picture.colours.size()),
+                                                                       std::to_string(most)});
         return result;
     }
     tidyColours(picture);
-    const std::string misfitAfter = misfitReason(cluesOf(picture));
-    if (!misfitAfter.empty()) {
-        result.trouble = "at " + sizeText(rows, cols) + " " + misfitAfter;
-        return result;
-    }
-    result.made = true;
+    result.trouble = misfitRefusal(cluesOf(picture));
+    result.made = result.trouble.code == RefusalCode::None;
     return result;
 }
 
-ImportOutcome refused(const std::string &reason)
+ImportOutcome refused(Refusal refusal)
 {
     ImportOutcome outcome;
-    outcome.reason = reason;
+    outcome.reason = englishText(refusal);
+    outcome.refusal = std::move(refusal);
     return outcome;
+}
+
+ImportOutcome refused(RefusalCode code, std::vector<std::string> details = {})
+{
+    return refused(refusalOf(code, std::move(details)));
 }
 
 ImportOutcome finished(ImportedLevel level)
 {
     const Clues clues = cluesOf(level.picture);
     level.size = chooseSize(clues);
+    if (level.size < 0)
+        return refused(misfitRefusal(clues));
     ImportOutcome outcome;
-    outcome.accepted = level.size >= 0;
-    if (!outcome.accepted)
-        outcome.reason = misfitReason(clues);
+    outcome.accepted = true;
     outcome.level = std::move(level);
     return outcome;
 }
@@ -520,11 +524,11 @@ int darkestValue(const std::vector<ColorRGB> &palette)
 ImportOutcome importPixels(const TPixmap &pixmap, const std::vector<ColorRGB> &palette, const ImportSettings &settings)
 {
     if (palette.empty())
-        return refused("no colour table to choose the level's colours from");
+        return refused(RefusalCode::NoColourTable);
     if (pixmap.width < NARROWEST || pixmap.height < NARROWEST
         || pixmap.pixels.size() != static_cast<std::size_t>(pixmap.width) * pixmap.height * 4)
-        return refused("the picture is " + sizeText(pixmap.width, pixmap.height) + " pixels; it needs at least "
-                       + sizeText(NARROWEST, NARROWEST));
+        return refused(RefusalCode::PictureTooSmall,
+                       {gridText(pixmap.width, pixmap.height), gridText(NARROWEST, NARROWEST)});
     const int longSide = std::clamp(settings.longSide, SMALLEST_SIDE, MAX_LINE);
     const int colours = std::clamp(settings.maxColours, 1, MAX_PLAY_COLOURS);
     // The asked size and colours first, then fewer colours, then smaller grids.
@@ -537,11 +541,11 @@ ImportOutcome importPixels(const TPixmap &pixmap, const std::vector<ColorRGB> &p
         for (int k = colours; k >= std::max(1, colours - 1); --k)
             tries.push_back({side, k});
     }
-    std::vector<std::string> troubles;
+    std::vector<Refusal> troubles;
     for (const auto &[side, k] : tries) {
         Attempt a = attempt(pixmap, side, k, palette);
         if (!a.made) {
-            if (troubles.empty() || troubles.back() != a.trouble)
+            if (troubles.empty() || englishText(troubles.back()) != englishText(a.trouble))
                 troubles.push_back(a.trouble);
             // A picture without a background or too narrow stays so at every size.
             if (a.picture.rows == 0)
@@ -552,33 +556,37 @@ ImportOutcome importPixels(const TPixmap &pixmap, const std::vector<ColorRGB> &p
         level.picture = std::move(a.picture);
         level.fromPicture = true;
         level.changedCells = a.changed;
-        for (const std::string &t : troubles)
-            level.notes.push_back("tried first: " + t);
+        for (const Refusal &t : troubles)
+            level.notes.push_back("tried first: " + englishText(t));
         return finished(std::move(level));
     }
-    std::string reason = "the picture cannot be made into a fair level";
-    for (std::size_t i = 0; i < troubles.size() && i < 2; ++i)
-        reason += (i == 0 ? ": " : "; ") + troubles[i];
-    return refused(reason);
+    Refusal unfair = refusalOf(RefusalCode::NotAFairLevel);
+    troubles.resize(std::min<std::size_t>(troubles.size(), 2));
+    unfair.causes = std::move(troubles);
+    return refused(std::move(unfair));
 }
 
 ImportOutcome importPuzzleText(const std::string &text, const std::vector<ColorRGB> &palette)
 {
     PuzzleFile file;
-    std::string reason;
-    if (!readPuzzleFile(text, file, reason))
-        return refused(reason);
+    Refusal refusal;
+    if (!readPuzzleFile(text, file, refusal))
+        return refused(std::move(refusal));
     if (palette.empty())
-        return refused("no colour table to choose the level's colour from");
-    const std::string size = sizeText(file.height, file.width);
+        return refused(RefusalCode::NoColourTable);
     if (file.width > MAX_LINE || file.height > MAX_LINE)
-        return refused("the puzzle is " + size + " (rows x columns); the play area takes at most "
-                       + std::to_string(MAX_LINE) + " x " + std::to_string(MAX_LINE));
+        return refused(RefusalCode::PuzzleTooLarge,
+                       {gridText(file.height, file.width), gridText(MAX_LINE, MAX_LINE)});
     Clues clues;
     clues.rows = file.height;
     clues.cols = file.width;
     clues.rowRuns = {file.rows};
     clues.colRuns = {file.columns};
+    // The clues are the level's: whether they fit the play area is known before
+    // any solving.
+    Refusal misfit = misfitRefusal(clues);
+    if (misfit.code != RefusalCode::None)
+        return refused(std::move(misfit));
     ImportedLevel level;
     level.title = file.title;
     level.author = file.author;
@@ -589,38 +597,37 @@ ImportOutcome importPuzzleText(const std::string &text, const std::vector<ColorR
     const int colour = darkestValue(palette);
     picture.colours = {colour};
 
-    SolveOptions options;
-    options.recordMoves = false;
     if (!file.goal.empty()) {
         for (const char c : file.goal)
             picture.cells.push_back(c == '1' ? colour : 0);
         const Clues ofGoal = cluesOf(picture);
         for (int r = 0; r < picture.rows; ++r)
             if (ofGoal.rowRuns[0][r] != clues.rowRuns[0][r])
-                return refused("the goal does not match the clues of row " + std::to_string(r + 1));
+                return refused(RefusalCode::GoalMismatchRow, {std::to_string(r + 1)});
         for (int c = 0; c < picture.cols; ++c)
             if (ofGoal.colRuns[0][c] != clues.colRuns[0][c])
-                return refused("the goal does not match the clues of column " + std::to_string(c + 1));
+                return refused(RefusalCode::GoalMismatchColumn, {std::to_string(c + 1)});
     }
+    // The search only words the refusal (a second solution, or none), so it gets
+    // a budget of a few milliseconds; beyond that the puzzle is refused as
+    // needing guesses, which it does either way.
+    SolveOptions options;
+    options.recordMoves = false;
+    options.searchLimit = PUZZLE_SEARCH_LIMIT;
     std::vector<int> solution;
     const SolveReport report = solveClues(clues, solution, options);
     switch (report.verdict) {
     case Verdict::Solved: break;
-    case Verdict::Ambiguous: return refused("the puzzle has more than one solution");
-    case Verdict::Contradiction: return refused("no picture has these clues: the puzzle contradicts itself");
+    case Verdict::Ambiguous: return refused(RefusalCode::MoreThanOneSolution);
+    case Verdict::Contradiction: return refused(RefusalCode::Contradiction);
     case Verdict::NeedsGuess:
-    case Verdict::Undecided:
-        return refused("line by line the puzzle cannot be finished without guessing ("
-                       + std::to_string(report.undecided.size()) + " cells stay open)");
+    case Verdict::Undecided: return refused(RefusalCode::NeedsGuessing, {std::to_string(report.undecided.size())});
     }
     if (file.goal.empty())
         for (const int layerPlusOne : solution)
             picture.cells.push_back(layerPlusOne == 0 ? 0 : colour);
     if (std::find(picture.cells.begin(), picture.cells.end(), colour) == picture.cells.end())
-        return refused("the puzzle's picture is empty");
-    const std::string misfit = misfitReason(cluesOf(picture));
-    if (!misfit.empty())
-        return refused(misfit);
+        return refused(RefusalCode::EmptyPuzzlePicture);
     return finished(std::move(level));
 }
 
@@ -628,38 +635,44 @@ ImportOutcome importBytes(const std::vector<std::uint8_t> &bytes, const std::vec
                           const ImportSettings &settings)
 {
     if (bytes.empty())
-        return refused("the file is empty");
+        return refused(RefusalCode::EmptyFile);
     TPixmap pixmap;
     std::string reason;
     const bool isPng = bytes.size() >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
     const bool isJpeg = bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
     if (isPng || isJpeg) {
+        // The decoder words its own reasons, in English only.
         if (!DecodeForeignPicture(bytes, std::clamp(settings.longSide, SMALLEST_SIDE, MAX_LINE), pixmap, reason))
-            return refused(reason);
+            return refused(RefusalCode::PictureUnreadable, {reason});
         return importPixels(pixmap, palette, settings);
     }
     const std::string text(bytes.begin(), bytes.end());
     if (looksLikePuzzleFile(text))
         return importPuzzleText(text, palette);
-    return refused("neither a PNG or JPEG picture nor a puzzle file (width, height, rows, columns)");
+    return refused(RefusalCode::NeitherPictureNorPuzzle);
 }
 
 void writeImportedLevel(const ImportedLevel &level, TRCMFile &out)
 {
     writeLevelKeys(level.picture, level.size, out);
-    if (!level.title.empty())
-        out.setString(u"level::info::title", FromUtf8(level.title));
-    if (!level.author.empty())
-        out.setString(u"level::info::author", FromUtf8(level.author));
-    if (!level.copyright.empty())
-        out.setString(u"level::info::copyright", FromUtf8(level.copyright));
+    // A puzzle file's words are the player's: kept to a line each, in what the level file can hold.
+    const std::pair<const char16_t *, const std::string *> texts[] = {
+        {u"level::info::title", &level.title},
+        {u"level::info::author", &level.author},
+        {u"level::info::copyright", &level.copyright},
+    };
+    for (const auto &[key, text] : texts) {
+        const String value = levelFileText(FromUtf8(*text), INFO_LENGTH);
+        if (!value.empty())
+            out.setString(key, value);
+    }
     out.setFloat(u"level::info::changed", static_cast<float>(level.changedCells));
 }
 
 std::string importSummary(const ImportedLevel &level)
 {
     const Picture &p = level.picture;
-    std::string text = sizeText(p.rows, p.cols) + " cells (rows x columns), " + std::to_string(p.colours.size())
+    std::string text = gridText(p.rows, p.cols) + " cells (rows x columns), " + std::to_string(p.colours.size())
         + (p.colours.size() == 1 ? " colour (table entry" : " colours (table entries");
     for (std::size_t i = 0; i < p.colours.size(); ++i)
         text += (i ? ", " : " ") + std::to_string(p.colours[i]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/ColorTable.h"
+#include "rules/ImportRefusal.h"
 #include "rules/Picture.h"
 
 #include <cstdint>
@@ -47,7 +48,8 @@ struct ImportedLevel {
 struct ImportOutcome {
     bool accepted = false;
     ImportedLevel level;
-    std::string reason; // why it was refused, in plain English
+    Refusal refusal;    // why it was refused, to be worded in the player's language
+    std::string reason; // the same in plain English
 };
 
 // Picture or puzzle file, told apart by content. `palette` is the colour table as

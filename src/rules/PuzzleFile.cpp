@@ -1,10 +1,10 @@
 #include "rules/PuzzleFile.h"
 
+#include "rules/Picture.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <sstream>
 
 namespace puzzle {
 
@@ -17,10 +17,10 @@ constexpr std::size_t LONGEST_TEXT = 4u << 20;
 
 std::string trim(const std::string &s)
 {
-    const auto first = s.find_first_not_of(" \t\r");
+    const auto first = s.find_first_not_of(" \t");
     if (first == std::string::npos)
         return "";
-    const auto last = s.find_last_not_of(" \t\r");
+    const auto last = s.find_last_not_of(" \t");
     return s.substr(first, last - first + 1);
 }
 
@@ -47,25 +47,55 @@ std::string unquoted(const std::string &value)
     return v;
 }
 
-bool readRuns(const std::string &line, std::vector<int> &runs)
+enum class RunsRead { Read, NotNumbers, OutOfRange };
+
+// The runs of a clue line. `outOfRange` gets the run that no line could hold (a
+// number beyond MOST_READ, or beyond what an int holds), so the sums of runs that
+// follow cannot overflow.
+RunsRead readRuns(const std::string &line, std::vector<int> &runs, std::string &outOfRange)
 {
     runs.clear();
     const char *p = line.data();
     const char *end = p + line.size();
     while (p < end) {
-        if (*p == ' ' || *p == '\t' || *p == ',' || *p == '\r') {
+        if (*p == ' ' || *p == '\t' || *p == ',') {
             ++p;
             continue;
         }
         int value = 0;
         const auto [next, error] = std::from_chars(p, end, value);
+        if (error == std::errc::result_out_of_range || (error == std::errc() && value > MOST_READ)) {
+            const char *digits = p;
+            while (digits < end && std::isdigit(static_cast<unsigned char>(*digits)))
+                ++digits;
+            outOfRange = shown(std::string(p, digits));
+            return RunsRead::OutOfRange;
+        }
         if (error != std::errc() || value < 0)
-            return false;
+            return RunsRead::NotNumbers;
         if (value > 0)
             runs.push_back(value);
         p = next;
     }
-    return true;
+    return RunsRead::Read;
+}
+
+// The lines of the text, whichever line ends it uses (LF, CR LF, or CR alone as
+// old Mac editors write), a byte-order mark at its start skipped.
+std::vector<std::string> linesOf(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
 }
 
 const char *const KEYS[] = {"width", "height", "rows", "columns", "goal", "title", "author", "by", "copyright",
@@ -82,15 +112,13 @@ std::string firstWord(const std::string &line)
     return lower(line.substr(0, end));
 }
 
-std::string lineText(int number) { return "line " + std::to_string(number) + ": "; }
+std::string number(std::size_t n) { return std::to_string(n); }
 
 } // namespace
 
 bool looksLikePuzzleFile(const std::string &text)
 {
-    std::istringstream in(text.substr(0, 4096));
-    std::string raw;
-    while (std::getline(in, raw)) {
+    for (const std::string &raw : linesOf(text.substr(0, 4096))) {
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#')
             continue;
@@ -99,27 +127,23 @@ bool looksLikePuzzleFile(const std::string &text)
     return false;
 }
 
-bool readPuzzleFile(const std::string &text, PuzzleFile &puzzle, std::string &reason)
+bool readPuzzleFile(const std::string &text, PuzzleFile &puzzle, Refusal &refusal)
 {
     puzzle = PuzzleFile();
-    if (text.size() > LONGEST_TEXT) {
-        reason = "the puzzle file is " + std::to_string(text.size() / 1024) + " kB; a puzzle file is a few kB";
+    const auto refuse = [&refusal](RefusalCode code, std::vector<std::string> details = {}) {
+        refusal = refusalOf(code, std::move(details));
         return false;
-    }
-    if (text.find('\0') != std::string::npos) {
-        reason = "not a puzzle file (it holds binary data)";
-        return false;
-    }
-    std::vector<std::string> lines;
-    {
-        std::istringstream in(text);
-        std::string raw;
-        while (std::getline(in, raw))
-            lines.push_back(raw);
-    }
+    };
+    if (text.size() > LONGEST_TEXT)
+        return refuse(RefusalCode::PuzzleFileTooLong, {number(text.size() / 1024)});
+    if (text.find('\0') != std::string::npos)
+        return refuse(RefusalCode::PuzzleFileBinary);
+    const std::vector<std::string> lines = linesOf(text);
+    // The line each clue was read from, to point at it when the clues and the sides disagree.
+    std::vector<std::size_t> rowLines, columnLines;
     bool sawRows = false, sawColumns = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int number = static_cast<int>(i) + 1;
+        const std::string at = number(i + 1);
         const std::string line = trim(lines[i]);
         if (line.empty() || line[0] == '#')
             continue;
@@ -128,30 +152,24 @@ bool readPuzzleFile(const std::string &text, PuzzleFile &puzzle, std::string &re
         if (key == "width" || key == "height") {
             int n = 0;
             const auto [next, error] = std::from_chars(value.data(), value.data() + value.size(), n);
-            if (error != std::errc() || next != value.data() + value.size() || n < 1) {
-                reason = lineText(number) + key + " needs a whole number of 1 or more, not \"" + shown(value) + "\"";
-                return false;
-            }
+            if (error != std::errc() || next != value.data() + value.size() || n < 1)
+                return refuse(RefusalCode::SideNotANumber, {at, key, shown(value)});
             int &side = key == "width" ? puzzle.width : puzzle.height;
-            if (side != 0) {
-                reason = lineText(number) + key + " is given twice";
-                return false;
-            }
+            if (side != 0)
+                return refuse(RefusalCode::SideTwice, {at, key});
             side = n;
         } else if (key == "rows" || key == "columns") {
             const bool isRows = key == "rows";
             const int expected = isRows ? puzzle.height : puzzle.width;
-            if (expected == 0) {
-                reason = lineText(number) + key + " comes before " + (isRows ? "height" : "width");
-                return false;
-            }
-            if (expected > MOST_READ) {
-                reason = "the puzzle is " + std::to_string(puzzle.width) + " x " + std::to_string(puzzle.height)
-                    + "; the play area takes at most 30 x 30";
-                return false;
-            }
+            if (expected == 0)
+                return refuse(RefusalCode::CluesBeforeSide, {at, key, isRows ? "height" : "width"});
+            if (expected > MOST_READ)
+                return refuse(RefusalCode::PuzzleTooLarge,
+                              {gridText(puzzle.height, puzzle.width), gridText(MAX_LINE, MAX_LINE)});
             auto &clues = isRows ? puzzle.rows : puzzle.columns;
+            auto &clueLines = isRows ? rowLines : columnLines;
             clues.clear();
+            clueLines.clear();
             std::size_t j = i + 1;
             for (; j < lines.size() && static_cast<int>(clues.size()) < expected; ++j) {
                 const std::string clueLine = trim(lines[j]);
@@ -163,21 +181,22 @@ bool readPuzzleFile(const std::string &text, PuzzleFile &puzzle, std::string &re
                 if (clueLine.empty() && clues.empty())
                     continue;
                 std::vector<int> runs;
-                if (!readRuns(clueLine, runs)) {
-                    reason = lineText(static_cast<int>(j) + 1) + "a clue of " + key + " reads \"" + shown(clueLine)
-                        + "\"; clues are whole numbers separated by commas"
-                        + (clueLine.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos
-                               ? " (puzzles of several colours are not read)"
-                               : "");
-                    return false;
+                std::string outOfRange;
+                switch (readRuns(clueLine, runs, outOfRange)) {
+                case RunsRead::Read: break;
+                case RunsRead::OutOfRange: return refuse(RefusalCode::RunTooLong, {number(j + 1), outOfRange});
+                case RunsRead::NotNumbers:
+                    return refuse(clueLine.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos
+                                      ? RefusalCode::ClueOfSeveralColours
+                                      : RefusalCode::ClueNotANumber,
+                                  {number(j + 1), key, shown(clueLine)});
                 }
                 clues.push_back(runs);
+                clueLines.push_back(j + 1);
             }
-            if (static_cast<int>(clues.size()) != expected) {
-                reason = lineText(number) + key + " lists " + std::to_string(clues.size()) + " clues; "
-                    + (isRows ? "height" : "width") + " is " + std::to_string(expected);
-                return false;
-            }
+            if (static_cast<int>(clues.size()) != expected)
+                return refuse(RefusalCode::ClueCount,
+                              {at, key, number(clues.size()), isRows ? "height" : "width", number(expected)});
             (isRows ? sawRows : sawColumns) = true;
             i = j - 1;
         } else if (key == "goal" || key == "solution") {
@@ -193,49 +212,35 @@ bool readPuzzleFile(const std::string &text, PuzzleFile &puzzle, std::string &re
         } else if (key == "copyright") {
             puzzle.copyright = unquoted(value);
         } else if (key == "color" || key == "colour") {
-            reason = lineText(number) + "puzzles of several colours are not read; only black-and-white ones";
-            return false;
+            return refuse(RefusalCode::SeveralColours, {at});
         } else if (!isKey(key)) {
-            reason = lineText(number) + "\"" + shown(line) + "\" is not a line of a puzzle file";
-            return false;
+            return refuse(RefusalCode::NotAPuzzleLine, {at, shown(line)});
         }
     }
-    if (puzzle.width == 0 || puzzle.height == 0 || !sawRows || !sawColumns) {
-        reason = "not a whole puzzle file: it needs width, height, rows and columns";
-        return false;
-    }
+    if (puzzle.width == 0 || puzzle.height == 0 || !sawRows || !sawColumns)
+        return refuse(RefusalCode::NotAWholePuzzle);
     // The clue lists were read against the sides named before them.
     if (static_cast<int>(puzzle.rows.size()) != puzzle.height
-        || static_cast<int>(puzzle.columns.size()) != puzzle.width) {
-        reason = "the clues do not match width and height";
-        return false;
-    }
+        || static_cast<int>(puzzle.columns.size()) != puzzle.width)
+        return refuse(RefusalCode::CluesMismatchSides);
     const auto fitsLine = [](const std::vector<int> &runs, int length) {
         long long need = 0;
         for (const int run : runs)
-            need += run + 1;
+            need += static_cast<long long>(run) + 1;
         return runs.empty() || need - 1 <= length;
     };
     for (std::size_t r = 0; r < puzzle.rows.size(); ++r)
-        if (!fitsLine(puzzle.rows[r], puzzle.width)) {
-            reason = "the clues of row " + std::to_string(r + 1) + " need more than its " + std::to_string(puzzle.width)
-                + " cells";
-            return false;
-        }
+        if (!fitsLine(puzzle.rows[r], puzzle.width))
+            return refuse(RefusalCode::RowCluesTooLong, {number(rowLines[r]), number(r + 1), number(puzzle.width)});
     for (std::size_t c = 0; c < puzzle.columns.size(); ++c)
-        if (!fitsLine(puzzle.columns[c], puzzle.height)) {
-            reason = "the clues of column " + std::to_string(c + 1) + " need more than its "
-                + std::to_string(puzzle.height) + " cells";
-            return false;
-        }
+        if (!fitsLine(puzzle.columns[c], puzzle.height))
+            return refuse(RefusalCode::ColumnCluesTooLong,
+                          {number(columnLines[c]), number(c + 1), number(puzzle.height)});
     if (!puzzle.goal.empty()) {
         const std::size_t cells = static_cast<std::size_t>(puzzle.width) * puzzle.height;
         const bool binary = std::all_of(puzzle.goal.begin(), puzzle.goal.end(), [](char c) { return c == '0' || c == '1'; });
-        if (puzzle.goal.size() != cells || !binary) {
-            reason = "the goal must be " + std::to_string(cells) + " digits 0 and 1 (width x height); it has "
-                + std::to_string(puzzle.goal.size()) + " characters";
-            return false;
-        }
+        if (puzzle.goal.size() != cells || !binary)
+            return refuse(RefusalCode::GoalMalformed, {number(cells), number(puzzle.goal.size())});
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/ImportRefusal.h"
+
 #include <string>
 #include <vector>
 
@@ -25,7 +27,8 @@
 //
 // Lines starting with '#' are comments; keys it does not know (catalogue,
 // license, ...) are skipped. A clue line "0" or an empty line in a clue list means
-// no cells; a blank line after the last clue ends the list.
+// no cells; a blank line after the last clue ends the list. Lines may end in LF,
+// CR LF or CR alone, and a UTF-8 byte-order mark may open the file.
 namespace puzzle {
 
 struct PuzzleFile {
@@ -43,8 +46,7 @@ struct PuzzleFile {
 // key line names a key of the format.
 bool looksLikePuzzleFile(const std::string &text);
 
-// Reads a puzzle file; false with `reason` (plain English, naming the line) when
-// it is malformed.
-bool readPuzzleFile(const std::string &text, PuzzleFile &puzzle, std::string &reason);
+// Reads a puzzle file; false with `refusal` (naming the line) when it is malformed.
+bool readPuzzleFile(const std::string &text, PuzzleFile &puzzle, Refusal &refusal);
 
 } // namespace puzzle

@@ -114,6 +114,28 @@ TEST(TTxtFileTest, LanguageFolderAndReferences)
     EXPECT_EQ(resolveTxtValue(u"Play"), u"Play");
 }
 
+TEST(TTxtFileTest, ALineATranslationLacksIsShownInEnglish)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path / "localized/en/txt");
+    std::filesystem::create_directories(folder.path / "localized/de/txt");
+    writeBytes(folder.file("localized/en/txt/menu.txt"), "Play\nOptions\nQuit\n");
+    writeBytes(folder.file("localized/de/txt/menu.txt"), "Spielen\nOptionen\n");
+    writeBytes(folder.file("localized/en/txt/only-english.txt"), "Credits\n");
+    const LanguageScope scope(u"de");
+    const TTxtFile menu = LoadTxtFile(folder.file("localized/#LANG#/txt/menu.txt"));
+    EXPECT_EQ(GetTxtLine(menu, 2), u"Optionen");
+    EXPECT_EQ(GetTxtLine(menu, 3), u"Quit");
+    EXPECT_EQ(GetTxtLine(menu, 4), u"(BEYOND TEXT ARRAY LENGTH!)"); // English lacks it too
+    // A folder named in full, as some screens do, falls back the same way.
+    EXPECT_EQ(GetTxtLine(LoadTxtFile(folder.file("localized/de/txt/menu.txt")), 3), u"Quit");
+    // A file the translation lacks is still reported, and shows English.
+    TTxtFile missing;
+    EXPECT_NE(printedBy([&] { missing = LoadTxtFile(folder.file("localized/#LANG#/txt/only-english.txt")); }),
+              "");
+    EXPECT_EQ(GetTxtLine(missing, 1), u"Credits");
+}
+
 TEST(TTxtFileTest, MissingFileIsReportedAndGivesMarkers)
 {
     TempFolder folder;

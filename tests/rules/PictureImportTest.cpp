@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 #include "puzzle/TLevel.h"
 #include "rules/LevelRules.h"
+#include "rules/LevelWriter.h"
 #include "rules/PictureImport.h"
 #include "rules/PictureSolver.h"
 #include "rules/PuzzleFile.h"
@@ -93,15 +94,30 @@ TEST(PictureImportTest, FixturesGiveTheirDocumentedResult)
     struct Case {
         const char *file;
         bool accepted;
-        const char *expect; // a part of the reason, or of the summary
+        const char *expect; // a part of the reason, or the whole summary
         int rows, cols;
     };
     const Case cases[] = {
-        {"transparent.png", true, "2 colours", 19, 25},
-        {"photo.png", true, "colour", 19, 25},
-        {"photo.jpg", true, "colour", 19, 25},
-        {"house-goal.non", true, "the puzzle's own clues", 5, 5},
-        {"house-no-goal.non", true, "the puzzle's own clues", 5, 5},
+        {"transparent.png", true,
+         "19 x 25 cells (rows x columns), 2 colours (table entries 13, 20), 28-pixel cells; no cell changed: "
+         "solvable without guessing as it is",
+         19, 25},
+        {"photo.png", true,
+         "19 x 25 cells (rows x columns), 2 colours (table entries 6, 11), 24-pixel cells; no cell changed: "
+         "solvable without guessing as it is",
+         19, 25},
+        {"photo.jpg", true,
+         "19 x 25 cells (rows x columns), 2 colours (table entries 6, 11), 24-pixel cells; no cell changed: "
+         "solvable without guessing as it is",
+         19, 25},
+        {"house-goal.non", true,
+         "5 x 5 cells (rows x columns), 1 colour (table entry 27), 64-pixel cells; the puzzle's own clues, "
+         "solvable without guessing",
+         5, 5},
+        {"house-no-goal.non", true,
+         "5 x 5 cells (rows x columns), 1 colour (table entry 27), 64-pixel cells; the puzzle's own clues, "
+         "solvable without guessing",
+         5, 5},
         {"ambiguous.non", false, "more than one solution", 0, 0},
         {"too-large.non", false, "the puzzle is 2 x 31 (rows x columns); the play area takes at most 30 x 30", 0, 0},
     };
@@ -113,8 +129,7 @@ TEST(PictureImportTest, FixturesGiveTheirDocumentedResult)
             EXPECT_NE(outcome.reason.find(c.expect), std::string::npos) << outcome.reason;
             continue;
         }
-        EXPECT_NE(puzzle::importSummary(outcome.level).find(c.expect), std::string::npos)
-            << puzzle::importSummary(outcome.level);
+        EXPECT_EQ(puzzle::importSummary(outcome.level), c.expect);
         EXPECT_EQ(outcome.level.picture.rows, c.rows);
         EXPECT_EQ(outcome.level.picture.cols, c.cols);
         EXPECT_GE(outcome.level.picture.colours.size(), 1u);
@@ -263,5 +278,115 @@ TEST(PictureImportTest, SmallPicturesKeepACellAPixelAtAnySideAsked)
         ASSERT_TRUE(outcome.accepted) << outcome.reason;
         EXPECT_EQ(outcome.level.picture.cols, std::min(side, 8));
         expectProvenLevelFile(outcome.level);
+    }
+}
+
+TEST(PictureImportTest, PuzzleFilesReadEveryLineEndAndAByteOrderMark)
+{
+    std::string lf;
+    for (const std::uint8_t byte : bytesOf(FIXTURES + "house-goal.non"))
+        lf += static_cast<char>(byte);
+    const auto withEnds = [&](const std::string &end) {
+        std::string text;
+        for (const char c : lf)
+            text += c == '\n' ? end : std::string(1, c);
+        return text;
+    };
+    const std::string mark = "\xEF\xBB\xBF";
+    const auto expected = puzzle::importPuzzleText(lf, palette());
+    ASSERT_TRUE(expected.accepted) << expected.reason;
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"CR LF", withEnds("\r\n")},
+        {"CR alone", withEnds("\r")},
+        {"mark, LF", mark + lf},
+        {"mark, CR alone", mark + withEnds("\r")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> bytes(c.text.begin(), c.text.end());
+        const auto outcome = puzzle::importBytes(bytes, palette());
+        ASSERT_TRUE(outcome.accepted) << outcome.reason;
+        EXPECT_EQ(outcome.level.picture.cells, expected.level.picture.cells);
+        EXPECT_EQ(outcome.level.title, "Little house");
+    }
+    // Line numbers count CR-only lines too.
+    EXPECT_EQ(puzzle::importPuzzleText(mark + "width 2\rheight 2\rheight 3\r", palette()).reason,
+              "line 3: height is given twice");
+}
+
+TEST(PictureImportTest, RunsNoLineCanHoldAreRefusedWithTheirLine)
+{
+    const struct {
+        const char *text;
+        const char *reason;
+    } cases[] = {
+        // Once summed into a signed int.
+        {"width 2\nheight 1\nrows\n2147483647\ncolumns\n1\n1\n",
+         "line 4: a run of 2147483647 cells is far longer than any line of a puzzle"},
+        {"width 2\nheight 1\nrows\n2\ncolumns\n1\n1, 99999999999999999999\n",
+         "line 7: a run of 99999999999999999999 cells is far longer than any line of a puzzle"},
+        {"width 2\nheight 2\nrows\n1\n1\n\ncolumns\n1\n3\n", "line 9: the clues of column 2 need more than its 2 cells"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto outcome = puzzle::importPuzzleText(c.text, palette());
+        EXPECT_FALSE(outcome.accepted);
+        EXPECT_EQ(outcome.reason, c.reason);
+    }
+}
+
+TEST(PictureImportTest, PuzzleCluesThatCannotFitAreRefusedBeforeSolving)
+{
+    // Contradictory clues whose eight numbers a row no play area can show: the
+    // misfit is told, found without any solving.
+    std::string text = "width 30\nheight 30\nrows\n";
+    for (int r = 0; r < 30; ++r)
+        text += r == 0 ? "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n" : "30\n";
+    text += "columns\n";
+    for (int c = 0; c < 30; ++c)
+        text += "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n";
+    const auto outcome = puzzle::importPuzzleText(text, palette());
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_EQ(outcome.refusal.code, puzzle::RefusalCode::MisfitBoth) << outcome.reason;
+}
+
+TEST(PictureImportTest, TitlesAndNamesAreWrittenAsTheLevelFileCanHoldThem)
+{
+    const auto house = puzzle::importBytes(bytesOf(FIXTURES + "house-goal.non"), palette());
+    ASSERT_TRUE(house.accepted) << house.reason;
+    // A two-byte letter and a four-byte one across the cut: whole characters either side.
+    const std::string cat = "\xE7\x8C\xAB", grin = "\xF0\x9F\x98\x80";
+    const struct {
+        const char *name;
+        std::string given;
+        std::string stored;
+    } cases[] = {
+        {"braces and quotes", "The {big} \"house\" = home", "The (big) 'house' - home"},
+        {"control characters", "Line\none\ttab\x01\x7f end", "Line one tab end"},
+        {"Unicode letters", cat + " Łódź", cat + " Łódź"},
+        {"a cut between halves of a pair", std::string(59, 'a') + grin + "b", std::string(59, 'a') + grin},
+        {"a cut after a pair", std::string(58, 'a') + grin + "bc", std::string(58, 'a') + grin + "b"},
+        {"nothing left", "\x01\x02", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        puzzle::ImportedLevel level = house.level;
+        level.title = c.given;
+        const auto file = NewRCMFile();
+        puzzle::writeImportedLevel(level, *file);
+        puzzle::writeLevelName(FromUtf8(c.given), *file);
+        const String path = FromUtf8(testing::TempDir() + "titled.rql");
+        file->save(path);
+        const auto read = LoadRCMFile(path);
+        EXPECT_EQ(ToUtf8(read->getString(u"level::info::name")), c.stored);
+        // The title is cut only at its own, longer limit.
+        if (c.given.size() < 60) {
+            EXPECT_EQ(ToUtf8(read->getString(u"level::info::title")), c.stored);
+        }
+        EXPECT_EQ(ToUtf8(read->getString(u"level::info::author")), "Orrendale tests");
+        EXPECT_EQ(read->getFloat(u"level::data::size"), static_cast<float>(house.level.size));
     }
 }

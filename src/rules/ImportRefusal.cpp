@@ -1,0 +1,141 @@
+#include "rules/ImportRefusal.h"
+
+#include "data/TTxtFile.h"
+#include "screen/Globals.h"
+
+#include <array>
+
+namespace puzzle {
+
+namespace {
+
+// In the order of RefusalCode, from EmptyFile; the English import.txt holds the same lines.
+constexpr std::array<const char *, REFUSAL_CODES - 1> ENGLISH = {
+    "the file is empty",
+    "neither a PNG or JPEG picture nor a puzzle file (width, height, rows, columns)",
+    "no colour table to choose the level's colours from",
+    "{1}",
+    "the puzzle file is {1} kB; a puzzle file is a few kB",
+    "not a puzzle file (it holds binary data)",
+    "line {1}: {2} needs a whole number of 1 or more, not \"{3}\"",
+    "line {1}: {2} is given twice",
+    "line {1}: {2} comes before {3}",
+    "the puzzle is {1} (rows x columns); the play area takes at most {2}",
+    "line {1}: a clue of {2} reads \"{3}\"; clues are whole numbers separated by commas",
+    "line {1}: a clue of {2} reads \"{3}\"; clues are whole numbers separated by commas (puzzles of several colours "
+    "are not read)",
+    "line {1}: a run of {2} cells is far longer than any line of a puzzle",
+    "line {1}: {2} lists {3} clues; {4} is {5}",
+    "line {1}: puzzles of several colours are not read; only black-and-white ones",
+    "line {1}: \"{2}\" is not a line of a puzzle file",
+    "not a whole puzzle file: it needs width, height, rows and columns",
+    "the clues do not match width and height",
+    "line {1}: the clues of row {2} need more than its {3} cells",
+    "line {1}: the clues of column {2} need more than its {3} cells",
+    "the goal must be {1} digits 0 and 1 (width x height); it has {2} characters",
+    "the goal does not match the clues of row {1}",
+    "the goal does not match the clues of column {1}",
+    "the puzzle has more than one solution",
+    "no picture has these clues: the puzzle contradicts itself",
+    "line by line the puzzle cannot be finished without guessing ({1} cells stay open)",
+    "the puzzle's picture is empty",
+    "the picture is {1} pixels; it needs at least {2}",
+    "the picture is too narrow: a grid of {1} cells would hold no picture (its sides may differ at most {2} to 1)",
+    "the picture is transparent all over",
+    "the picture is a single colour: nothing stands out from its background",
+    "nothing stands out from the picture's background",
+    "at {1} with {2} colours it needs guessing, and changing up to {3} cells did not cure it",
+    "the picture cannot be made into a fair level: {1}",
+    "the {1} grid and its clue numbers do not fit the play area at any cell size: even at {2}-pixel cells a {1} grid "
+    "leaves no room for its clue numbers; make the picture smaller",
+    "the {1} grid and its clue numbers do not fit the play area at any cell size: at {2}-pixel cells there is room "
+    "for {3} numbers above each column (the fullest column has {4}); give the picture fewer runs in the columns, or "
+    "fewer rows and columns (every picture up to 22 x 22 fits)",
+    "the {1} grid and its clue numbers do not fit the play area at any cell size: at {2}-pixel cells there is room "
+    "for {3} numbers beside each row (the fullest row has {4}); give the picture fewer runs in the rows, or fewer "
+    "rows and columns (every picture up to 22 x 22 fits)",
+    "the {1} grid and its clue numbers do not fit the play area at any cell size: at {2}-pixel cells there is room "
+    "for {3} numbers above each column (the fullest column has {4}) and there is room for {5} numbers beside each "
+    "row (the fullest row has {6}); give the picture fewer runs in the columns or fewer runs in the rows, or fewer "
+    "rows and columns (every picture up to 22 x 22 fits)",
+    "the {1} grid and its clue numbers do not fit the play area at any cell size: at {2}-pixel cells the clues above "
+    "the columns meet the kingdom button; give the picture fewer runs in the columns, or fewer rows or columns (every "
+    "picture up to 22 x 22 fits, and up to 27 cells a side the button is never in the way)",
+    "the {1} grid and its clue numbers do not fit the play area at any cell size: at {2}-pixel cells the clues above "
+    "the columns meet the kingdom button unless the fullest row has at least {3} numbers; give the picture fewer runs "
+    "in the columns, or fewer rows or columns (every picture up to 22 x 22 fits, and up to 27 cells a side the "
+    "button is never in the way)",
+    "no such file",
+    "the file is {1} MB; pictures and puzzle files of at most {2} MB can be used",
+    "the file cannot be read",
+    "the folder {1} cannot be made",
+    "the level cannot be written: {1}",
+};
+
+// `wording` with each "{k}" replaced by the k-th of `details`, in one pass, so
+// braces in a detail (a quoted line of the file) stay as they are.
+String filledIn(const String &wording, const std::vector<String> &details)
+{
+    String out;
+    for (std::size_t i = 0; i < wording.size(); ++i) {
+        const std::size_t close = wording.find(u'}', i);
+        if (wording[i] == u'{' && close != String::npos && close - i == 2 && wording[i + 1] >= u'1'
+            && wording[i + 1] <= u'9' && static_cast<std::size_t>(wording[i + 1] - u'1') < details.size()) {
+            out += details[static_cast<std::size_t>(wording[i + 1] - u'1')];
+            i = close;
+        } else {
+            out += wording[i];
+        }
+    }
+    return out;
+}
+
+template <typename Wording> String worded(const Refusal &refusal, const Wording &wordingOf)
+{
+    std::vector<String> details;
+    for (const std::string &detail : refusal.details)
+        details.push_back(FromUtf8(detail));
+    if (!refusal.causes.empty()) {
+        String causes;
+        for (const Refusal &cause : refusal.causes)
+            causes += (causes.empty() ? u"" : u"; ") + worded(cause, wordingOf);
+        details.push_back(causes);
+    }
+    return filledIn(wordingOf(refusal.code), details);
+}
+
+} // namespace
+
+std::string gridText(int rows, int cols) { return std::to_string(rows) + " x " + std::to_string(cols); }
+
+Refusal refusalOf(RefusalCode code, std::vector<std::string> details)
+{
+    Refusal refusal;
+    refusal.code = code;
+    refusal.details = std::move(details);
+    return refusal;
+}
+
+std::string englishTemplate(RefusalCode code)
+{
+    const int line = static_cast<int>(code);
+    return line >= 1 && line < REFUSAL_CODES ? ENGLISH[static_cast<std::size_t>(line - 1)] : "";
+}
+
+std::string englishText(const Refusal &refusal)
+{
+    return ToUtf8(worded(refusal, [](RefusalCode code) { return FromUtf8(englishTemplate(code)); }));
+}
+
+String localizedText(const Refusal &refusal)
+{
+    const TTxtFile lines = LoadTxtFile(dataPath + u"localized/#LANG#/txt/import.txt");
+    return worded(refusal, [&lines](RefusalCode code) {
+        String line = GetTxtLine(lines, static_cast<int>(code));
+        if (!line.empty() && line.back() == u'\r')
+            line.pop_back();
+        return line == BEYOND_TEXT_MARKER ? FromUtf8(englishTemplate(code)) : line;
+    });
+}
+
+} // namespace puzzle
