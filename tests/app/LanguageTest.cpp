@@ -353,10 +353,12 @@ TEST_F(ShippedLanguagesTest, EveryLanguageIsSetInTheSharedFaces)
 {
     for (const String &code : shippedLanguages(u"Game/")) {
         language = code;
-        for (const std::string &name : namesIn(shippedGame() / "gfx/fonts"))
-            if (name.ends_with(".ttf"))
-                EXPECT_EQ(ToUtf8(languageFontPath(u"Game/gfx/fonts/" + FromUtf8(name))), "Game/gfx/fonts/" + name)
-                    << ToUtf8(code) << " draws " << name << " in a face of its own";
+        for (const std::string &name : namesIn(shippedGame() / "gfx/fonts")) {
+            if (!name.ends_with(".ttf"))
+                continue;
+            EXPECT_EQ(ToUtf8(languageFontPath(u"Game/gfx/fonts/" + FromUtf8(name))), "Game/gfx/fonts/" + name)
+                << ToUtf8(code) << " draws " << name << " in a face of its own";
+        }
     }
     String letters;
     for (char16_t c = 0xC0; c <= 0x17F; ++c) // Latin-1's letters and Latin Extended-A
