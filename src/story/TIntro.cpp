@@ -339,6 +339,15 @@ int TIntro::GoFromStageScreen()
     return 0;
 }
 
+int TIntro::ResumePassage()
+{
+    setup();
+    WoodsBackground::Init();
+    IntroRunes::SetStartRune(currentProfile ? currentProfile->CurrStage : 0, 1);
+    isRuneHiding = 1;
+    return 0;
+}
+
 int TIntro::GoShowGoodBye()
 {
     if (GoodByeTime != 0)

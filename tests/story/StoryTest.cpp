@@ -4,6 +4,7 @@
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "platform/Footprint.h"
+#include "progress/TContinueQuest.h"
 #include "progress/TStages.h"
 #include "screen/TDeltaTime.h"
 #include "story/IntroCauldron.h"
@@ -213,6 +214,38 @@ TEST_F(StoryTest, AnOpeningLeftWithEscapeBeginsAgainWithEachTalkInItsPlace)
     EXPECT_GT(shownAt[1] - start, 15000);
     EXPECT_GT(shownAt[2], shownAt[1]);
     EXPECT_EQ(IntroRunes::current, runes[0].get());
+}
+
+// Left with Escape between a finished stage and the next, the story is taken
+// up again by the continue panel's "Continue": the passage plays from its
+// start and hands over to the next stage, instead of the finished stage's
+// screen, where nothing would lead on.
+TEST_F(StoryTest, APassageLeftWithEscapeIsTakenUpAgainByContinue)
+{
+    finishStagesUpTo(0);
+    currentProfile->ActScreen = 8;
+    currentProfile->QUEST_LoadActLevel();
+    intro->GoFromStageScreen();
+    later(30, [](platform::Input &input) { input.keyDown(KEY_ESCAPE); });
+    ASSERT_EQ(runIntro(), 1);
+    ASSERT_EQ(currentProfile->CurrStage, 0) << "the passage was left before the next stage began";
+    ASSERT_EQ(currentProfile->CanContinue(), 1);
+
+    continueQuest->goResume();
+    where = continueQuest->wynik;
+    testing::internal::CaptureStdout();
+    Control::step();
+    output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(where, 4);
+    EXPECT_NE(output.find("Intro runes: 1"), std::string::npos) << "the passage was not played again";
+    EXPECT_EQ(currentProfile->CurrStage, 1);
+    EXPECT_EQ(currentProfile->CurrLevel, 1);
+    ASSERT_EQ(IntroRunes::current, runes[1].get());
+    EXPECT_EQ(IntroRunes::current->per, 1.0f);
+
+    // A stage still being played goes on on its stage screen, as before.
+    continueQuest->goResume();
+    EXPECT_EQ(continueQuest->wynik, 104);
 }
 
 TEST_F(StoryTest, MissingTalksAreReportedAndTheStoryGoesOn)
