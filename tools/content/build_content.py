@@ -238,6 +238,10 @@ def forget_removed_rules(rules, ctx, state):
             path = os.path.join(ctx.out, rel)
             if os.path.isfile(path):
                 os.unlink(path)
+                try:
+                    os.removedirs(os.path.dirname(path))  # the folders it leaves empty
+                except OSError:
+                    pass
         del state[key]
 
 

@@ -100,6 +100,7 @@ class PipelineTest(unittest.TestCase):
         self.assertEqual(self.build(), (0, 0))
         for rel in made:
             self.assertFalse(os.path.exists(os.path.join(self.out, rel)), f"{rel} was kept")
+        self.assertFalse(os.path.exists(os.path.join(self.out, "localized", "pl")), "its folder was kept")
         self.assertTrue(os.path.isfile(os.path.join(self.out, "gfx", "dot-1.png")))
         self.assertEqual(self.check().returncode, 0)
 
