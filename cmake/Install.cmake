@@ -43,6 +43,8 @@ install(DIRECTORY ${GAME_DATA_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/orrendal
     USE_SOURCE_PERMISSIONS REGEX "gfx/fonts/[^/]*\\.ttf$" EXCLUDE)
 # Under /usr (the package) a link is relative, as Debian wants links inside /usr;
 # under any other prefix it names the font file itself.
+# A changed font line configures again, so a build folder never installs the old links.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures.txt)
 file(STRINGS ${CMAKE_SOURCE_DIR}/assets/pictures.txt FONT_LINES REGEX "^font ")
 set(FONT_PACKAGES)
 foreach(line ${FONT_LINES})

@@ -18,10 +18,10 @@ PACKAGES=(
     librsvg2-bin sox libsox-fmt-base vorbis-tools python3
     # test fixtures (JPEG pictures are made with cjpeg)
     libjpeg-turbo-progs
-    # content pipeline (digits drawn through fontconfig; the display font)
-    fontconfig fonts-kaushanscript
+    # content pipeline (digits drawn through fontconfig; the display font; the splash's maker name)
+    fontconfig fonts-kaushanscript fonts-averia-serif-gwf
     # fonts copied into the data folder
-    fonts-isabella fonts-averia-serif-gwf fonts-averia-sans-gwf fonts-sil-andika fonts-dejavu-core
+    fonts-isabella fonts-vollkorn fonts-averia-sans-gwf fonts-dejavu-core
 )
 
 missing=()

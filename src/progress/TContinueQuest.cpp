@@ -4,8 +4,10 @@
 #include "data/TTxtFile.h"
 #include "gui/TGui.h"
 #include "gui/TPopUp.h"
+#include "profile/TProfile.h"
 #include "screen/Globals.h"
 #include "screen/Pictures.h"
+#include "story/TIntro.h"
 
 std::unique_ptr<TContinueQuest> continueQuest;
 
@@ -90,6 +92,14 @@ int TContinueQuest::goResume()
 {
     dFade = 1;
     wynik = 104;
+    // Every level of the stage won: the story's passage to the next stage was
+    // left before it ended (Escape, or the game closed), and only it leads on.
+    const bool passageLeft = currentProfile && currentProfile->CurrStage < CAMPAIGN_STAGES &&
+                             currentProfile->GetStagePassed(currentProfile->CurrStage, 0);
+    if (passageLeft && intro) {
+        intro->ResumePassage();
+        wynik = 8;
+    }
     return 0;
 }
 

@@ -4,7 +4,8 @@
 #include "platform/Platform.h"
 
 // The main menu's "play" when there is a game to go on with: a panel slides up
-// with "RESUME" (104), "NEW" (101, after a question) and "MENU" (0: the panel
+// with "RESUME" (104; 8, the story, when its passage to the next stage was
+// left unfinished), "NEW" (101, after a question) and "MENU" (0: the panel
 // slides away and the menu stays). One instance, `continueQuest`.
 class TContinueQuest : public TSlidingPanel {
 public:

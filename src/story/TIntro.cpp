@@ -45,6 +45,9 @@ int TIntro::setup()
 
 int TIntro::InitIntro()
 {
+    // The opening begins with the clearing empty: a talk left showing when the
+    // story was last left comes in its own place, after the mage.
+    StoryTalk::Disactivate();
     IntroPortal::Init();
     IntroFireBall::Init();
     IntroMage::Init();
@@ -251,6 +254,10 @@ int TIntro::mainloop()
             dFade = 1;
         }
     } while (!isFadedOut() && !_exit);
+    // Left with Escape, the story takes its talk with it: no box over the
+    // screens that follow, and no impulse of it sent later.
+    if (wynik == 1)
+        StoryTalk::Disactivate();
     _exit = 0;
     fade = 0;
     dFade = 0;
@@ -328,6 +335,15 @@ int TIntro::GoToStageScreen()
 int TIntro::GoFromStageScreen()
 {
     isShowedAtStart = 1;
+    isRuneHiding = 1;
+    return 0;
+}
+
+int TIntro::ResumePassage()
+{
+    setup();
+    WoodsBackground::Init();
+    IntroRunes::SetStartRune(currentProfile ? currentProfile->CurrStage : 0, 1);
     isRuneHiding = 1;
     return 0;
 }

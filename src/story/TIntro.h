@@ -54,6 +54,10 @@ public:
     int Impulse(int kind);
     int GoToStageScreen();
     int GoFromStageScreen();
+    // Takes up again, from its start, a passage from a finished stage to the
+    // next that was left before it ended: the woods afresh, the finished rune
+    // at the centre, ready to fly home.
+    int ResumePassage();
     int GoShowGoodBye();
     int GoToNextStage();
 

@@ -346,6 +346,34 @@ TEST_F(ShippedLanguagesTest, EveryLetterIsInTheFontThatDrawsIt)
     }
 }
 
+// The game keeps its look in every language: all are set in the shared faces,
+// none in a face of its own, and the text face has the letters of every
+// Latin-alphabet European language, so the next language needs none either.
+TEST_F(ShippedLanguagesTest, EveryLanguageIsSetInTheSharedFaces)
+{
+    for (const String &code : shippedLanguages(u"Game/")) {
+        language = code;
+        for (const std::string &name : namesIn(shippedGame() / "gfx/fonts")) {
+            if (!name.ends_with(".ttf"))
+                continue;
+            EXPECT_EQ(ToUtf8(languageFontPath(u"Game/gfx/fonts/" + FromUtf8(name))), "Game/gfx/fonts/" + name)
+                << ToUtf8(code) << " draws " << name << " in a face of its own";
+        }
+    }
+    String letters;
+    for (char16_t c = 0xC0; c <= 0x17F; ++c) // Latin-1's letters and Latin Extended-A
+        if (c != 0xD7 && c != 0xF7)
+            letters += c;
+    letters += u"ȘșȚț"; // Romanian's comma below
+    const TImageFontPtr text = GetFont(u"Game/gfx/fonts/font.ttf", 24);
+    ASSERT_TRUE(text);
+    std::string missing;
+    for (char16_t c : letters)
+        if (!FontHasCharacter(text, c))
+            missing += ToUtf8(String(1, c));
+    EXPECT_EQ(missing, "") << "letters the text face lacks";
+}
+
 // Every button's text within its picture, as the layouts place them, and the
 // texts the screens draw themselves within the room they have.
 TEST_F(ShippedLanguagesTest, EveryTextFitsItsBox)

@@ -74,7 +74,7 @@ done
 info=$(dpkg-deb -I "$deb")
 depends=$(grep '^ Depends:' <<<"$info")
 for lib in libsdl2 libfreetype libpng libjpeg libvorbisfile liblua5.1 libgl1 \
-           fonts-averia-serif-gwf fonts-averia-sans-gwf fonts-kaushanscript fonts-sil-andika; do
+           fonts-vollkorn fonts-averia-sans-gwf fonts-kaushanscript; do
     grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
 # The fonts are links to the font packages' files, relative inside /usr.
@@ -82,10 +82,6 @@ for font in font.ttf font1.ttf ui.ttf; do
     link=$work/unpacked/usr/share/orrendale/Game/gfx/fonts/$font
     [[ -L $link && $(readlink "$link") == ../../../../fonts/* ]] || fail "$font is not a relative link to a font package"
 done
-# A language's own font (Polish letters) likewise, from its folder.
-link=$work/unpacked/usr/share/orrendale/Game/localized/pl/gfx/fonts/font.ttf
-[[ -L $link && $(readlink "$link") == ../../../../../../fonts/* ]] ||
-    fail "the Polish font is not a relative link to a font package"
 # Debian's own checker: no error and no warning.
 lintian --fail-on error,warning "$deb" 2>/dev/null || fail "lintian"
 echo "PASS ($(basename "$deb"))"

@@ -15,6 +15,7 @@ Needs xdotool and ImageMagick's import, as the story's window test does.
 """
 
 import os
+import re
 import shutil
 import sys
 import time
@@ -48,10 +49,19 @@ def write_player(game, code):
                 '\t\tmusicNumber = 1\n\t}\n}\n')
 
 
+def require_language(game, code):
+    """The game names the language it speaks when it takes it (the last named is
+    the one spoken): a choice it ignored would still draw every screen, in English."""
+    spoken = re.findall(r"^Language: (\S+)", game.output(), re.MULTILINE)
+    if spoken[-1:] != [code]:
+        raise Failure(f"{code}: the game speaks {spoken[-1] if spoken else 'no language'}, not {code}")
+
+
 def visit(game, code):
     write_player(game, code)
     game.start()
     wait_for("the main menu", lambda: flow_codes(game)[-1:] == [1], 20)
+    require_language(game, code)
     time.sleep(6)  # the buttons fly in
     game.shot(f"{code}-1-main-menu")
     game.click(*SETTINGS_BUTTON)
@@ -103,6 +113,10 @@ def choose(game):
     with open(os.path.join(game.user_folder(), "Data", "settings.txt")) as f:
         if 'language = "pl"' not in f.read():
             raise Failure("the language chosen on the panel was not saved")
+    game.start()
+    wait_for("the main menu", lambda: flow_codes(game)[-1:] == [1], 20)
+    require_language(game, "pl")
+    game.alt_f4()
 
 
 def main():

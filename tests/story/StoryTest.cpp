@@ -4,6 +4,7 @@
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "platform/Footprint.h"
+#include "progress/TContinueQuest.h"
 #include "progress/TStages.h"
 #include "screen/TDeltaTime.h"
 #include "story/IntroCauldron.h"
@@ -80,8 +81,22 @@ protected:
         return result;
     }
 
+    // Notes in every input pump until the mage has arrived the first talk
+    // that can be seen before it.
+    void watchTalksBeforeTheMage()
+    {
+        headless->queue([this](platform::Input &) {
+            const StoryTalk *talk = StoryTalk::activeTalk;
+            if (talk && talk->a > 0 && IntroMage::alpha < 1 && !talkBeforeTheMage)
+                talkBeforeTheMage = talk->n;
+            if (IntroMage::alpha < 1)
+                watchTalksBeforeTheMage();
+        });
+    }
+
     std::set<int> closed;
     std::map<int, int> shownAt;
+    int talkBeforeTheMage = 0;
     std::string output;
 };
 
@@ -170,6 +185,67 @@ TEST_F(StoryTest, EscapeLeavesTheStoryForTheMainMenu)
     ASSERT_EQ(currentProfile->QUEST_StartNew(), 8);
     later(300, [](platform::Input &input) { input.keyDown(KEY_ESCAPE); });
     EXPECT_EQ(runIntro(), 1);
+}
+
+// Left with Escape in the middle of its talks, the opening begins again
+// cleanly on the next "play": no talk over the scene before the mage has
+// arrived, then the talks in order, each once.
+TEST_F(StoryTest, AnOpeningLeftWithEscapeBeginsAgainWithEachTalkInItsPlace)
+{
+    ASSERT_EQ(currentProfile->QUEST_StartNew(), 8);
+    closeTalks({1});
+    when([] { return StoryTalk::activeTalk && StoryTalk::activeTalk->n == 2 && StoryTalk::activeTalk->a == 1; },
+         [](platform::Input &input) { input.keyDown(KEY_ESCAPE); }, 30000);
+    ASSERT_EQ(runIntro(), 1);
+    EXPECT_EQ(StoryTalk::activeTalk, nullptr) << "the talk went on over the main menu";
+    // Nothing was played yet: the main menu's "play" starts the campaign anew.
+    EXPECT_EQ(currentProfile->CanContinue(), 0);
+
+    closed.clear();
+    shownAt.clear();
+    ASSERT_EQ(currentProfile->QUEST_StartNew(), 8);
+    const int start = GameMilliSecs();
+    watchTalksBeforeTheMage();
+    closeTalks({1, 2});
+    EXPECT_EQ(runIntro(), 4);
+    EXPECT_EQ(talkBeforeTheMage, 0) << "a talk showed before the mage had arrived";
+    EXPECT_EQ(closed, (std::set<int>{1, 2}));
+    ASSERT_TRUE(shownAt.count(1) && shownAt.count(2));
+    EXPECT_GT(shownAt[1] - start, 15000);
+    EXPECT_GT(shownAt[2], shownAt[1]);
+    EXPECT_EQ(IntroRunes::current, runes[0].get());
+}
+
+// Left with Escape between a finished stage and the next, the story is taken
+// up again by the continue panel's "Continue": the passage plays from its
+// start and hands over to the next stage, instead of the finished stage's
+// screen, where nothing would lead on.
+TEST_F(StoryTest, APassageLeftWithEscapeIsTakenUpAgainByContinue)
+{
+    finishStagesUpTo(0);
+    currentProfile->ActScreen = 8;
+    currentProfile->QUEST_LoadActLevel();
+    intro->GoFromStageScreen();
+    later(30, [](platform::Input &input) { input.keyDown(KEY_ESCAPE); });
+    ASSERT_EQ(runIntro(), 1);
+    ASSERT_EQ(currentProfile->CurrStage, 0) << "the passage was left before the next stage began";
+    ASSERT_EQ(currentProfile->CanContinue(), 1);
+
+    continueQuest->goResume();
+    where = continueQuest->wynik;
+    testing::internal::CaptureStdout();
+    Control::step();
+    output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(where, 4);
+    EXPECT_NE(output.find("Intro runes: 1"), std::string::npos) << "the passage was not played again";
+    EXPECT_EQ(currentProfile->CurrStage, 1);
+    EXPECT_EQ(currentProfile->CurrLevel, 1);
+    ASSERT_EQ(IntroRunes::current, runes[1].get());
+    EXPECT_EQ(IntroRunes::current->per, 1.0f);
+
+    // A stage still being played goes on on its stage screen, as before.
+    continueQuest->goResume();
+    EXPECT_EQ(continueQuest->wynik, 104);
 }
 
 TEST_F(StoryTest, MissingTalksAreReportedAndTheStoryGoesOn)

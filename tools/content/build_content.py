@@ -228,6 +228,23 @@ def is_stale(rule, ctx, state):
     return False
 
 
+def forget_removed_rules(rules, ctx, state):
+    """Deletes what a rule no longer in the manifest made, so an old build folder does not
+    keep it: a language font left behind would still be taken in that language."""
+    current = {r.outputs[0].path for r in rules}
+    for key in [k for k in state if k not in current]:
+        made = [key] + ([manifest.licence_path(key)] if state[key].startswith("font ") else [])
+        for rel in made:
+            path = os.path.join(ctx.out, rel)
+            if os.path.isfile(path):
+                os.unlink(path)
+                try:
+                    os.removedirs(os.path.dirname(path))  # the folders it leaves empty
+                except OSError:
+                    pass
+        del state[key]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--source", required=True, help="repository root")
@@ -246,6 +263,7 @@ def main():
         with open(args.state, encoding="utf-8") as f:
             state = json.load(f)
     rules = manifest.load(ctx.source)
+    forget_removed_rules(rules, ctx, state)
 
     # Fonts first: the clue numbers are drawn with a font from the data folder.
     failed = []

@@ -24,7 +24,7 @@ sys.path.insert(0, HERE)
 
 import layouts  # noqa: E402
 
-GAME_FONT = "Averia Serif GWF"
+GAME_FONT = "Vollkorn"
 PARCHMENT = (225, 218, 178)
 
 BACKGROUNDS = [  # (scene, picture), in stage order: water, air, fire, earth

@@ -87,6 +87,23 @@ class PipelineTest(unittest.TestCase):
         with open(os.path.join(self.out, "data", "localize.txt"), encoding="utf-8") as f:
             self.assertEqual(f.read(), "pl\n")
 
+    def test_outputs_of_removed_rules_are_deleted(self):
+        font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+        self.write("assets/pictures.txt",
+                   MANIFEST + f"font localized/pl/gfx/fonts/font.ttf - {font} fonts-dejavu-core\n")
+        self.build()
+        made = ["gfx/dot-2.png", "localized/pl/gfx/fonts/font.ttf",
+                "localized/pl/gfx/fonts/font-LICENSE.txt"]
+        for rel in made:
+            self.assertTrue(os.path.isfile(os.path.join(self.out, rel)), rel)
+        self.write("assets/pictures.txt", MANIFEST.replace("dot-{1..2}", "dot-{1..1}"))
+        self.assertEqual(self.build(), (0, 0))
+        for rel in made:
+            self.assertFalse(os.path.exists(os.path.join(self.out, rel)), f"{rel} was kept")
+        self.assertFalse(os.path.exists(os.path.join(self.out, "localized", "pl")), "its folder was kept")
+        self.assertTrue(os.path.isfile(os.path.join(self.out, "gfx", "dot-1.png")))
+        self.assertEqual(self.check().returncode, 0)
+
     def test_check_reports_missing_and_wrong_sizes(self):
         self.build()
         pngio.write(os.path.join(self.out, "gfx", "dot-1.png"), pngio.Image(9, 8))
