@@ -5,12 +5,14 @@
 #include "platform/Platform.h"
 #include "profile/TProfile.h"
 #include "puzzle/TLevel.h"
+#include "rules/ImportRefusal.h"
 #include "rules/LevelWriter.h"
 #include "rules/PictureImport.h"
 #include "rules/PictureSolver.h"
 #include "screen/Globals.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -18,6 +20,19 @@
 namespace collection {
 
 namespace {
+
+// `report` refused for `refusal`: its code for the screen, its English for the log.
+void refusedAs(Report &report, const puzzle::Refusal &refusal)
+{
+    report.refusal = refusal;
+    report.summary = puzzle::englishText(refusal);
+}
+
+Report refused(Report &report, const puzzle::Refusal &refusal)
+{
+    refusedAs(report, refusal);
+    return report;
+}
 
 // No picture or puzzle file a player brings comes near this; larger files are
 // not read at all.
@@ -104,17 +119,28 @@ String decodeSource(const String &stored)
     return FromUtf8(bytes);
 }
 
+// A level half written by an importer that was ended before it could link or
+// delete it: an importer takes well under a minute, so one an hour old is left over.
+bool isStaleTemporary(const String &file)
+{
+    if (file.rfind(u".import-", 0) != 0 || lowerExtension(file) != u"tmp")
+        return false;
+    std::error_code error;
+    const auto changed = std::filesystem::last_write_time(nativeOf(folder() + u"/" + file), error);
+    return !error && std::filesystem::file_time_type::clock::now() - changed > std::chrono::hours(1);
+}
+
 // Writes `level` under a free name made from `base`, never over a file: it is
 // saved under a temporary name and then linked to its own, which fails when
 // another importer took that name in the meantime; the next one is tried then.
-// The name taken, or empty with `error` set.
+// The name taken, or empty with `error` set to the system's words.
 String storeLevel(TRCMFile &level, const String &base, std::string &error)
 {
     const String temporary = folder() + u"/.import-" + IntToString(static_cast<int>(std::random_device()() >> 1)) + u".tmp";
     try {
         level.save(temporary);
     } catch (const PlatformError &failure) {
-        error = std::string("the level cannot be written: ") + failure.what();
+        error = failure.what();
         return String();
     }
     String name;
@@ -128,7 +154,7 @@ String storeLevel(TRCMFile &level, const String &base, std::string &error)
             // A file system without hard links: the name was free a moment ago.
             if (RenameFile(temporary, levelPathOf(candidate)))
                 return candidate;
-            error = "the level cannot be written: " + failure.message();
+            error = failure.message();
             break;
         }
     }
@@ -231,20 +257,20 @@ bool isProven(const Entry &entry)
 }
 
 // The level `file` of the folder, proven; empty with `why` when it is left out.
-std::optional<Entry> readEntry(const String &file, std::string &why)
+std::optional<Entry> readEntry(const String &file, puzzle::Refusal &why)
 {
     Entry entry;
     entry.name = stemOf(file);
     entry.path = folder() + u"/" + file;
     const std::shared_ptr<TLevel> level = LoadLevel(entry.path);
     if (!level || level->isRefused) {
-        why = "the level file cannot be played";
+        why = puzzle::refusalOf(puzzle::RefusalCode::LevelUnplayable);
         return std::nullopt;
     }
     entry.picture = level->picture();
     entry.hash = SolutionHash(entry.picture);
     if (entry.picture.rows <= 0 || entry.picture.cols <= 0 || !isProven(entry)) {
-        why = "line reasoning alone cannot finish the level: it would need guessing";
+        why = puzzle::refusalOf(puzzle::RefusalCode::LevelNeedsGuessing);
         return std::nullopt;
     }
     try {
@@ -270,42 +296,29 @@ Report importFile(const String &file, const String &name, const std::vector<Colo
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(nativeOf(file), error);
     std::vector<std::uint8_t> bytes;
-    if (PathKind(file) != 1 || error) {
-        report.summary = "no such file";
-        return report;
-    }
-    if (size > LARGEST_FILE) {
-        report.summary = "the file is " + std::to_string(size >> 20) + " MB; pictures and puzzle files of at most "
-            + std::to_string(LARGEST_FILE >> 20) + " MB can be used";
-        return report;
-    }
-    if (!LoadFileBytes(file, bytes)) {
-        report.summary = "the file cannot be read";
-        return report;
-    }
+    if (PathKind(file) != 1 || error)
+        return refused(report, puzzle::refusalOf(puzzle::RefusalCode::NoSuchFile));
+    if (size > LARGEST_FILE)
+        return refused(report, puzzle::refusalOf(puzzle::RefusalCode::FileTooLarge,
+                                                 {std::to_string(size >> 20), std::to_string(LARGEST_FILE >> 20)}));
+    if (!LoadFileBytes(file, bytes))
+        return refused(report, puzzle::refusalOf(puzzle::RefusalCode::FileUnreadable));
     const puzzle::ImportOutcome outcome = puzzle::importBytes(bytes, palette);
-    if (!outcome.accepted) {
-        report.summary = outcome.reason;
-        report.refusal = outcome.refusal;
-        return report;
-    }
+    if (!outcome.accepted)
+        return refused(report, outcome.refusal);
     String shown = Trim(name);
     if (shown.empty())
         shown = outcome.level.title.empty() ? stemOf(file) : FromUtf8(outcome.level.title);
-    if (PathKind(folder()) != 2 && !CreateDir(folder(), true)) {
-        report.summary = "the folder " + ToUtf8(folder()) + " cannot be made";
-        return report;
-    }
+    if (PathKind(folder()) != 2 && !CreateDir(folder(), true))
+        return refused(report, puzzle::refusalOf(puzzle::RefusalCode::FolderNotMade, {ToUtf8(folder())}));
     const auto level = NewRCMFile();
     puzzle::writeImportedLevel(outcome.level, *level);
     puzzle::writeLevelName(shown, *level);
     level->setString(u"level::info::source", encodeSource(source.empty() ? file : source));
     std::string failure;
     const String levelName = storeLevel(*level, safeName(fileName.empty() ? shown : fileName), failure);
-    if (levelName.empty()) {
-        report.summary = failure;
-        return report;
-    }
+    if (levelName.empty())
+        return refused(report, puzzle::refusalOf(puzzle::RefusalCode::LevelNotWritten, {failure}));
     report.stored = true;
     report.name = levelName;
     report.summary = puzzle::importSummary(outcome.level);
@@ -321,14 +334,13 @@ Listing list()
     for (const String &file : ListFolder(folder())) {
         if (lowerExtension(file) != u"rql")
             continue;
-        std::string why;
+        puzzle::Refusal why;
         if (std::optional<Entry> entry = readEntry(file, why)) {
             listing.entries.push_back(std::move(*entry));
         } else {
-            Report refused;
-            refused.file = folder() + u"/" + file;
-            refused.summary = why;
-            listing.refused.push_back(std::move(refused));
+            Report report;
+            report.file = folder() + u"/" + file;
+            listing.refused.push_back(refused(report, why));
         }
     }
     return listing;
@@ -336,7 +348,7 @@ Listing list()
 
 std::optional<Entry> entryOf(const String &file)
 {
-    std::string why;
+    puzzle::Refusal why;
     return readEntry(file, why);
 }
 
@@ -348,6 +360,8 @@ Dropped findDropped(const std::vector<Entry> &entries)
     const std::vector<Refusal> refusals = readRefusals();
     std::vector<bool> claimed(entries.size(), false);
     for (const String &file : ListFolder(folder())) {
+        if (isStaleTemporary(file))
+            DeleteFile(folder() + u"/" + file);
         if (!isImportable(file) || PathKind(folder() + u"/" + file) != 1)
             continue;
         if (std::any_of(entries.begin(), entries.end(), [&](const Entry &entry) { return entry.source == file; }))
@@ -366,7 +380,11 @@ Dropped findDropped(const std::vector<Entry> &entries)
         if (refused != refusals.end()) {
             Report report;
             report.file = folder() + u"/" + file;
-            report.summary = refused->reason;
+            const puzzle::Refusal stored = puzzle::refusalFromStored(refused->reason);
+            if (stored.code != puzzle::RefusalCode::None)
+                refusedAs(report, stored);
+            else
+                report.summary = refused->reason; // remembered before reasons had codes
             dropped.remembered.push_back(std::move(report));
             continue;
         }
@@ -386,7 +404,8 @@ Report importDropped(const String &entry, const std::vector<ColorRGB> &palette)
     bool changed = refusals.size() != before;
     Refusal refusal;
     refusal.file = entry;
-    refusal.reason = report.summary;
+    refusal.reason = report.refusal.code != puzzle::RefusalCode::None ? puzzle::storedText(report.refusal)
+                                                                     : report.summary;
     const bool isNameKept = entry.find_first_of(u"\t\n\r") == String::npos;
     if (!report.stored && isNameKept && stampOf(path, refusal.size, refusal.modified)) {
         refusals.push_back(std::move(refusal));

@@ -11,6 +11,7 @@
 #include "puzzle/TLevel.h"
 #include "puzzle/TTile.h"
 #include "rules/ColorTable.h"
+#include "rules/ImportRefusal.h"
 #include "screen/Globals.h"
 #include "screen/KeyNav.h"
 #include "screen/TMouse.h"
@@ -77,7 +78,8 @@ void shadowedText(const String &text, float x, float y, float alpha, int r, int 
 std::string refusalLine(const collection::Report &report, const String &refused)
 {
     const std::string file = ToUtf8(report.file.substr(report.file.find_last_of(u'/') + 1));
-    return file + ": " + ToUtf8(refused) + " " + report.summary;
+    const bool coded = report.refusal.code != puzzle::RefusalCode::None;
+    return file + ": " + ToUtf8(refused) + " " + (coded ? ToUtf8(puzzle::localizedText(report.refusal)) : report.summary);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "screen/Globals.h"
 
 #include <array>
+#include <string>
 
 namespace puzzle {
 
@@ -70,6 +71,8 @@ constexpr std::array<const char *, REFUSAL_CODES - 1> ENGLISH = {
     "the file cannot be read",
     "the folder {1} cannot be made",
     "the level cannot be written: {1}",
+    "the level file cannot be played",
+    "line reasoning alone cannot finish the level: it would need guessing",
 };
 
 // `wording` with each "{k}" replaced by the k-th of `details`, in one pass, so
@@ -104,7 +107,108 @@ template <typename Wording> String worded(const Refusal &refusal, const Wording 
     return filledIn(wordingOf(refusal.code), details);
 }
 
+// Stored form: "code(detail;detail;[cause][cause])", each detail ended by ';'
+// and the characters that mark the form written as %XX.
+void escapeInto(std::string &out, const std::string &text)
+{
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || c == '%' || c == ';' || c == '(' || c == ')' || c == '[' || c == ']') {
+            out += '%';
+            out += HEX[byte >> 4];
+            out += HEX[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+}
+
+void storeInto(std::string &out, const Refusal &refusal)
+{
+    out += std::to_string(static_cast<int>(refusal.code)) + "(";
+    for (const std::string &detail : refusal.details) {
+        escapeInto(out, detail);
+        out += ';';
+    }
+    for (const Refusal &cause : refusal.causes) {
+        out += '[';
+        storeInto(out, cause);
+        out += ']';
+    }
+    out += ')';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Reads one stored refusal from `at`; false when the text is not one. The
+// importer nests causes one deep, so deeper nesting is refused.
+bool readStored(const std::string &text, std::size_t &at, Refusal &refusal, int depth)
+{
+    if (depth > 4)
+        return false;
+    std::size_t digits = at;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9' && digits - at < 4)
+        ++digits;
+    if (digits == at || digits >= text.size() || text[digits] != '(')
+        return false;
+    const int code = std::stoi(text.substr(at, digits - at));
+    if (code <= 0 || code >= REFUSAL_CODES)
+        return false;
+    refusal.code = static_cast<RefusalCode>(code);
+    at = digits + 1;
+    std::string detail;
+    while (at < text.size()) {
+        const char c = text[at++];
+        if (c == ')')
+            return detail.empty();
+        if (c == ';') {
+            refusal.details.push_back(detail);
+            detail.clear();
+        } else if (c == '[') {
+            Refusal cause;
+            if (!detail.empty() || !readStored(text, at, cause, depth + 1) || at >= text.size() || text[at] != ']')
+                return false;
+            ++at;
+            refusal.causes.push_back(std::move(cause));
+        } else if (c == '%') {
+            if (at + 1 >= text.size() || hexValue(text[at]) < 0 || hexValue(text[at + 1]) < 0)
+                return false;
+            detail += static_cast<char>(hexValue(text[at]) * 16 + hexValue(text[at + 1]));
+            at += 2;
+        } else if (c == ']' || c == '(') {
+            return false;
+        } else {
+            detail += c;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+std::string storedText(const Refusal &refusal)
+{
+    std::string out;
+    storeInto(out, refusal);
+    return out;
+}
+
+Refusal refusalFromStored(const std::string &text)
+{
+    Refusal refusal;
+    std::size_t at = 0;
+    if (!readStored(text, at, refusal, 0) || at != text.size())
+        return Refusal();
+    return refusal;
+}
 
 std::string gridText(int rows, int cols) { return std::to_string(rows) + " x " + std::to_string(cols); }
 

@@ -62,6 +62,8 @@ enum class RefusalCode {
     FileUnreadable,
     FolderNotMade,         // the folder
     LevelNotWritten,       // {1}: the system's words
+    LevelUnplayable,       // a level file of the collection that does not load
+    LevelNeedsGuessing,    // a level file of the collection that reasoning cannot finish
 };
 
 struct Refusal {
@@ -84,8 +86,14 @@ std::string englishText(const Refusal &refusal);
 // every call: call it once per refusal, on the thread that draws.
 String localizedText(const Refusal &refusal);
 
+// A refusal as one line of plain text, and back, so a remembered refusal can be
+// told again in whatever language is chosen then. Reading gives None for a line
+// that is not one.
+std::string storedText(const Refusal &refusal);
+Refusal refusalFromStored(const std::string &text);
+
 // The template of a code in English, as the first lines of the English import.txt.
 std::string englishTemplate(RefusalCode code);
-constexpr int REFUSAL_CODES = static_cast<int>(RefusalCode::LevelNotWritten) + 1;
+constexpr int REFUSAL_CODES = static_cast<int>(RefusalCode::LevelNeedsGuessing) + 1;
 
 } // namespace puzzle

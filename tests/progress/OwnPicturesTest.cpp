@@ -147,6 +147,7 @@ TEST_F(OwnPicturesTest, ALevelFilePutStraightIntoTheFolderIsListedOnlyWhenProven
     ASSERT_EQ(listing.refused.size(), 2u);
     EXPECT_NE(ToUtf8(listing.refused[1].file).find("guess.rql"), std::string::npos);
     EXPECT_NE(listing.refused[1].summary.find("guessing"), std::string::npos) << listing.refused[1].summary;
+    EXPECT_EQ(listing.refused[1].refusal.code, puzzle::RefusalCode::LevelNeedsGuessing);
     EXPECT_NE(ToUtf8(listing.refused[0].file).find("broken.rql"), std::string::npos);
 }
 
@@ -172,6 +173,8 @@ TEST_F(OwnPicturesTest, DroppedFilesBecomeProvenLevelsAndRefusalsAreTold)
     EXPECT_TRUE(again.pending.empty());
     ASSERT_EQ(again.remembered.size(), 1u);
     EXPECT_NE(again.remembered[0].summary.find("more than one solution"), std::string::npos);
+    // ... with its code, so it is told in whatever language is chosen then.
+    EXPECT_EQ(again.remembered[0].refusal.code, puzzle::RefusalCode::MoreThanOneSolution);
     EXPECT_EQ(collection::pickUpDropped(palette).size(), 1u); // told again, not tried
     copyFixture("house-goal.non", "either.non");
     std::filesystem::last_write_time(picturesFolder() / "either.non",
@@ -183,6 +186,16 @@ TEST_F(OwnPicturesTest, DroppedFilesBecomeProvenLevelsAndRefusalsAreTold)
     EXPECT_TRUE(collection::importDropped(again.pending[0], palette).stored);
     EXPECT_TRUE(collection::findDropped(collection::list().entries).remembered.empty());
     std::filesystem::remove(picturesFolder() / "either.rql");
+    // What an importer ended mid-write left is cleared once it is old; one being
+    // written now is not touched.
+    for (const char *name : {".import-1.tmp", ".import-2.tmp"})
+        std::ofstream(picturesFolder() / name) << "level {";
+    std::filesystem::last_write_time(picturesFolder() / ".import-1.tmp",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    collection::findDropped(collection::list().entries);
+    EXPECT_FALSE(std::filesystem::exists(picturesFolder() / ".import-1.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(picturesFolder() / ".import-2.tmp"));
+    std::filesystem::remove(picturesFolder() / ".import-2.tmp");
 
     const std::vector<collection::Entry> entries = collection::list().entries;
     ASSERT_EQ(entries.size(), 2u);

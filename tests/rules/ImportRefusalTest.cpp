@@ -143,3 +143,30 @@ TEST(ImportRefusalTest, ALineTheLanguageLacksIsToldInEnglish)
     }
     std::filesystem::remove_all(folder);
 }
+
+TEST(ImportRefusalTest, ARefusalIsStoredAsOneLineAndReadBack)
+{
+    puzzle::Refusal unfair = puzzle::refusalOf(puzzle::RefusalCode::NotAFairLevel);
+    unfair.causes = {puzzle::refusalOf(puzzle::RefusalCode::Transparent),
+                     puzzle::refusalOf(puzzle::RefusalCode::PictureNeedsGuessing, {"20 x 25", "3", "20"})};
+    const puzzle::Refusal cases[] = {
+        puzzle::refusalOf(puzzle::RefusalCode::NoSuchFile),
+        puzzle::refusalOf(puzzle::RefusalCode::ClueNotANumber, {"4", "rows", "{2}; (a)[b] %41\t\n,"}),
+        puzzle::refusalOf(puzzle::RefusalCode::LevelNotWritten, {""}),
+        puzzle::refusalOf(puzzle::RefusalCode::SideTwice, {"", "width"}),
+        unfair,
+    };
+    for (const puzzle::Refusal &refusal : cases) {
+        const std::string stored = puzzle::storedText(refusal);
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(stored.find_first_of("\t\n\r"), std::string::npos);
+        const puzzle::Refusal back = puzzle::refusalFromStored(stored);
+        EXPECT_EQ(back.code, refusal.code);
+        EXPECT_EQ(back.details, refusal.details);
+        EXPECT_EQ(puzzle::englishText(back), puzzle::englishText(refusal));
+    }
+    // What is not a stored refusal (an older file's English, a cut line) reads as none.
+    for (const char *text : {"the puzzle has more than one solution", "", "24(", "24(a", "999(a;)", "0()",
+                             "34([3()", "34(x[3()])", "24()x", "5(%4)"})
+        EXPECT_EQ(puzzle::refusalFromStored(text).code, puzzle::RefusalCode::None) << text;
+}
