@@ -118,6 +118,11 @@ int Input::keyHits(int code)
     return takeHits(hits, code);
 }
 
+int Input::keyWaiting(int code) const
+{
+    return isKey(code, KEYS) ? hits[code] : 0;
+}
+
 int Input::keyShiftedHits(int code) const
 {
     return isKey(code, KEYS) ? shiftedHits[code] : 0;
@@ -223,6 +228,11 @@ using platform::layer::input;
 int KeyHits(int code)
 {
     return input().keyHits(code);
+}
+
+int KeyWaiting(int code)
+{
+    return input().keyWaiting(code);
 }
 
 int KeyShiftedHits(int code)

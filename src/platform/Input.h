@@ -35,6 +35,7 @@ public:
 
     // What the game reads.
     int keyHits(int code);
+    int keyWaiting(int code) const;
     // Of the presses keyHits would give, those made while a Shift key was down
     // (a quick Shift+Tab may be let go before the frame reads it). Not cleared.
     int keyShiftedHits(int code) const;

@@ -277,6 +277,8 @@ void SetChannelRate(const TChannelPtr &channel, float rate);
 
 void PumpEvents();
 int KeyHits(int code);
+// The hits KeyHits would give, left for it: for a reader that only looks.
+int KeyWaiting(int code);
 // Of the hits KeyHits would give, those pressed with a Shift key down; not cleared.
 int KeyShiftedHits(int code);
 bool KeyHeld(int code);

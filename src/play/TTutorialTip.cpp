@@ -1,5 +1,8 @@
 #include "play/TTutorialTip.h"
 
+#include "gui/TGui.h"
+#include "play/TGamePanel.h"
+#include "play/TMainGame.h"
 #include "play/TTutorial.h"
 #include "play/TutorialGraphics.h"
 #include "screen/Globals.h"
@@ -113,6 +116,11 @@ int TTutorialTip::UpdateAlpha()
     return 0;
 }
 
+bool TTutorialTip::isOverPlayButton()
+{
+    return mainGame && mainGame->state == GAME_NORMAL && panelGui && panelGui->over;
+}
+
 int TTutorialTip::CheckIfErase()
 {
     return alpha >= 1 && mouse && mouse->leftPressed ? 1 : 0;
@@ -138,11 +146,14 @@ int TTutorialTip::OnUpdate()
     UpdateAlpha();
     const bool byKey = alpha >= 1 && AnyKeyPressed();
     if (dAlpha != 0 && (CheckIfErase() || byKey || HideTime < GameMilliSecs())) {
-        // The click or key that sends a tip away does only that: no cell, orb
-        // or button answers it too.
-        if (CheckIfErase())
+        // The click or key that sends a tip away does only that: no cell or orb
+        // answers it too. Escape and the play screen's buttons are the way out
+        // of the level, so they answer as well: tips come one after another on
+        // the first level, and one that ate them would keep the player in for
+        // as long as tips kept coming.
+        if (CheckIfErase() && !isOverPlayButton())
             mouse->takeLeftClick();
-        if (byKey)
+        if (byKey && !KeyWaiting(KEY_ESCAPE))
             TakeKeys();
         OnHide();
         if (number() == 2)

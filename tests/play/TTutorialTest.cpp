@@ -1,5 +1,6 @@
 #include "../play/PlayFixture.h"
 
+#include "play/PlayScreenHooks.h"
 #include "play/TAmuleth.h"
 #include "play/TGamePanel.h"
 #include "play/TTutorial.h"
@@ -116,6 +117,47 @@ TEST_F(TTutorialTest, AKeySendsATipAwayAndDoesNothingElse)
     });
     settle(30);
     EXPECT_EQ(tileAt(0, 0, 0)->state, TILE_SHOWED_GOOD);
+}
+
+// The first level's tips come one after another; Escape and the menu button
+// still leave at once, sending the tip away as they do.
+TEST_F(TTutorialTest, EscapeAndTheMenuButtonAnswerWhileTipsFollowEachOther)
+{
+    int menus = 0;
+    const auto savedOptions = playScreenHooks.optionsPanel;
+    playScreenHooks.optionsPanel = [&menus](TEkran *) {
+        ++menus;
+        return 0;
+    };
+    ASSERT_TRUE(install({"AAAAAAAAAA", "A........A", "AAAAAAAAAA"}));
+    startPlay();
+    const auto press = [this](int code) {
+        frame([=](platform::Input &in) { in.keyDown(code); });
+        frame([=](platform::Input &in) { in.keyUp(code); });
+    };
+    for (const int number : {1, 2}) {
+        ASSERT_TRUE(framesUntil([&] { return tipNumber() == number && tip()->alpha == 1.0f; }));
+        press(KEY_SPACE);
+    }
+    EXPECT_EQ(menus, 0); // a key other than Escape only sends a tip away
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() == 9 && tip()->alpha == 1.0f; }));
+    press(KEY_ESCAPE);
+    EXPECT_EQ(tip()->dAlpha, 0.0f);
+    EXPECT_EQ(menus, 1);
+    // Another tip shown (no move for twenty seconds): a click on the menu button
+    // sends it away and opens the menu.
+    ASSERT_TRUE(framesUntil([this] { return tipNumber() == 3 && tip()->alpha == 1.0f; }));
+    const TGuiObjectPtr menuButton = panelGui->GetObject(u"menu");
+    ASSERT_TRUE(menuButton);
+    const int mx = static_cast<int>(menuButton->dim.x + menuButton->dim.w / 2);
+    const int my = static_cast<int>(menuButton->dim.y + menuButton->dim.h / 2);
+    frame([=](platform::Input &in) { in.mouseMove(mx, my); });
+    frame([](platform::Input &in) { in.mouseDown(1); });
+    frame([](platform::Input &in) { in.mouseUp(1); });
+    settle(3);
+    EXPECT_EQ(tip()->dAlpha, 0.0f);
+    EXPECT_EQ(menus, 2);
+    playScreenHooks.optionsPanel = savedOptions;
 }
 
 TEST_F(TTutorialTest, AnUnclickedTipHidesAfterTenSecondsAndNeverComesBack)
