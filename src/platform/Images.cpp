@@ -269,8 +269,9 @@ constexpr long long LEAST_JPEG_SCANS = 100; // however large the picture
 struct JpegWatch {
     JpegError error; // first, so the library's error manager finds it
     jpeg_progress_mgr progress;
-    int scanLimit = 0;
-    volatile bool tooManyScans = false; // read after the jump back
+    // Both read after the jump back.
+    volatile int scanLimit = static_cast<int>(MOST_JPEG_SCANS);
+    volatile bool tooManyScans = false;
 };
 
 int jpegScanLimit(std::uint64_t w, std::uint64_t h)
