@@ -15,7 +15,7 @@
 // What importing a player's photo costs: a 1000 x 1000 PNG of a photo-like scene
 // (a graded sky, a sun, hills, a tree and a house, with grain) decoded, averaged
 // into 25 x 25 cells, reduced to the game's colours and proven solvable without
-// guessing, cells changed where needed.
+// guessing, cells changed where needed. And what refusing a crafted JPEG costs.
 namespace {
 
 TPixmap photo(int side)
@@ -190,6 +190,27 @@ BENCHMARK(BM_ImportRandomPuzzle)
     ->Args({25, 40, 1})
     ->Args({20, 35, 2})
     ->Unit(benchmark::kMillisecond);
+
+// A crafted JPEG whose every scan is valid and empty: refused by the decoder's
+// scan limit rather than read to the end.
+void BM_ImportManyScansJpeg(benchmark::State &state)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!LoadFileBytes(FromUtf8(BENCH_MANY_SCANS), bytes)) {
+        state.SkipWithError("no " BENCH_MANY_SCANS);
+        return;
+    }
+    const std::vector<ColorRGB> palette = shownTable();
+    puzzle::ImportOutcome outcome;
+    for (auto _ : state) {
+        outcome = puzzle::importBytes(bytes, palette);
+        benchmark::DoNotOptimize(outcome);
+    }
+    if (outcome.accepted)
+        state.SkipWithError("the crafted JPEG was accepted");
+    state.counters["kB"] = static_cast<double>(bytes.size()) / 1024;
+}
+BENCHMARK(BM_ImportManyScansJpeg)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -96,10 +96,28 @@ void jpegQuiet(j_common_ptr)
 {
 }
 
-// Decodes the rows of a JPEG whose header is read and output chosen. It may
+// Turns the rows of a CMYK or YCCK picture, decoded as CMYK, into RGBA in place.
+// Photo software stores the inks inverted and says so with an Adobe marker;
+// without one they are taken as plain inks.
+void inksToRgba(std::uint8_t *row, std::size_t pixels, bool inverted)
+{
+    for (std::size_t i = 0; i < pixels; ++i, row += 4) {
+        int light[4];
+        for (int k = 0; k < 4; ++k)
+            light[k] = inverted ? row[k] : 255 - row[k];
+        for (int k = 0; k < 3; ++k)
+            row[k] = static_cast<std::uint8_t>((light[k] * light[3] + 127) / 255);
+        row[3] = 255;
+    }
+}
+
+// Decodes the rows of a JPEG whose header is read and scale chosen. It may
 // jump to the caller's error handler, so it holds only plain C objects too.
 void readJpegPixels(jpeg_decompress_struct &info, TPixmap &out)
 {
+    // The library turns grey and YCbCr into RGB itself, and YCCK into CMYK.
+    const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = inks ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     out.hasAlpha = false;
     out.width = static_cast<int>(info.output_width);
@@ -109,6 +127,8 @@ void readJpegPixels(jpeg_decompress_struct &info, TPixmap &out)
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = out.pixels.data() + info.output_scanline * stride;
         jpeg_read_scanlines(&info, &row, 1);
+        if (inks)
+            inksToRgba(row, info.output_width, info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&info);
 }
@@ -132,7 +152,6 @@ bool decodeJpeg(const std::vector<std::uint8_t> &bytes, TPixmap &out)
         jpeg_destroy_decompress(&info);
         return false;
     }
-    info.out_color_space = JCS_EXT_RGBA; // grey and colour sources alike; CMYK fails
     readJpegPixels(info, out);
     jpeg_destroy_decompress(&info);
     return true;
@@ -238,20 +257,133 @@ bool decodeForeignPng(const std::vector<std::uint8_t> &bytes, TPixmap &out, std:
     return true;
 }
 
+// A player's JPEG is read under watch. The first warning stops it: the library
+// fills a cut-short file with grey and only warns. So does a scan past the
+// limit: a progressive file may hold any number of scans, each a pass over
+// every block, and a small file of thousands of empty ones would keep the
+// decoder busy for minutes. Real photos have a few dozen at most.
+constexpr long long JPEG_SCAN_BLOCKS = 40'000'000; // 8 x 8 blocks read over all scans
+constexpr long long MOST_JPEG_SCANS = 300;
+constexpr long long LEAST_JPEG_SCANS = 100; // however large the picture
+
+struct JpegWatch {
+    JpegError error; // first, so the library's error manager finds it
+    jpeg_progress_mgr progress;
+    // Both read after the jump back.
+    volatile int scanLimit = static_cast<int>(MOST_JPEG_SCANS);
+    volatile bool tooManyScans = false;
+};
+
+int jpegScanLimit(std::uint64_t w, std::uint64_t h)
+{
+    const long long blocks = static_cast<long long>(((w + 7) / 8) * ((h + 7) / 8));
+    return static_cast<int>(std::clamp(JPEG_SCAN_BLOCKS / std::max(blocks, 1LL), LEAST_JPEG_SCANS, MOST_JPEG_SCANS));
+}
+
+void jpegStopAtWarning(j_common_ptr info, int level)
+{
+    if (level < 0)
+        jpegFail(info);
+}
+
+void jpegCountScans(j_common_ptr common)
+{
+    auto *watch = static_cast<JpegWatch *>(common->client_data);
+    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > watch->scanLimit) {
+        watch->tooManyScans = true;
+        jpegFail(common);
+    }
+}
+
+// The orientation an EXIF block gives the stored rows (1-8, as the tag counts),
+// or 1 when there is none or it cannot be read.
+int exifOrientation(const jpeg_decompress_struct &info)
+{
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1 || marker->data_length < 6 + 8 ||
+            std::memcmp(marker->data, "Exif\0\0", 6) != 0)
+            continue;
+        const std::uint8_t *tiff = marker->data + 6;
+        const std::size_t size = marker->data_length - 6;
+        const bool bigEndian = tiff[0] == 'M' && tiff[1] == 'M';
+        if (!bigEndian && !(tiff[0] == 'I' && tiff[1] == 'I'))
+            continue;
+        // Callers check that `bytes` bytes from `at` lie within the block.
+        const auto read = [&](std::size_t at, int bytes) {
+            std::uint32_t value = 0;
+            for (int i = 0; i < bytes; ++i)
+                value |= static_cast<std::uint32_t>(tiff[at + i]) << 8 * (bigEndian ? bytes - 1 - i : i);
+            return value;
+        };
+        const std::size_t directory = read(4, 4);
+        if (directory + 2 > size)
+            continue;
+        const std::size_t entries = read(directory, 2);
+        for (std::size_t i = 0; i < entries && directory + 2 + 12 * (i + 1) <= size; ++i) {
+            const std::size_t entry = directory + 2 + 12 * i;
+            constexpr std::uint32_t ORIENTATION = 0x0112, SHORT = 3;
+            if (read(entry, 2) == ORIENTATION && read(entry + 2, 2) == SHORT) {
+                const std::uint32_t orientation = read(entry + 8, 2);
+                return orientation >= 1 && orientation <= 8 ? static_cast<int>(orientation) : 1;
+            }
+        }
+    }
+    return 1;
+}
+
+// The stored pixels turned upright by an EXIF orientation: 2-4 mirror or turn
+// them half round, 5-8 lie on their side and swap width and height.
+TPixmap upright(const TPixmap &stored, int orientation)
+{
+    if (orientation <= 1 || orientation > 8)
+        return stored;
+    const int w = stored.width, h = stored.height;
+    const bool sideways = orientation >= 5;
+    TPixmap out;
+    out.hasAlpha = stored.hasAlpha;
+    out.width = sideways ? h : w;
+    out.height = sideways ? w : h;
+    out.pixels.resize(stored.pixels.size());
+    std::uint8_t *to = out.pixels.data();
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x, to += 4) {
+            // Where the upright pixel (x, y) is stored.
+            int sx = x, sy = y;
+            switch (orientation) {
+            case 2: sx = w - 1 - x; break;
+            case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+            case 4: sy = h - 1 - y; break;
+            case 5: sx = y; sy = x; break;
+            case 6: sx = y; sy = h - 1 - x; break;
+            case 7: sx = w - 1 - y; sy = h - 1 - x; break;
+            case 8: sx = w - 1 - y; sy = x; break;
+            }
+            std::memcpy(to, stored.pixels.data() + (static_cast<std::size_t>(sy) * w + sx) * 4, 4);
+        }
+    }
+    return out;
+}
+
 // Only plain C objects live in this frame, so the error jump skips no destructor.
 bool decodeForeignJpeg(const std::vector<std::uint8_t> &bytes, int reduceTo, TPixmap &out, std::string &reason)
 {
     jpeg_decompress_struct info;
-    JpegError error;
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jpegFail;
-    error.manager.output_message = jpegQuiet;
-    if (setjmp(error.jump)) {
+    JpegWatch watch;
+    info.err = jpeg_std_error(&watch.error.manager);
+    watch.error.manager.error_exit = jpegFail;
+    watch.error.manager.emit_message = jpegStopAtWarning;
+    watch.progress.progress_monitor = jpegCountScans;
+    if (setjmp(watch.error.jump)) {
         jpeg_destroy_decompress(&info);
-        reason = "the JPEG picture is broken or cut short";
+        reason = watch.tooManyScans ? "the JPEG picture has more than " + std::to_string(watch.scanLimit) +
+                                          " scans, far more than a photo has"
+                                    : "the JPEG picture is broken or cut short";
         return false;
     }
     jpeg_create_decompress(&info);
+    info.client_data = &watch;
+    info.progress = &watch.progress;
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&info);
@@ -262,6 +394,7 @@ bool decodeForeignJpeg(const std::vector<std::uint8_t> &bytes, int reduceTo, TPi
         jpeg_destroy_decompress(&info);
         return false;
     }
+    watch.scanLimit = jpegScanLimit(info.image_width, info.image_height);
     // Decoding at a fraction of the size costs a fraction of the time; the
     // importer averages far more pixels into each cell than it needs anyway.
     const unsigned shorter = std::min(info.image_width, info.image_height);
@@ -270,16 +403,11 @@ bool decodeForeignJpeg(const std::vector<std::uint8_t> &bytes, int reduceTo, TPi
         denominator *= 2;
     info.scale_num = 1;
     info.scale_denom = denominator;
-    info.out_color_space = JCS_EXT_RGBA;
+    const int orientation = exifOrientation(info); // before the decode frees the markers
     readJpegPixels(info, out);
-    // libjpeg fills a cut-short file with grey and only warns.
-    const long warnings = error.manager.num_warnings;
     jpeg_destroy_decompress(&info);
-    if (warnings > 0) {
-        out = TPixmap();
-        reason = "the JPEG picture is broken or cut short";
-        return false;
-    }
+    if (orientation != 1)
+        out = upright(out, orientation);
     return true;
 }
 

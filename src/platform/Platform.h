@@ -237,8 +237,11 @@ TPixmapPtr LoadPixmap(const String &url);
 // most FOREIGN_MAX_SIDE a side and FOREIGN_MAX_PIXELS pixels, and no more pixels
 // than a file of its length can hold), so a huge or lying header is refused before
 // anything is decoded. A JPEG whose shorter side is at least 8 x `reduceTo` pixels
-// is decoded at 1/2, 1/4 or 1/8 of its size (never below that). On failure the
-// pixmap is left empty and `reason` says why in plain English.
+// is decoded at 1/2, 1/4 or 1/8 of its size (never below that), turned upright
+// by its EXIF orientation, CMYK and YCCK made RGB. Its work is bounded: the
+// first sign of damage or a few hundred progressive scans stop it. On failure
+// the pixmap is left empty and `reason` says why in plain English. Safe on any
+// thread: it touches no global and no back end.
 constexpr int FOREIGN_MAX_SIDE = 12000;
 constexpr long long FOREIGN_MAX_PIXELS = 50'000'000;
 bool DecodeForeignPicture(const std::vector<std::uint8_t> &bytes, int reduceTo, TPixmap &out, std::string &reason);

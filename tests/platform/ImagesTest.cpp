@@ -81,6 +81,55 @@ std::vector<std::uint8_t> rgbAt(const TPixmap &pixmap, int x, int y)
     return {at, at + 3};
 }
 
+std::vector<std::uint8_t> bytesOf(const String &path)
+{
+    std::vector<std::uint8_t> bytes;
+    LoadFileBytes(path, bytes);
+    return bytes;
+}
+
+// The colour of a pixel as one of the fixtures' letters: Red, Green, Blue, White,
+// Cyan, or '?' for anything else.
+char colourLetter(const TPixmap &pixmap, int x, int y)
+{
+    const std::vector<std::uint8_t> rgb = rgbAt(pixmap, x, y);
+    const auto high = [&](int k) { return rgb[k] > 235; };
+    const auto low = [&](int k) { return rgb[k] < 20; };
+    if (high(0) && high(1) && high(2))
+        return 'W';
+    if (low(0) && high(1) && high(2))
+        return 'C';
+    for (int k = 0; k < 3; ++k)
+        if (high(k) && low((k + 1) % 3) && low((k + 2) % 3))
+            return "RGB"[k];
+    return '?';
+}
+
+// Asks DecodeForeignPicture for a picture's full size: a JPEG is reduced only
+// while its shorter side stays 8 x this or more.
+constexpr int FULL_SIZE = 1000;
+
+// A JPEG with an EXIF block in front that holds one orientation tag.
+std::vector<std::uint8_t> withOrientation(const std::vector<std::uint8_t> &jpeg, int orientation, bool bigEndian)
+{
+    std::vector<std::uint8_t> tiff = {'M', 'M', 0, 42, 0, 0, 0, 8, // header, the directory at 8
+                                      0, 1,                         // one entry
+                                      0x01, 0x12, 0, 3, 0, 0, 0, 1, // orientation, a SHORT
+                                      0, static_cast<std::uint8_t>(orientation), 0, 0, 0, 0, 0, 0};
+    if (!bigEndian) {
+        tiff[0] = tiff[1] = 'I';
+        for (const std::size_t at : {2, 4, 8, 10, 12, 14, 18})
+            std::reverse(tiff.begin() + at, tiff.begin() + at + (at == 4 || at == 14 ? 4 : 2));
+    }
+    const std::uint8_t head[] = {0xff, 0xd8, 0xff, 0xe1, 0, static_cast<std::uint8_t>(2 + 6 + tiff.size()),
+                                 'E', 'x', 'i', 'f', 0, 0};
+    std::vector<std::uint8_t> out(sizeof head + tiff.size() + jpeg.size() - 2);
+    auto at = std::copy(std::begin(head), std::end(head), out.begin());
+    at = std::copy(tiff.begin(), tiff.end(), at);
+    std::copy(jpeg.begin() + 2, jpeg.end(), at); // what followed the start of image
+    return out;
+}
+
 class ImagesTest : public testing::Test {
 protected:
     void SetUp() override
@@ -167,6 +216,91 @@ TEST_F(ImagesTest, JpegWithBlackCornersShowsThroughThem)
     }
     EXPECT_EQ(alphaAt(pixels, 24, 24), 255);
     EXPECT_GT(rgbAt(pixels, 24, 24)[0], 200);
+}
+
+TEST(ForeignPictureTest, InkJpegsComeOutInRgb)
+{
+    // 16 x 8, cyan on the left half and red on the right, stored as inks three ways.
+    for (const char *name : {"jpeg/cmyk.jpg", "jpeg/ycck.jpg", "jpeg/cmyk-plain.jpg"}) {
+        SCOPED_TRACE(name);
+        TPixmap foreign;
+        std::string reason;
+        ASSERT_TRUE(DecodeForeignPicture(bytesOf(fixture(name)), FULL_SIZE, foreign, reason)) << reason;
+        const TPixmapPtr own = LoadPixmap(fixture(name));
+        ASSERT_TRUE(own);
+        for (const TPixmap &pixmap : {foreign, *own}) {
+            ASSERT_EQ(pixmap.width, 16);
+            EXPECT_EQ(std::string({colourLetter(pixmap, 0, 0), colourLetter(pixmap, 15, 7)}), "CR");
+            EXPECT_EQ(alphaAt(pixmap, 3, 3), 255);
+        }
+    }
+}
+
+TEST(ForeignPictureTest, JpegsStandUprightByTheirExifOrientation)
+{
+    // Stored 32 x 16: red, green / blue, white quadrants. Each row gives the
+    // corners upright: top left, top right, bottom left, bottom right.
+    struct Case {
+        int orientation;
+        int width;
+        const char *corners;
+    };
+    const Case cases[] = {
+        {1, 32, "RGBW"}, {2, 32, "GRWB"}, {3, 32, "WBGR"}, {4, 32, "BWRG"},
+        {5, 16, "RBGW"}, {6, 16, "BRWG"}, {7, 16, "WGBR"}, {8, 16, "GWRB"},
+        {0, 32, "RGBW"}, {9, 32, "RGBW"}, // not orientations: as stored
+    };
+    const std::vector<std::uint8_t> stored = bytesOf(fixture("jpeg/quadrants.jpg"));
+    for (const Case &c : cases) {
+        for (const bool bigEndian : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << (bigEndian ? " MM" : " II"));
+            TPixmap pixmap;
+            std::string reason;
+            ASSERT_TRUE(DecodeForeignPicture(withOrientation(stored, c.orientation, bigEndian), FULL_SIZE, pixmap, reason))
+                << reason;
+            ASSERT_EQ(pixmap.width, c.width);
+            ASSERT_EQ(pixmap.height, 48 - c.width);
+            const int right = pixmap.width - 1, bottom = pixmap.height - 1;
+            EXPECT_EQ(std::string({colourLetter(pixmap, 0, 0), colourLetter(pixmap, right, 0),
+                                   colourLetter(pixmap, 0, bottom), colourLetter(pixmap, right, bottom)}),
+                      c.corners);
+        }
+    }
+    // A cut EXIF block is no orientation and no reason to refuse the picture.
+    std::vector<std::uint8_t> cut = withOrientation(stored, 6, true);
+    const int tiffAt = 2 + 4 + 6, kept = 10; // the block ends before the directory's entry
+    cut[5] = 2 + 6 + kept;
+    cut.erase(cut.begin() + tiffAt + kept, cut.begin() + tiffAt + 26);
+    TPixmap pixmap;
+    std::string reason;
+    ASSERT_TRUE(DecodeForeignPicture(cut, FULL_SIZE, pixmap, reason)) << reason;
+    EXPECT_EQ(pixmap.width, 32);
+}
+
+TEST(ForeignPictureTest, JpegsThatWouldKeepTheDecoderBusyAreRefused)
+{
+    struct Case {
+        const char *name;
+        std::size_t keep; // bytes kept of the file, 0 for all
+        const char *reason;
+    };
+    const Case cases[] = {
+        // 16 x 16 progressive: a DC scan and 320 empty AC scans, each valid.
+        {"jpeg/many-scans.jpg", 0, "the JPEG picture has more than 300 scans, far more than a photo has"},
+        // The library would fill in the rest with grey and warn.
+        {"jpeg/quadrants.jpg", 190, "the JPEG picture is broken or cut short"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = bytesOf(fixture(c.name));
+        if (c.keep)
+            bytes.resize(c.keep);
+        TPixmap pixmap;
+        std::string reason;
+        EXPECT_FALSE(DecodeForeignPicture(bytes, FULL_SIZE, pixmap, reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_TRUE(pixmap.pixels.empty());
+    }
 }
 
 TEST_F(ImagesTest, PathsAreFoundWhateverTheirLetterCase)
