@@ -210,37 +210,55 @@ bool decode(const std::vector<std::uint8_t> &bytes, TPixmap &out)
 constexpr long long PNG_PIXELS_PER_BYTE = 8300;   // deflate's best, one bit a pixel
 constexpr long long JPEG_PIXELS_PER_BYTE = 20000; // far beyond any real JPEG
 
-bool isForeignSizeAllowed(std::uint64_t w, std::uint64_t h, std::size_t bytes, long long perByte, std::string &reason)
+// The reason in English and as a kind with its details.
+struct Why {
+    std::string &reason;
+    PictureRefusal refusal;
+    void set(PictureFault fault, std::string text, std::vector<std::string> details = {})
+    {
+        reason = std::move(text);
+        refusal.fault = fault;
+        refusal.details = std::move(details);
+    }
+};
+
+bool isForeignSizeAllowed(std::uint64_t w, std::uint64_t h, std::size_t bytes, long long perByte, Why &why)
 {
     const std::string size = std::to_string(w) + " x " + std::to_string(h);
     if (w == 0 || h == 0) {
-        reason = "the picture's header declares an empty size";
+        why.set(PictureFault::EmptySize, "the picture's header declares an empty size");
         return false;
     }
     if (w > static_cast<std::uint64_t>(FOREIGN_MAX_SIDE) || h > static_cast<std::uint64_t>(FOREIGN_MAX_SIDE)
         || w * h > static_cast<std::uint64_t>(FOREIGN_MAX_PIXELS)) {
-        reason = "the picture is " + size + " pixels; pictures of at most " + std::to_string(FOREIGN_MAX_SIDE)
-            + " pixels a side and " + std::to_string(FOREIGN_MAX_PIXELS / 1000000) + " million pixels can be used";
+        const std::string side = std::to_string(FOREIGN_MAX_SIDE);
+        const std::string millions = std::to_string(FOREIGN_MAX_PIXELS / 1000000);
+        why.set(PictureFault::TooLarge,
+                "the picture is " + size + " pixels; pictures of at most " + side + " pixels a side and " + millions
+                    + " million pixels can be used",
+                {size, side, millions});
         return false;
     }
     if (w * h > static_cast<std::uint64_t>(perByte) * bytes + 4096) {
-        reason = "the picture's header declares " + size + " pixels, more than a file of "
-            + std::to_string(bytes) + " bytes can hold: it is broken or cut short";
+        why.set(PictureFault::LargerThanFile,
+                "the picture's header declares " + size + " pixels, more than a file of " + std::to_string(bytes)
+                    + " bytes can hold: it is broken or cut short",
+                {size, std::to_string(bytes)});
         return false;
     }
     return true;
 }
 
-bool decodeForeignPng(const std::vector<std::uint8_t> &bytes, TPixmap &out, std::string &reason)
+bool decodeForeignPng(const std::vector<std::uint8_t> &bytes, TPixmap &out, Why &why)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        reason = "the PNG picture is broken (its header cannot be read)";
+        why.set(PictureFault::PngHeader, "the PNG picture is broken (its header cannot be read)");
         return false;
     }
-    if (!isForeignSizeAllowed(image.width, image.height, bytes.size(), PNG_PIXELS_PER_BYTE, reason)) {
+    if (!isForeignSizeAllowed(image.width, image.height, bytes.size(), PNG_PIXELS_PER_BYTE, why)) {
         png_image_free(&image);
         return false;
     }
@@ -251,7 +269,7 @@ bool decodeForeignPng(const std::vector<std::uint8_t> &bytes, TPixmap &out, std:
     out.pixels.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
         png_image_free(&image);
-        reason = "the PNG picture is broken or cut short";
+        why.set(PictureFault::PngBroken, "the PNG picture is broken or cut short");
         return false;
     }
     return true;
@@ -365,7 +383,7 @@ TPixmap upright(const TPixmap &stored, int orientation)
 }
 
 // Only plain C objects live in this frame, so the error jump skips no destructor.
-bool decodeForeignJpeg(const std::vector<std::uint8_t> &bytes, int reduceTo, TPixmap &out, std::string &reason)
+bool decodeForeignJpeg(const std::vector<std::uint8_t> &bytes, int reduceTo, TPixmap &out, Why &why)
 {
     jpeg_decompress_struct info;
     JpegWatch watch;
@@ -375,9 +393,13 @@ bool decodeForeignJpeg(const std::vector<std::uint8_t> &bytes, int reduceTo, TPi
     watch.progress.progress_monitor = jpegCountScans;
     if (setjmp(watch.error.jump)) {
         jpeg_destroy_decompress(&info);
-        reason = watch.tooManyScans ? "the JPEG picture has more than " + std::to_string(watch.scanLimit) +
-                                          " scans, far more than a photo has"
-                                    : "the JPEG picture is broken or cut short";
+        if (watch.tooManyScans)
+            why.set(PictureFault::JpegTooManyScans,
+                    "the JPEG picture has more than " + std::to_string(watch.scanLimit)
+                        + " scans, far more than a photo has",
+                    {std::to_string(watch.scanLimit)});
+        else
+            why.set(PictureFault::JpegBroken, "the JPEG picture is broken or cut short");
         return false;
     }
     jpeg_create_decompress(&info);
@@ -387,10 +409,10 @@ bool decodeForeignJpeg(const std::vector<std::uint8_t> &bytes, int reduceTo, TPi
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&info);
-        reason = "the JPEG picture is broken (its header cannot be read)";
+        why.set(PictureFault::JpegHeader, "the JPEG picture is broken (its header cannot be read)");
         return false;
     }
-    if (!isForeignSizeAllowed(info.image_width, info.image_height, bytes.size(), JPEG_PIXELS_PER_BYTE, reason)) {
+    if (!isForeignSizeAllowed(info.image_width, info.image_height, bytes.size(), JPEG_PIXELS_PER_BYTE, why)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -477,19 +499,23 @@ bool writePng(std::FILE *file, const TPixmap &pixmap, int compression)
 
 } // namespace
 
-bool DecodeForeignPicture(const std::vector<std::uint8_t> &bytes, int reduceTo, TPixmap &out, std::string &reason)
+bool DecodeForeignPicture(const std::vector<std::uint8_t> &bytes, int reduceTo, TPixmap &out, std::string &reason,
+                          PictureRefusal *refusal)
 {
     out = TPixmap();
+    Why why{reason, {}};
     static const std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     bool decoded = false;
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSignature, 8) == 0)
-        decoded = decodeForeignPng(bytes, out, reason);
+        decoded = decodeForeignPng(bytes, out, why);
     else if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
-        decoded = decodeForeignJpeg(bytes, reduceTo, out, reason);
+        decoded = decodeForeignJpeg(bytes, reduceTo, out, why);
     else
-        reason = "not a PNG or JPEG picture";
+        why.set(PictureFault::NotAPicture, "not a PNG or JPEG picture");
     if (!decoded)
         out = TPixmap();
+    if (refusal)
+        *refusal = decoded ? PictureRefusal() : why.refusal;
     return decoded;
 }
 

@@ -244,7 +244,26 @@ TPixmapPtr LoadPixmap(const String &url);
 // thread: it touches no global and no back end.
 constexpr int FOREIGN_MAX_SIDE = 12000;
 constexpr long long FOREIGN_MAX_PIXELS = 50'000'000;
-bool DecodeForeignPicture(const std::vector<std::uint8_t> &bytes, int reduceTo, TPixmap &out, std::string &reason);
+// Why a player's picture was refused, as a kind and its details (the numbers of
+// `reason`, in order), so a screen can word it in the player's language.
+enum class PictureFault {
+    None,
+    EmptySize,        // -
+    TooLarge,         // size, the largest side, the most millions of pixels
+    LargerThanFile,   // size, the file's bytes
+    PngHeader,        // -
+    PngBroken,        // -
+    JpegTooManyScans, // the scan limit
+    JpegBroken,       // -
+    JpegHeader,       // -
+    NotAPicture,      // -
+};
+struct PictureRefusal {
+    PictureFault fault = PictureFault::None;
+    std::vector<std::string> details;
+};
+bool DecodeForeignPicture(const std::vector<std::uint8_t> &bytes, int reduceTo, TPixmap &out, std::string &reason,
+                          PictureRefusal *refusal = nullptr);
 // A picture made from pixels in memory (masking applies as for files).
 TImagePtr CreateImage(const TPixmap &pixmap, int flags = IMAGE_DEFAULT_FLAGS);
 void SetPivot(const TImagePtr &image, float x, float y);

@@ -73,6 +73,14 @@ constexpr std::array<const char *, REFUSAL_CODES - 1> ENGLISH = {
     "the level cannot be written: {1}",
     "the level file cannot be played",
     "line reasoning alone cannot finish the level: it would need guessing",
+    "the picture's header declares an empty size",
+    "the picture is {1} pixels; pictures of at most {2} pixels a side and {3} million pixels can be used",
+    "the picture's header declares {1} pixels, more than a file of {2} bytes can hold: it is broken or cut short",
+    "the PNG picture is broken (its header cannot be read)",
+    "the PNG picture is broken or cut short",
+    "the JPEG picture has more than {1} scans, far more than a photo has",
+    "the JPEG picture is broken or cut short",
+    "the JPEG picture is broken (its header cannot be read)",
 };
 
 // `wording` with each "{k}" replaced by the k-th of `details`, in one pass, so

@@ -64,6 +64,14 @@ enum class RefusalCode {
     LevelNotWritten,       // {1}: the system's words
     LevelUnplayable,       // a level file of the collection that does not load
     LevelNeedsGuessing,    // a level file of the collection that reasoning cannot finish
+    PictureEmptySize,
+    PictureTooLarge,       // size, the largest side, the most millions of pixels
+    PictureLargerThanFile, // size, the file's bytes
+    PngHeaderBroken,
+    PngBroken,
+    JpegTooManyScans,      // the scan limit
+    JpegBroken,
+    JpegHeaderBroken,
 };
 
 struct Refusal {
@@ -94,6 +102,6 @@ Refusal refusalFromStored(const std::string &text);
 
 // The template of a code in English, as the first lines of the English import.txt.
 std::string englishTemplate(RefusalCode code);
-constexpr int REFUSAL_CODES = static_cast<int>(RefusalCode::LevelNeedsGuessing) + 1;
+constexpr int REFUSAL_CODES = static_cast<int>(RefusalCode::JpegHeaderBroken) + 1;
 
 } // namespace puzzle

@@ -490,6 +490,23 @@ ImportOutcome refused(Refusal refusal)
     return outcome;
 }
 
+// The decoder's reason as the importer's: each has its line of import.txt; one
+// the decoder may add later is told in its English words.
+RefusalCode pictureRefusalCode(PictureFault fault)
+{
+    switch (fault) {
+    case PictureFault::EmptySize: return RefusalCode::PictureEmptySize;
+    case PictureFault::TooLarge: return RefusalCode::PictureTooLarge;
+    case PictureFault::LargerThanFile: return RefusalCode::PictureLargerThanFile;
+    case PictureFault::PngHeader: return RefusalCode::PngHeaderBroken;
+    case PictureFault::PngBroken: return RefusalCode::PngBroken;
+    case PictureFault::JpegTooManyScans: return RefusalCode::JpegTooManyScans;
+    case PictureFault::JpegBroken: return RefusalCode::JpegBroken;
+    case PictureFault::JpegHeader: return RefusalCode::JpegHeaderBroken;
+    default: return RefusalCode::PictureUnreadable;
+    }
+}
+
 ImportOutcome refused(RefusalCode code, std::vector<std::string> details = {})
 {
     return refused(refusalOf(code, std::move(details)));
@@ -641,9 +658,11 @@ ImportOutcome importBytes(const std::vector<std::uint8_t> &bytes, const std::vec
     const bool isPng = bytes.size() >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
     const bool isJpeg = bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
     if (isPng || isJpeg) {
-        // The decoder words its own reasons, in English only.
-        if (!DecodeForeignPicture(bytes, std::clamp(settings.longSide, SMALLEST_SIDE, MAX_LINE), pixmap, reason))
-            return refused(RefusalCode::PictureUnreadable, {reason});
+        PictureRefusal why;
+        if (!DecodeForeignPicture(bytes, std::clamp(settings.longSide, SMALLEST_SIDE, MAX_LINE), pixmap, reason, &why))
+            return refused(pictureRefusalCode(why.fault), why.fault == PictureFault::NotAPicture
+                                                              ? std::vector<std::string>{reason}
+                                                              : why.details);
         return importPixels(pixmap, palette, settings);
     }
     const std::string text(bytes.begin(), bytes.end());

@@ -144,6 +144,20 @@ TEST(ImportRefusalTest, ALineTheLanguageLacksIsToldInEnglish)
     std::filesystem::remove_all(folder);
 }
 
+TEST(ImportRefusalTest, ThePictureDecodersReasonsHaveTheirOwnLines)
+{
+    std::vector<std::uint8_t> jpeg;
+    ASSERT_TRUE(LoadFileBytes(FromUtf8((SOURCE / "tests/fixtures/black-corners.jpg").string()), jpeg));
+    jpeg.resize(jpeg.size() / 2);
+    const std::vector<ColorRGB> palette{{0, 0, 0}};
+    const puzzle::ImportOutcome cut = puzzle::importBytes(jpeg, palette);
+    ASSERT_FALSE(cut.accepted);
+    EXPECT_EQ(cut.refusal.code, puzzle::RefusalCode::JpegBroken);
+    EXPECT_EQ(cut.reason, "the JPEG picture is broken or cut short");
+    const LanguageScope scope(SOURCE, u"de");
+    EXPECT_EQ(ToUtf8(puzzle::localizedText(cut.refusal)), "das JPEG-Bild ist beschädigt oder unvollständig");
+}
+
 TEST(ImportRefusalTest, ARefusalIsStoredAsOneLineAndReadBack)
 {
     puzzle::Refusal unfair = puzzle::refusalOf(puzzle::RefusalCode::NotAFairLevel);
