@@ -325,16 +325,22 @@ std::vector<std::string> playToFirstWin(bool pad, const campaign::ProgramFolder 
     return player.steps;
 }
 
-void finish(const std::filesystem::path &oldDir)
-{
-    FreeGlobals();
-    SetEndProgramHandler(nullptr);
-    std::filesystem::current_path(oldDir);
-}
+// Each run from a program folder of its own; what a run set is put back however it ends.
+class KeysOnlyTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        FreeGlobals();
+        colorSymbols = 0; // the keyboard player turns them on from the options
+        SetEndProgramHandler(nullptr);
+        std::filesystem::current_path(oldDir);
+    }
 
-TEST(KeysOnlyTest, TheKeyboardAloneMakesAPlayerAndWinsTheFirstLevel)
-{
     const std::filesystem::path oldDir = std::filesystem::current_path();
+};
+
+TEST_F(KeysOnlyTest, TheKeyboardAloneMakesAPlayerAndWinsTheFirstLevel)
+{
     campaign::ProgramFolder folder(TEST_GAME_DIR);
     int tips = 0;
     const std::vector<std::string> steps = playToFirstWin(false, folder, tips);
@@ -347,25 +353,20 @@ TEST(KeysOnlyTest, TheKeyboardAloneMakesAPlayerAndWinsTheFirstLevel)
     std::stringstream text;
     text << settings.rdbuf();
     EXPECT_NE(text.str().find("colorSymbols = 1"), std::string::npos) << text.str();
-    colorSymbols = 0;
-    finish(oldDir);
 }
 
-TEST(KeysOnlyTest, AControllerAloneWinsTheFirstLevel)
+TEST_F(KeysOnlyTest, AControllerAloneWinsTheFirstLevel)
 {
-    const std::filesystem::path oldDir = std::filesystem::current_path();
     campaign::ProgramFolder folder(TEST_GAME_DIR);
     int tips = 0;
     const std::vector<std::string> steps = playToFirstWin(true, folder, tips);
     const std::vector<std::string> expected = {"play", "stage card", "level played"};
     EXPECT_EQ(steps, expected);
     EXPECT_GT(tips, 0);
-    finish(oldDir);
 }
 
-TEST(KeysOnlyTest, TheKeyboardAloneWinsALevelOfMyPictures)
+TEST_F(KeysOnlyTest, TheKeyboardAloneWinsALevelOfMyPictures)
 {
-    const std::filesystem::path oldDir = std::filesystem::current_path();
     campaign::ProgramFolder folder(TEST_GAME_DIR);
     std::filesystem::create_directories(folder.userFolder() / "Pictures");
     std::ofstream(folder.userFolder() / "Pictures/house.non")
@@ -374,7 +375,6 @@ TEST(KeysOnlyTest, TheKeyboardAloneWinsALevelOfMyPictures)
     const std::vector<std::string> steps = playToFirstWin(false, folder, tips, true);
     const std::vector<std::string> expected = {"options", "back", "play", "my pictures", "picture card", "level played"};
     EXPECT_EQ(steps, expected);
-    finish(oldDir);
 }
 
 } // namespace

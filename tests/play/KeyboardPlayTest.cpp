@@ -400,7 +400,6 @@ TEST_F(KeyboardPlayTest, DeveloperKeysStandAsideForPlay)
     EXPECT_EQ(mainGame->cursorC, 0);
     tap(KEY_N);
     EXPECT_EQ(mainGame->wynik, 201);
-    cheats = 0;
 }
 
 TEST_F(KeyboardPlayTest, AControllerPluggedInOrOutShowsANoticeForAMoment)

@@ -259,7 +259,6 @@ TEST_F(MainGameTest, ColourKeysStayWithinTheLevel)
     frame([](platform::Input &in) { in.keyUp(KEY_0 + 4); });
     EXPECT_EQ(mainGame->CurrentColor, 1);
     EXPECT_EQ(currentColorIndex, mainGame->level->Colors[1] - 1);
-    cheats = 0;
 }
 
 TEST_F(MainGameTest, AmuletStrikesFourHiddenPictureCells)
