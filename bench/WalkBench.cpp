@@ -2,7 +2,10 @@
 // seconds of its own frame loop as the game runs it:
 //
 //   xvfb-run -a -s "-screen 0 1366x768x24" build/bench/orrendale_bench_walk [seconds] [name...]
+//   build/bench/orrendale_bench_walk --display 1920x1080 [seconds] [name...]
 //
+// With --display it runs itself under a virtual display of that size of its
+// own (xvfb-run), so sizes can be compared without setting one up by hand.
 // For each screen it prints the frames presented a second (the median and the
 // 5th percentile of the frame intervals turned into rates), the process's CPU
 // in cores over the same time (Mesa's rasteriser threads included), and the
@@ -48,6 +51,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -296,8 +301,32 @@ void playFrame()
 
 } // namespace
 
+// Runs the walk again under xvfb-run with a screen of `size` ("1920x1080");
+// returns only when that cannot be started.
+int walkOnDisplay(const std::string &size, int argc, char **argv)
+{
+    const std::string screen = "-screen 0 " + size + "x24";
+    std::vector<char *> args = {const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
+                                const_cast<char *>("-s"), const_cast<char *>(screen.c_str()), argv[0]};
+    for (int i = 3; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    ::execvp("xvfb-run", args.data());
+    std::perror("xvfb-run");
+    return 1;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc > 2 && std::string(argv[1]) == "--display") {
+        const std::string size = argv[2];
+        const std::size_t x = size.find('x');
+        if (x == std::string::npos || std::atoi(size.c_str()) < 320 || std::atoi(size.c_str() + x + 1) < 240) {
+            std::fputs("--display takes a size such as 1920x1080\n", stderr);
+            return 1;
+        }
+        return walkOnDisplay(size, argc, argv);
+    }
     if (argc > 1)
         seconds = std::max(0.5, std::atof(argv[1]));
     for (int i = 2; i < argc; ++i)
