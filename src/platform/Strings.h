@@ -26,6 +26,13 @@ String ToLower(const String &s);
 bool EqualsNoCase(const String &a, const String &b);
 // Replaces every occurrence of find; an empty find leaves s unchanged.
 String Replace(const String &s, const String &find, const String &with);
+// Bytes written as "%XX" (upper-case hex) unless `isKept` keeps them, so a text
+// can stand where some characters would break what holds it.
+std::string PercentEscaped(std::string_view bytes, bool (*isKept)(char));
+// The value of a hex digit, 0-9, A-F or a-f; -1 for any other character.
+int HexDigit(char c);
+// "%XX" made a byte again; a '%' not followed by two hex digits stays as it is.
+std::string PercentUnescaped(std::string_view text);
 // Characters a up to b - 1; positions outside the string read as blanks.
 String Slice(const String &s, int a, int b);
 // Code of the first character, -1 for "".

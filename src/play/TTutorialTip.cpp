@@ -14,6 +14,12 @@ namespace {
 
 constexpr float SPECIAL_ARROW_X = -514;
 
+// The mouse is over one of the play screen's buttons (menu, hint, kingdom).
+bool isOverPlayButton()
+{
+    return mainGame && mainGame->state == GAME_NORMAL && panelGui && panelGui->over;
+}
+
 } // namespace
 
 int TTutorialTip::SetText(int line)
@@ -114,11 +120,6 @@ int TTutorialTip::UpdateAlpha()
 {
     glideToward(alpha, dAlpha);
     return 0;
-}
-
-bool TTutorialTip::isOverPlayButton()
-{
-    return mainGame && mainGame->state == GAME_NORMAL && panelGui && panelGui->over;
 }
 
 int TTutorialTip::CheckIfErase()

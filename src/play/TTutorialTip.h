@@ -39,8 +39,6 @@ public:
     // The situation the tip explains has come on screen.
     virtual int Check(TEkran &screen) = 0;
     virtual int CheckIfErase();
-    // The mouse is over one of the play screen's buttons (menu, hint, kingdom).
-    static bool isOverPlayButton();
     // The tip's number, 1 to 9.
     virtual int number() const = 0;
 

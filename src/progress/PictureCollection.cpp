@@ -85,39 +85,13 @@ String freeName(const String &base)
 // with every byte but letters, digits, '.', '-', '_' and '/' written as %XX.
 String encodeSource(const String &source)
 {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string text;
-    for (const char c : ToUtf8(source)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'
-            || c == '_' || c == '/') {
-            text += c;
-        } else {
-            text += '%';
-            text += HEX[byte >> 4];
-            text += HEX[byte & 15];
-        }
-    }
-    return FromUtf8(text);
+    return FromUtf8(PercentEscaped(ToUtf8(source), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'
+               || c == '_' || c == '/';
+    }));
 }
 
-String decodeSource(const String &stored)
-{
-    const std::string text = ToUtf8(stored);
-    std::string bytes;
-    const auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
-            bytes += static_cast<char>(digit(text[i + 1]) * 16 + digit(text[i + 2]));
-            i += 2;
-        } else {
-            bytes += text[i];
-        }
-    }
-    return FromUtf8(bytes);
-}
+String decodeSource(const String &stored) { return FromUtf8(PercentUnescaped(ToUtf8(stored))); }
 
 // A level half written by an importer that was ended before it could link or
 // delete it: an importer takes well under a minute, so one an hour old is left over.

@@ -75,11 +75,11 @@ void shadowedText(const String &text, float x, float y, float alpha, int r, int 
 }
 
 // The one place a refusal is worded for the player.
-std::string refusalLine(const collection::Report &report, const String &refused)
+std::string refusalLine(const collection::Report &report, const String &refused, const TTxtFile &reasons)
 {
     const std::string file = ToUtf8(report.file.substr(report.file.find_last_of(u'/') + 1));
     const bool coded = report.refusal.code != puzzle::RefusalCode::None;
-    return file + ": " + ToUtf8(refused) + " " + (coded ? ToUtf8(puzzle::localizedText(report.refusal)) : report.summary);
+    return file + ": " + ToUtf8(refused) + " " + (coded ? ToUtf8(puzzle::localizedText(report.refusal, reasons)) : report.summary);
 }
 
 } // namespace
@@ -97,6 +97,7 @@ int TPictures::setup()
     texts.assign(OF + 1, String());
     for (int line = TITLE; line <= OF; ++line)
         texts[static_cast<std::size_t>(line)] = GetTxtLine(file, line);
+    refusalTexts = puzzle::loadRefusalTexts();
     aSpeed = 0.05f;
     return 0;
 }
@@ -148,7 +149,7 @@ void TPictures::report(const collection::Report &report)
     const std::string file = ToUtf8(report.file.substr(report.file.find_last_of(u'/') + 1));
     Print(FromUtf8(file + ": " + (report.stored ? "added: " : "refused: ") + report.summary));
     if (!report.stored) {
-        messages.push_back(refusalLine(report, texts[REFUSED]));
+        messages.push_back(refusalLine(report, texts[REFUSED], refusalTexts));
         return;
     }
     added += (added.empty() ? "" : ", ") + file;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TTxtFile.h"
 #include "platform/Platform.h"
 #include "progress/DroppedImporter.h"
 #include "progress/PictureCollection.h"
@@ -59,6 +60,7 @@ private:
     TImageFontPtr cardFont;
     TImageFontPtr smallFont;
     std::vector<String> texts; // lines of pictures.txt
+    TTxtFile refusalTexts;     // lines of import.txt: why a file was refused
     String lastPlayed;
     std::string added; // the files made levels in this visit, by name
 };

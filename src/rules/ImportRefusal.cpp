@@ -119,17 +119,10 @@ template <typename Wording> String worded(const Refusal &refusal, const Wording 
 // and the characters that mark the form written as %XX.
 void escapeInto(std::string &out, const std::string &text)
 {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || c == '%' || c == ';' || c == '(' || c == ')' || c == '[' || c == ']') {
-            out += '%';
-            out += HEX[byte >> 4];
-            out += HEX[byte & 15];
-        } else {
-            out += c;
-        }
-    }
+    out += PercentEscaped(text, [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && c != '%' && c != ';' && c != '(' && c != ')' && c != '['
+               && c != ']';
+    });
 }
 
 void storeInto(std::string &out, const Refusal &refusal)
@@ -145,15 +138,6 @@ void storeInto(std::string &out, const Refusal &refusal)
         out += ']';
     }
     out += ')';
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Reads one stored refusal from `at`; false when the text is not one. The
@@ -187,9 +171,9 @@ bool readStored(const std::string &text, std::size_t &at, Refusal &refusal, int 
             ++at;
             refusal.causes.push_back(std::move(cause));
         } else if (c == '%') {
-            if (at + 1 >= text.size() || hexValue(text[at]) < 0 || hexValue(text[at + 1]) < 0)
+            if (at + 1 >= text.size() || HexDigit(text[at]) < 0 || HexDigit(text[at + 1]) < 0)
                 return false;
-            detail += static_cast<char>(hexValue(text[at]) * 16 + hexValue(text[at + 1]));
+            detail += static_cast<char>(HexDigit(text[at]) * 16 + HexDigit(text[at + 1]));
             at += 2;
         } else if (c == ']' || c == '(') {
             return false;
@@ -239,9 +223,12 @@ std::string englishText(const Refusal &refusal)
     return ToUtf8(worded(refusal, [](RefusalCode code) { return FromUtf8(englishTemplate(code)); }));
 }
 
-String localizedText(const Refusal &refusal)
+TTxtFile loadRefusalTexts() { return LoadTxtFile(dataPath + u"localized/#LANG#/txt/import.txt"); }
+
+String localizedText(const Refusal &refusal) { return localizedText(refusal, loadRefusalTexts()); }
+
+String localizedText(const Refusal &refusal, const TTxtFile &lines)
 {
-    const TTxtFile lines = LoadTxtFile(dataPath + u"localized/#LANG#/txt/import.txt");
     return worded(refusal, [&lines](RefusalCode code) {
         String line = GetTxtLine(lines, static_cast<int>(code));
         if (!line.empty() && line.back() == u'\r')

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TTxtFile.h"
 #include "platform/Strings.h"
 
 #include <string>
@@ -90,9 +91,12 @@ std::string gridText(int rows, int cols);
 std::string englishText(const Refusal &refusal);
 
 // The reason in the current language (the game's `language`), read from the
-// language's import.txt, the English line where it has none. Reads the file on
-// every call: call it once per refusal, on the thread that draws.
+// language's import.txt, the English line where it has none. The first form
+// reads the file on every call; a screen telling several reasons loads the
+// lines once (loadRefusalTexts) and passes them. On the thread that draws.
 String localizedText(const Refusal &refusal);
+String localizedText(const Refusal &refusal, const TTxtFile &lines);
+TTxtFile loadRefusalTexts();
 
 // A refusal as one line of plain text, and back, so a remembered refusal can be
 // told again in whatever language is chosen then. Reading gives None for a line
