@@ -74,10 +74,26 @@ void shadowedText(const String &text, float x, float y, float alpha, int r, int 
     SetColor(255, 255, 255);
 }
 
-// The one place a refusal is worded for the player.
-std::string refusalLine(const collection::Report &report, const String &refused, const TTxtFile &reasons)
+// `text` as the game's face can draw it. A name in a script the face lacks
+// (`猫.png`) keeps its letters in the level, for a face that has them, but is
+// shown as `instead` (the level's own name), or with '?' for each such letter.
+String drawable(const String &text, const TImageFontPtr &font, const String &instead = String())
 {
-    const std::string file = ToUtf8(report.file.substr(report.file.find_last_of(u'/') + 1));
+    const auto drawn = [&](char16_t c) { return c < 0x20 || FontHasCharacter(font, c); };
+    if (!font || std::all_of(text.begin(), text.end(), drawn))
+        return text;
+    if (!instead.empty())
+        return instead;
+    String shown = text;
+    std::replace_if(shown.begin(), shown.end(), [&](char16_t c) { return !drawn(c); }, u'?');
+    return shown;
+}
+
+// The one place a refusal is worded for the player.
+std::string refusalLine(const collection::Report &report, const String &refused, const TTxtFile &reasons,
+                        const TImageFontPtr &font)
+{
+    const std::string file = ToUtf8(drawable(report.file.substr(report.file.find_last_of(u'/') + 1), font));
     const bool coded = report.refusal.code != puzzle::RefusalCode::None;
     return file + ": " + ToUtf8(refused) + " " + (coded ? ToUtf8(puzzle::localizedText(report.refusal, reasons)) : report.summary);
 }
@@ -149,10 +165,11 @@ void TPictures::report(const collection::Report &report)
     const std::string file = ToUtf8(report.file.substr(report.file.find_last_of(u'/') + 1));
     Print(FromUtf8(file + ": " + (report.stored ? "added: " : "refused: ") + report.summary));
     if (!report.stored) {
-        messages.push_back(refusalLine(report, texts[REFUSED], refusalTexts));
+        messages.push_back(refusalLine(report, texts[REFUSED], refusalTexts, smallFont));
         return;
     }
-    added += (added.empty() ? "" : ", ") + file;
+    const String shownFile = report.file.substr(report.file.find_last_of(u'/') + 1);
+    added += (added.empty() ? "" : ", ") + ToUtf8(drawable(shownFile, smallFont, report.name));
     // Its card among the others, in the order of their names, unless the
     // listing of this visit has it already.
     const auto isListed = [&](const collection::Entry &e) { return e.name == report.name; };
@@ -240,7 +257,7 @@ void TPictures::drawCard(int index, float cx, float top) const
     }
     DrawImage(stageGraphics.namePlate, cx, top);
     SetFont(cardFont);
-    String title = entry.title;
+    String title = drawable(entry.title, cardFont, entry.name);
     while (title.size() > 3 && TextWidth(title) > 160)
         title = title.substr(0, title.size() - 4) + u"...";
     shadowedText(title, cx - static_cast<float>(TextWidth(title) / 2), top - static_cast<float>(TextHeight(title) / 2),
@@ -348,7 +365,7 @@ bool TPictures::play(int index)
     const collection::Entry &entry = entries[static_cast<std::size_t>(index)];
     std::shared_ptr<TLevel> level = LoadLevel(entry.path);
     const int scene = sceneOf(index);
-    if (!mainGame->SetOwnPicture(std::move(level), entry.name, entry.title, scene)) {
+    if (!mainGame->SetOwnPicture(std::move(level), entry.name, drawable(entry.title, cardFont, entry.name), scene)) {
         messages.push_back(ToUtf8(entry.name) + ": " + ToUtf8(texts[REFUSED]));
         return false;
     }

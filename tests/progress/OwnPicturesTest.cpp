@@ -382,3 +382,19 @@ TEST_F(PicturesScreenTest, TheCollectionDrawsWhileItImportsAndBackAnswersAtOnce)
     EXPECT_EQ(mainGame->ownPicture, pictures->entries[1].name);
     EXPECT_EQ(ToUtf8(mainGame->ownTitle), "Little house");
 }
+
+// A name in a script the game's face lacks keeps its letters in the level, but
+// its card and the play screen show the level's own name, never blanks.
+TEST_F(PicturesScreenTest, ANameTheFaceCannotDrawIsShownByTheLevelsName)
+{
+    drop("transparent.png", "\xE7\x8C\xAB.png"); // 猫
+    released = 1000;
+    when([] { return pictures->alpha == 1 && pictures->entries.size() == 1; }, [&](platform::Input &) {
+        press(KEY_RIGHT);
+        later(12, [&](platform::Input &) { press(KEY_ENTER); });
+    });
+    EXPECT_EQ(pictures->mainloop(), 2);
+    ASSERT_EQ(pictures->entries.size(), 1u);
+    EXPECT_EQ(ToUtf8(pictures->entries[0].title), "\xE7\x8C\xAB");
+    EXPECT_EQ(ToUtf8(mainGame->ownTitle), "picture");
+}
