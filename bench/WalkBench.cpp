@@ -96,7 +96,8 @@ public:
                   const platform::DrawInfo &info) override
     {
         if (measuring && byPicture)
-            tally(info, platform::FillMeter::clippedArea(quad, 4, 0, 0, 1e9f, 1e9f));
+            tally(info, platform::FillMeter::clippedArea(quad, 4, 0, 0, 1e9f, 1e9f) *
+                            platform::fillMeter().pixelArea());
         SdlGlBackend::drawQuad(texture, blend, quad, info);
     }
     void drawTriangles(const platform::Texture *texture, int blend, const platform::Vertex *vertices,
@@ -104,7 +105,8 @@ public:
     {
         if (measuring && byPicture)
             for (int i = 0; i + 2 < count; i += 3)
-                tally(info, platform::FillMeter::clippedArea(vertices + i, 3, 0, 0, 1e9f, 1e9f));
+                tally(info, platform::FillMeter::clippedArea(vertices + i, 3, 0, 0, 1e9f, 1e9f) *
+                                    platform::fillMeter().pixelArea());
         SdlGlBackend::drawTriangles(texture, blend, vertices, count, info);
     }
     void tally(const platform::DrawInfo &info, double area)

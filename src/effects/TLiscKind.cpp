@@ -106,8 +106,10 @@ void TLiscKind::updateAll()
 {
     for (auto it = list.begin(); it != list.end();)
         it = update(*it) ? list.erase(it) : std::next(it);
-    if (ClockMillis() > nextLeaf) {
-        nextLeaf = ClockMillis() + interval;
+    // On the game's clock, as the leaves move: none pile up at their edge
+    // while the game stands still.
+    if (GameMilliSecs() > nextLeaf || GameMilliSecs() < nextLeaf - interval) {
+        nextLeaf = GameMilliSecs() + interval;
         createNew();
     }
     if (windy && GameMilliSecs() > nextGust) {

@@ -23,6 +23,8 @@ public:
 
     // Real pixels shaded since the meter was made or reset.
     double pixels() const { return total; }
+    // Real pixels one virtual pixel covers in the current view.
+    double pixelArea() const { return scale; }
     void reset() { total = 0; }
 
 private:

@@ -94,6 +94,8 @@ void GlRenderer::release()
         endCanvas();
     readBackTextures();
     remakeable.clear();
+    stretchedTextures.clear(); // their copies die with the context
+    stretchedBytes = 0;
     deleteDeadTextures();
     if (whiteTexture)
         gl->DeleteTextures(1, &whiteTexture);

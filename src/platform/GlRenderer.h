@@ -74,8 +74,17 @@ public:
         // A filtered picture drawn texel for pixel samples exactly what the
         // nearest texel gives, and a software rasteriser fills nearest samples
         // two to three times faster.
-        const bool nearest = glTexture && (glTexture->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) &&
-                             isTexelForPixel(*glTexture, corners);
+        const bool filtered = glTexture && (glTexture->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED));
+        const bool nearest = filtered && isTexelForPixel(*glTexture, corners);
+        // Stretched by the view alone (a picture of the layout's size on a
+        // larger display): drawn from a copy stretched once, texel for pixel.
+        if (filtered && !nearest && !glTexture->isCanvas)
+            if (const unsigned copy = stretchedCopy(*glTexture, corners)) {
+                if (copy != batch.texture || blend != batch.blend || !batch.nearest || batch.isFull())
+                    changeBatch(copy, blend, nullptr, true);
+                batch.add(corners);
+                return;
+            }
         if (name != batch.texture || blend != batch.blend || nearest != batch.nearest || batch.isFull())
             changeBatch(name, blend, glTexture, nearest);
         batch.add(corners);
@@ -107,6 +116,10 @@ public:
     // Draw calls and quads sent since the last resetStats (for tests and benchmarks).
     int drawCalls() const { return statDraws; }
     void resetStats() { statDraws = 0; }
+    // Copies of pictures stretched by the view made so far, and the bytes held
+    // by those alive (for tests and benchmarks).
+    int stretchedMade() const { return statStretched; }
+    std::size_t stretchedMemory() const { return stretchedBytes; }
 
     static constexpr int MAX_QUADS = GlBatch::MAX_QUADS;
 
@@ -117,8 +130,17 @@ private:
 
     // Batching (GlRendererBatch.cpp).
     void changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest);
+    // Unturned and unmirrored.
+    static bool isUnturned(const Vertex (&corners)[4]);
     // The quad shows its texels one to one on whole pixels of the target, unturned.
     bool isTexelForPixel(const GlTexture &texture, const Vertex (&corners)[4]) const;
+
+    // Pictures stretched by the view (GlRendererStretch.cpp): the GL name of
+    // the texture's copy at the view's scale when the quad shows it at that
+    // scale, made or remade as needed; 0 to draw the texture itself.
+    unsigned stretchedCopy(const GlTexture &texture, const Vertex (&corners)[4]);
+    unsigned makeStretched(const GlTexture &texture, int w, int h);
+    void forgetIdleStretched();
 
     // Textures (GlRendererTextures.cpp).
     unsigned textureName(const GlTexture &texture)
@@ -164,6 +186,9 @@ private:
     std::vector<std::weak_ptr<const GlTexture>> remakeable;
     unsigned frame = 0;
     TextureDeflater deflater;
+    // Textures with a stretched copy, and the bytes those copies hold.
+    std::vector<std::weak_ptr<const GlTexture>> stretchedTextures;
+    std::size_t stretchedBytes = 0;
 
     // GL state as last set, to skip redundant calls.
     unsigned boundTexture = 0;
@@ -177,6 +202,7 @@ private:
     int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
     bool viewSet = false; // by the caller, as opposed to the default whole drawable
     int statDraws = 0;
+    int statStretched = 0;
 };
 
 } // namespace platform

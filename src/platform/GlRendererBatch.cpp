@@ -17,12 +17,17 @@ void GlRenderer::triangles(const Texture *texture, int blend, const Vertex *list
     }
 }
 
+bool GlRenderer::isUnturned(const Vertex (&c)[4])
+{
+    // Corners in the order top-left, top-right, bottom-right, bottom-left with
+    // the texture the same way round.
+    return c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x &&
+           c[0].u == c[3].u && c[1].u == c[2].u && c[0].v == c[1].v && c[2].v == c[3].v;
+}
+
 bool GlRenderer::isTexelForPixel(const GlTexture &texture, const Vertex (&c)[4]) const
 {
-    // Unturned and unmirrored: corners in the order top-left, top-right,
-    // bottom-right, bottom-left with the texture the same way round.
-    if (c[0].y != c[1].y || c[1].x != c[2].x || c[2].y != c[3].y || c[3].x != c[0].x ||
-        c[0].u != c[3].u || c[1].u != c[2].u || c[0].v != c[1].v || c[2].v != c[3].v)
+    if (!isUnturned(c))
         return false;
     const float targetW = float(canvas ? canvas->width : drawableW);
     const float targetH = float(canvas ? canvas->height : drawableH);

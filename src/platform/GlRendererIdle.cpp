@@ -79,6 +79,7 @@ void GlRenderer::forgetIdleTextures()
     // here and deflated on a worker thread, one at a time, and given up by the
     // GL only if it was neither drawn nor changed meanwhile.
     std::erase_if(heldByGl, [](const auto &held) { return held.expired(); });
+    forgetIdleStretched();
     if (deflater.isDone())
         finishDeflating();
     if (!deflater.isBusy())

@@ -124,6 +124,7 @@ void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
     if (!texture.deflated.empty())
         TextureDeflater::inflate(texture);
     ++texture.changes;
+    texture.changedAt = frame;
     // A page filled while pictures load goes to the GL at its first change, so
     // that its copy here is given up at once rather than when first drawn.
     if (life && canReadBack() && texture.generation != generation && !texture.pixels.empty())

@@ -57,6 +57,17 @@ private:
     mutable int staleX0 = 0, staleY0 = 0, staleX1 = 0, staleY1 = 0;
     mutable std::weak_ptr<GlContextLife> context;
     mutable unsigned lastUsed = 0; // the renderer's frame count when last drawn or drawn into
+    mutable unsigned changedAt = 0; // the renderer's frame count at the last change
+    // A copy stretched once to the scale the view draws the picture at (see
+    // GlRendererStretch.cpp), in the context of its own generation.
+    struct Stretched {
+        unsigned id = 0;
+        unsigned generation = 0;
+        int width = 0, height = 0;
+        unsigned changes = 0; // the picture's changes it was made from
+        unsigned lastUsed = 0;
+    };
+    mutable Stretched stretched;
 };
 
 } // namespace platform

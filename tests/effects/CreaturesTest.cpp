@@ -6,8 +6,10 @@
 #include "gui/TDim.h"
 #include "gui/TRGB.h"
 #include "screen/Globals.h"
+#include "screen/TDeltaTime.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -70,7 +72,7 @@ TEST_F(CreaturesTest, BubbleWaitsForItsTime)
 TEST_F(CreaturesTest, LeafFadesInThenOutAtHalfSpeedAndEnds)
 {
     TLisc.interval = 1000000; // no new leaves besides the one made here
-    TLisc.nextLeaf = ClockMillis() + 1000000;
+    TLisc.nextLeaf = GameMilliSecs() + 1000000;
     TLisc.pictures = {0};
     TLisc.asMin = TLisc.asMax = 0.01f;
     TLisc.createNew();
@@ -85,6 +87,27 @@ TEST_F(CreaturesTest, LeafFadesInThenOutAtHalfSpeedAndEnds)
     EXPECT_FLOAT_EQ(top, 1);
     // About 100 frames in, 200 out.
     EXPECT_NEAR(frames, 300, 3);
+}
+
+// While the game's clock stands still (a paused game) the leaves stand still,
+// and no new ones come to pile up where they enter.
+TEST_F(CreaturesTest, LeavesComeOnTheGamesClock)
+{
+    TLisc3.interval = 500;
+    TLisc3.updateAll();
+    const std::size_t leaves = TLisc3.list.size();
+    PauseGameTime();
+    delta = 0;
+    for (int k = 1; k <= 10; ++k) {
+        at(k * 501);
+        TLisc3.updateAll();
+    }
+    EXPECT_EQ(TLisc3.list.size(), leaves);
+    ResumeGameTime();
+    delta = 1;
+    at(10 * 501 + 501);
+    TLisc3.updateAll();
+    EXPECT_EQ(TLisc3.list.size(), leaves + 1);
 }
 
 TEST_F(CreaturesTest, LeafSpawnerWithNoPicturesStillDraws)

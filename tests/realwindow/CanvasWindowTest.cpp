@@ -4,6 +4,7 @@
 #include "app/TOptions.h"
 #include "effects/TBackground.h"
 #include "platform/FillMeter.h"
+#include "platform/GlRenderer.h"
 #include "platform/Footprint.h"
 #include "platform/Platform.h"
 #include "platform/SdlGlBackend.h"
@@ -27,6 +28,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The ways of shading fewer pixels against drawing everything straight onto
 // the screen, read back from the real window: a picture drawn over its visible
@@ -152,6 +154,8 @@ TEST_F(CanvasWindowTest, APictureDrawnOverItsVisiblePartsLooksAsDrawnWhole)
 // picture must be filtered again when next drawn scaled.
 TEST_F(CanvasWindowTest, TexelForPixelSamplingLooksAsFilteredAndGivesTheFilterBack)
 {
+    if (DisplayWidth() != static_cast<int>(VirtualWidth()))
+        GTEST_SKIP() << "the view stretches every picture on this display";
     const TImagePtr picture = CreateImage(framedPicture(300, 260));
     ASSERT_TRUE(picture);
     const auto scaled = [&] {
@@ -172,6 +176,67 @@ TEST_F(CanvasWindowTest, TexelForPixelSamplingLooksAsFilteredAndGivesTheFilterBa
     EXPECT_LE(compare(exact, filtered).largest, 2);
     const TPixmap after = frame(scaled);
     EXPECT_EQ(compare(before, after).largest, 0);
+}
+
+// On a display larger than the layout the view stretches every picture. One
+// drawn at its own size is stretched once into a copy at the view's scale and
+// drawn from it texel for pixel: it must look as stretching it every frame
+// does, be made once while it is drawn, and again when its pixels change.
+TEST_F(CanvasWindowTest, APictureTheViewStretchesIsStretchedOnceAndLooksAsStretchedEveryFrame)
+{
+    platform::GlRenderer &gl = static_cast<platform::SdlGlBackend &>(platform::backend()).renderer();
+    TPixmap pixmap;
+    pixmap.width = 300;
+    pixmap.height = 260;
+    for (int y = 0; y < pixmap.height; ++y)
+        for (int x = 0; x < pixmap.width; ++x) {
+            const float dx = x / 150.0f - 1, dy = y / 130.0f - 1;
+            const float a = std::clamp(1.2f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            pixmap.pixels.insert(pixmap.pixels.end(),
+                                 {static_cast<std::uint8_t>(x * 255 / 300), static_cast<std::uint8_t>(y * 255 / 260),
+                                  static_cast<std::uint8_t>(((x / 60 + y / 60) & 1) * 120 + 60),
+                                  static_cast<std::uint8_t>(a * 255)});
+        }
+    const TImagePtr picture = CreateImage(pixmap);
+    ASSERT_TRUE(picture);
+    // The layout's 1366 x 768 on a 1920 x 1080 display; the view as it was afterwards.
+    const float k = 1920.0f / 1366.0f;
+    struct ViewBack {
+        float w = VirtualWidth(), h = VirtualHeight();
+        ~ViewBack() { SetVirtualSize(w, h); }
+    } viewBack;
+    const auto drawn = [&](float scale) {
+        return frame([&] {
+            platform::resetRenderState();
+            SetVirtualSize(static_cast<float>(DisplayWidth()) / k, static_cast<float>(DisplayHeight()) / k);
+            SetScale(scale, scale);
+            DrawImage(picture, 101, 57);
+        });
+    };
+    // A picture just put into its page is stretched by the GL until the page settles.
+    const int before = gl.stretchedMade();
+    for (int k = 0; k < 3; ++k)
+        drawn(1);
+    const TPixmap once = drawn(1);
+    EXPECT_EQ(gl.stretchedMade(), before + 1);
+    EXPECT_EQ(compare(once, drawn(1)).largest, 0);
+    EXPECT_EQ(gl.stretchedMade(), before + 1) << "stretched again while unchanged";
+    // A hair larger: the GL stretches it as it draws.
+    const Difference d = compare(once, drawn(1.0004f));
+    EXPECT_LT(d.mean, 1.0) << "largest " << d.largest;
+    EXPECT_LT(d.farShare, 0.002) << "largest " << d.largest;
+    // Changed: stretched again once the change has settled, showing the change.
+    std::vector<std::uint8_t> red(static_cast<std::size_t>(40) * 40 * 4, 255);
+    for (std::size_t i = 1; i < red.size(); i += 4)
+        red[i] = red[i + 1] = 0;
+    platform::backend().updateTexture(*picture->texture, picture->pageX + 130, picture->pageY + 110, 40,
+                                      40, red.data());
+    for (int k = 0; k < 3; ++k)
+        drawn(1);
+    const TPixmap changed = drawn(1);
+    EXPECT_EQ(gl.stretchedMade(), before + 2);
+    EXPECT_LT(compare(changed, drawn(1.0004f)).farShare, 0.002);
+    EXPECT_GT(compare(once, changed).farShare, 0.001) << "the copy kept the old pixels";
 }
 
 TEST_F(CanvasWindowTest, ShapesInACanvasLookAsDrawnOnTheScreen)
@@ -217,7 +282,15 @@ TEST_F(CanvasWindowTest, ShapesInACanvasLookAsDrawnOnTheScreen)
         DrawCanvas(canvas, BLEND_PREMULTIPLIED);
     });
     const Difference same = compare(direct, viaCanvas);
-    EXPECT_LE(same.largest, 3) << "mean " << same.mean;
+    if (DisplayWidth() == static_cast<int>(VirtualWidth())) {
+        EXPECT_LE(same.largest, 3) << "mean " << same.mean;
+    } else {
+        // Stretched by the view, a picture's copy is sampled nearest: at a
+        // sharp edge the screen and the canvas (upside down) may round a
+        // sample lying halfway between two texels apart.
+        EXPECT_LT(same.mean, 0.1) << "largest " << same.largest;
+        EXPECT_LT(same.farShare, 0.001) << "largest " << same.largest;
+    }
 
     // At half resolution soft shapes keep their look; only their sharp edges soften.
     SoftLayer soft(2);
@@ -265,12 +338,13 @@ TEST_F(CanvasWindowTest, ACachedPictureIsPaintedAgainWhenTheDisplayIsReplaced)
     SceneCache still;
     const TPixmap first = frame([&] { still.draw(paint, 0, true); });
     EXPECT_EQ(still.paints, 1);
-    ASSERT_TRUE(OpenDisplay(1024, 768, 0, 60, 0));
+    const int w = DisplayWidth(), h = DisplayHeight();
+    ASSERT_TRUE(OpenDisplay(w, h, 0, 60, 0));
     const TPixmap again = frame([&] { still.draw(paint, 0, true); });
     EXPECT_EQ(still.paints, 2);
     EXPECT_LE(compare(first, again).largest, 0);
-    ASSERT_EQ(again.pixels.size(), std::size_t{1024} * 768 * 4);
-    const std::uint8_t *centre = &again.pixels[(static_cast<std::size_t>(384) * again.width + 512) * 4];
+    ASSERT_EQ(again.pixels.size(), static_cast<std::size_t>(w) * h * 4);
+    const std::uint8_t *centre = &again.pixels[(static_cast<std::size_t>(h / 2) * w + w / 2) * 4];
     EXPECT_EQ(centre[0], 200);
     EXPECT_EQ(centre[1], 40);
 }

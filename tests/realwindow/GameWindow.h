@@ -107,7 +107,9 @@ protected:
         InitGlobals();
         if (load)
             StartUp();
-        options->fullscreen = 0;
+        // Full screen at the display's size when asked (the cache tests run
+        // again on a display larger than the layout).
+        options->fullscreen = std::getenv("ORRENDALE_TEST_FULLSCREEN") ? 1 : 0;
         options->initScreen();
     }
     static void closeGame()
