@@ -16,7 +16,9 @@
 // BENCH_SHOTS=dir keeps the last frame of each screen there as a PNG;
 // BENCH_DETAIL=full or light walks with that detail set (a software renderer
 // starts light); BENCH_FILLS=1 lists the pictures that shade the most pixels;
-// BENCH_HALF_PLAYED=1 plays over levels with every other picture cell uncovered.
+// BENCH_HALF_PLAYED=1 plays over levels with every other picture cell uncovered;
+// BENCH_STEADY=1 runs the game's clock a sixtieth of a second a frame, for the
+// CPU 60 frames a second cost on a busy machine.
 #include "app/Globals.h"
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
@@ -133,6 +135,30 @@ public:
     int forcedDetail = -1;
     TPixmap shot;
     std::map<std::string, double> pictureFill;
+
+    // BENCH_STEADY=1: the clock moves only by the waits the frame pacer asks
+    // for, so each frame is a sixtieth of a second of game time however long
+    // it takes to draw. The CPU figure is then what 60 frames a second cost,
+    // whatever else the machine runs (and the frame rates say nothing).
+    int millis() override { return static_cast<int>(micros() / 1000); }
+    std::int64_t micros() override
+    {
+        if (!steady)
+            return SdlGlBackend::micros();
+        if (steadyNow == 0)
+            steadyNow = SdlGlBackend::micros();
+        return steadyNow;
+    }
+    void sleep(int ms) override { sleepMicros(std::int64_t(ms) * 1000); }
+    void sleepMicros(std::int64_t us) override
+    {
+        if (!steady)
+            SdlGlBackend::sleepMicros(us);
+        else if (us > 0)
+            steadyNow = micros() + us;
+    }
+    bool steady = std::getenv("BENCH_STEADY") != nullptr;
+    std::int64_t steadyNow = 0;
 
     void pumpEvents(platform::Input &input) override
     {
