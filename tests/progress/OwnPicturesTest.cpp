@@ -224,7 +224,7 @@ TEST_F(OwnPicturesTest, ImportingNeverWritesOverALevelNorLeavesTheFolder)
     const collection::Report refused = collection::importFile(
         FromUtf8(std::string(TEST_SOURCE_DIR) + "/tests/fixtures/import/too-large.non"), u"", palette);
     EXPECT_FALSE(refused.stored);
-    EXPECT_NE(refused.summary.find("2 x 31"), std::string::npos);
+    EXPECT_NE(refused.summary.find("2 x 101"), std::string::npos);
 }
 
 TEST_F(OwnPicturesTest, DroppedFilesOfOneNameEachBecomeALevelOfTheirOwn)
