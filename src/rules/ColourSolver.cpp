@@ -146,13 +146,18 @@ public:
             queue.push_back(line);
     }
 
-    // False on a contradiction.
-    bool run()
+    // False on a contradiction, or when `work` (cells reasoned about) runs out
+    // first, which `exhausted` then tells.
+    bool run(long long *work = nullptr)
     {
         while (!queue.empty()) {
             const int line = queue.back();
             queue.pop_back();
             queued[line] = 0;
+            if (work && (*work -= line < clues->rows ? clues->cols : clues->rows) < 0) {
+                exhausted = true;
+                return false;
+            }
             if (!reason(line))
                 return false;
         }
@@ -181,6 +186,7 @@ public:
     }
 
     std::vector<CellOptions> options;
+    bool exhausted = false;
 
 private:
     bool reason(int line)
@@ -221,14 +227,17 @@ private:
     ColourLineSolver lineSolver;
 };
 
+// Guesses stacked at most this deep: each level keeps a copy of the grid.
+constexpr int DEEPEST_GUESS = 400;
+
 // Solutions up to two, trying each option of the most constrained open cell; -1
-// when the budget runs out first.
-int countSolutions(OwnRules state, int &budget)
+// when the work runs out first.
+int countSolutions(OwnRules state, long long &work, int depth = 0)
 {
-    if (--budget < 0)
+    if (depth > DEEPEST_GUESS)
         return -1;
-    if (!state.run())
-        return 0;
+    if (!state.run(&work))
+        return state.exhausted ? -1 : 0;
     const int cell = state.openCell();
     if (cell < 0)
         return 1;
@@ -236,7 +245,7 @@ int countSolutions(OwnRules state, int &budget)
     for (CellOptions rest = state.options[cell]; rest; rest &= static_cast<CellOptions>(rest - 1)) {
         OwnRules trial = state;
         trial.assume(cell, static_cast<CellOptions>(rest & -rest));
-        const int n = countSolutions(std::move(trial), budget);
+        const int n = countSolutions(std::move(trial), work, depth + 1);
         if (n < 0)
             return -1;
         found += n;
@@ -248,7 +257,7 @@ int countSolutions(OwnRules state, int &budget)
 
 } // namespace
 
-SolveReport solveColourClues(const ColourClues &clues, std::vector<int> &solution, int searchLimit)
+SolveReport solveColourClues(const ColourClues &clues, std::vector<int> &solution, long long searchWork)
 {
     SolveReport report;
     solution.clear();
@@ -266,8 +275,7 @@ SolveReport solveColourClues(const ColourClues &clues, std::vector<int> &solutio
         return report;
     }
     report.verdict = Verdict::Undecided;
-    int budget = searchLimit;
-    switch (countSolutions(state, budget)) {
+    switch (countSolutions(state, searchWork)) {
     case 0: report.verdict = Verdict::Contradiction; break;
     case 1: report.verdict = Verdict::NeedsGuess; break;
     case 2: report.verdict = Verdict::Ambiguous; break;

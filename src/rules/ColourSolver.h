@@ -54,7 +54,9 @@ ColourLine colourRunsOf(std::span<const int> cells, int first, int stride, int l
 // Solves from the clues alone. When line reasoning settles every cell,
 // `solution` gets each cell's colour + 1 (0 for empty); otherwise it is left
 // empty and the verdict says why: Contradiction, Ambiguous, NeedsGuess, or
-// Undecided when the search for a second solution ran out of `searchLimit` trials.
-SolveReport solveColourClues(const ColourClues &clues, std::vector<int> &solution, int searchLimit);
+// Undecided when the search for a second solution reasoned about `searchWork`
+// cells (a line of n cells counts n) without an answer. The work, not a count of
+// trials, bounds the time: a trial on a large grid may ripple over all of it.
+SolveReport solveColourClues(const ColourClues &clues, std::vector<int> &solution, long long searchWork);
 
 } // namespace puzzle

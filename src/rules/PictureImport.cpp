@@ -29,11 +29,11 @@ constexpr int NARROWEST = 3;
 constexpr float SAME_COLOUR = 14;
 // Clusters holding fewer cells than this share are folded into their neighbours.
 constexpr float SMALLEST_SHARE = 0.03f;
-// Trial placements searched to tell a puzzle file's second solution from none,
-// for a 30 x 30 grid; a trial costs about its count of cells, so larger grids get
-// proportionally fewer, and a refusal takes a few tens of milliseconds at any size.
-constexpr int PUZZLE_SEARCH_LIMIT = 300;
-constexpr int PUZZLE_SEARCH_CELLS = 900;
+// Cells the search for a puzzle file's second solution may reason about, a line
+// of n cells counting n: fifty passes over a 100 x 100 grid, at most a few
+// tenths of a second at any size, after which the puzzle is refused as needing
+// guesses, which it does either way.
+constexpr long long PUZZLE_SEARCH_WORK = 1'000'000;
 // Title, author and copyright of a puzzle file are kept to this many characters.
 constexpr std::size_t INFO_LENGTH = 200;
 
@@ -667,11 +667,9 @@ ImportOutcome importPuzzle(const PuzzleFile &file, const std::vector<ColorRGB> &
     // First under the puzzle's own rules, where the order of the colours in each
     // line is known: this finds the picture of a puzzle that comes without one,
     // and tells a second solution from one that needs guessing. The search only
-    // words the refusal, so it gets a budget of a few tens of milliseconds.
-    const int cells = std::max(1, file.width * file.height);
-    const int searchLimit = std::max(8, PUZZLE_SEARCH_LIMIT * PUZZLE_SEARCH_CELLS / cells);
+    // words the refusal, so its work is bounded.
     std::vector<int> solution;
-    const SolveReport own = solveColourClues(clues, solution, searchLimit);
+    const SolveReport own = solveColourClues(clues, solution, PUZZLE_SEARCH_WORK);
     switch (own.verdict) {
     case Verdict::Solved: break;
     case Verdict::Ambiguous: return refused(RefusalCode::MoreThanOneSolution);

@@ -121,7 +121,7 @@ TEST(ColourSolverTest, PuzzlesAreToldByTheirSolutions)
         SCOPED_TRACE(c.name);
         const auto [clues, cells] = cluesOf(c.rows);
         std::vector<int> solution;
-        const puzzle::SolveReport report = puzzle::solveColourClues(clues, solution, 100);
+        const puzzle::SolveReport report = puzzle::solveColourClues(clues, solution, 10000);
         EXPECT_EQ(report.verdict, c.verdict);
         if (c.verdict == puzzle::Verdict::Solved) {
             EXPECT_EQ(solution, cells);
@@ -133,5 +133,5 @@ TEST(ColourSolverTest, PuzzlesAreToldByTheirSolutions)
     puzzle::ColourClues contradiction = cluesOf({"ab"}).first;
     contradiction.colRuns[0] = {{1, 1}};
     std::vector<int> solution;
-    EXPECT_EQ(puzzle::solveColourClues(contradiction, solution, 100).verdict, puzzle::Verdict::Contradiction);
+    EXPECT_EQ(puzzle::solveColourClues(contradiction, solution, 10000).verdict, puzzle::Verdict::Contradiction);
 }
