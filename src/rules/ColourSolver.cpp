@@ -1,5 +1,7 @@
 #include "rules/ColourSolver.h"
 
+#include "rules/SolutionSearch.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -171,20 +173,6 @@ public:
         enqueue(clues->rows + cell % clues->cols);
     }
 
-    // The open cell with the fewest options, or -1 when every cell is settled.
-    int openCell() const
-    {
-        int best = -1, bestCount = 99;
-        for (std::size_t cell = 0; cell < options.size(); ++cell) {
-            const int count = std::popcount(options[cell]);
-            if (count > 1 && count < bestCount) {
-                best = static_cast<int>(cell);
-                bestCount = count;
-            }
-        }
-        return best;
-    }
-
     std::vector<CellOptions> options;
     bool exhausted = false;
 
@@ -227,34 +215,6 @@ private:
     ColourLineSolver lineSolver;
 };
 
-// Guesses stacked at most this deep: each level keeps a copy of the grid.
-constexpr int DEEPEST_GUESS = 400;
-
-// Solutions up to two, trying each option of the most constrained open cell; -1
-// when the work runs out first.
-int countSolutions(OwnRules state, long long &work, int depth = 0)
-{
-    if (depth > DEEPEST_GUESS)
-        return -1;
-    if (!state.run(&work))
-        return state.exhausted ? -1 : 0;
-    const int cell = state.openCell();
-    if (cell < 0)
-        return 1;
-    int found = 0;
-    for (CellOptions rest = state.options[cell]; rest; rest &= static_cast<CellOptions>(rest - 1)) {
-        OwnRules trial = state;
-        trial.assume(cell, static_cast<CellOptions>(rest & -rest));
-        const int n = countSolutions(std::move(trial), work, depth + 1);
-        if (n < 0)
-            return -1;
-        found += n;
-        if (found >= 2)
-            return found;
-    }
-    return found;
-}
-
 } // namespace
 
 SolveReport solveColourClues(const ColourClues &clues, std::vector<int> &solution, long long searchWork)
@@ -275,7 +235,12 @@ SolveReport solveColourClues(const ColourClues &clues, std::vector<int> &solutio
         return report;
     }
     report.verdict = Verdict::Undecided;
-    switch (countSolutions(state, searchWork)) {
+    const auto reason = [&searchWork](OwnRules &trial) {
+        if (trial.run(&searchWork))
+            return 1;
+        return trial.exhausted ? -1 : 0;
+    };
+    switch (countSolutions(state, reason)) {
     case 0: report.verdict = Verdict::Contradiction; break;
     case 1: report.verdict = Verdict::NeedsGuess; break;
     case 2: report.verdict = Verdict::Ambiguous; break;
