@@ -44,7 +44,9 @@ const std::vector<ColorRGB> &palette()
 
 // What nonocheck asks of a level file, on the file the importer writes: the game
 // loads it without a problem, it keeps every rule, and line reasoning solves it.
-void expectProvenLevelFile(const puzzle::ImportedLevel &imported)
+// A community puzzle may break the campaign's rules of fit and colour count: it
+// is zoomed in play and has up to four colours.
+void expectProvenLevelFile(const puzzle::ImportedLevel &imported, bool keepsCampaignRules = true)
 {
     const auto file = NewRCMFile();
     puzzle::writeImportedLevel(imported, *file);
@@ -58,7 +60,9 @@ void expectProvenLevelFile(const puzzle::ImportedLevel &imported)
     EXPECT_EQ(level->reportedProblems, 0);
     const puzzle::Picture picture = level->picture();
     EXPECT_EQ(picture.cells, imported.picture.cells);
-    EXPECT_EQ(puzzle::levelFaults(picture, static_cast<int>(palette().size())), std::vector<std::string>{});
+    if (keepsCampaignRules) {
+        EXPECT_EQ(puzzle::levelFaults(picture, static_cast<int>(palette().size())), std::vector<std::string>{});
+    }
     puzzle::SolveOptions options;
     options.recordMoves = false;
     EXPECT_EQ(puzzle::solvePicture(picture, options).verdict, puzzle::Verdict::Solved);
@@ -558,21 +562,7 @@ TEST(PictureImportTest, CommunityPuzzlesOfEverySizeAreImportedLoadedAndProven)
         EXPECT_EQ(std::adjacent_find(values.begin(), values.end()), values.end());
         EXPECT_EQ(values.front() > 0, true);
 
-        const auto file = NewRCMFile();
-        puzzle::writeImportedLevel(level, *file);
-        const String path = FromUtf8(testing::TempDir() + "community.rql");
-        file->save(path);
-        const std::vector<ColorRGB> saved = colorTable;
-        colorTable = palette();
-        const std::shared_ptr<TLevel> loaded = LoadLevel(path);
-        colorTable = saved;
-        ASSERT_FALSE(loaded->isRefused);
-        EXPECT_EQ(loaded->reportedProblems, 0);
-        EXPECT_EQ(loaded->picture().cells, level.picture.cells);
-        EXPECT_EQ(ToUtf8(LoadRCMFile(path)->getString(u"level::info::copyright")), "Free to share");
-        puzzle::SolveOptions options;
-        options.recordMoves = false;
-        EXPECT_EQ(puzzle::solvePicture(loaded->picture(), options).verdict, puzzle::Verdict::Solved);
+        expectProvenLevelFile(level, false);
     }
 }
 
