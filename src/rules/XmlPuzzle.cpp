@@ -122,9 +122,6 @@ public:
             for (const XmlElement &line : c.children) {
                 if (line.name != "line")
                     continue;
-                if (lines.size() >= static_cast<std::size_t>(MAX_LINE))
-                    return refuse(RefusalCode::PuzzleTooLarge,
-                                  {gridText(static_cast<int>(lines.size()) + 1, MAX_LINE), gridText(MAX_LINE, MAX_LINE)});
                 ColourLine runs;
                 if (!readLine(line, side, runs))
                     return false;
@@ -153,6 +150,9 @@ public:
         }
         if (puzzle.width == 0 || puzzle.height == 0)
             return refuse(RefusalCode::XmlNotAPuzzle);
+        if (puzzle.width > MAX_LINE || puzzle.height > MAX_LINE)
+            return refuse(RefusalCode::PuzzleTooLarge,
+                          {gridText(puzzle.height, puzzle.width), gridText(MAX_LINE, MAX_LINE)});
         return checkPuzzleFile(puzzle, refusal);
     }
 
