@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 #include "rules/ColorTable.h"
+#include "rules/ColourSolver.h"
+#include "rules/LineSolver.h"
 #include "rules/PictureImport.h"
 #include "rules/PictureSolver.h"
 
@@ -189,7 +191,131 @@ BENCHMARK(BM_ImportRandomPuzzle)
     ->Args({30, 45, 1})
     ->Args({25, 40, 1})
     ->Args({20, 35, 2})
+    ->Args({100, 50, 1})
+    ->Args({100, 55, 2})
     ->Unit(benchmark::kMillisecond);
+
+// Bands of `colours` colours three rows high, crossed every 17 columns by a
+// stripe of the next band's colour, with a hole every 13 cells along a slant:
+// line reasoning finishes it under the game's rules. 0 empty, c + 1 colour c.
+std::vector<int> bands(int side, int colours)
+{
+    std::vector<int> cells;
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
+            const bool hole = (r * 7 + c * 3) % 13 == 0 && c % 17 != 16;
+            cells.push_back(hole ? 0 : 1 + (r / 3 + (c % 17 == 16 ? 1 : 0)) % colours);
+        }
+    return cells;
+}
+
+// The banded picture as a colour puzzle file without its goal, so importing it
+// solves it under its own rules first; `swapped` gives it a second solution.
+std::string bandsPuzzle(int side, int colours, bool swapped)
+{
+    std::vector<int> cells = bands(side, colours);
+    if (swapped) {
+        // In a band of the second colour under one of the first, a diagonal pair
+        // of the third has the clues of its mirror: a second solution.
+        const int r = 30, c = 40;
+        cells[static_cast<std::size_t>(r) * side + c] = 3;
+        cells[static_cast<std::size_t>(r) * side + c + 1] = 0;
+        cells[static_cast<std::size_t>(r + 1) * side + c] = 0;
+        cells[static_cast<std::size_t>(r + 1) * side + c + 1] = 3;
+    }
+    const char *symbols = "abcd";
+    std::string text = "width " + std::to_string(side) + "\nheight " + std::to_string(side) + "\n";
+    const char *hexes[] = {"c83228", "2850c8", "28a040", "e0c020"};
+    for (int c = 0; c < colours; ++c)
+        text += std::string("color ") + symbols[c] + " #" + hexes[c] + "\n";
+    for (const bool rows : {true, false}) {
+        text += rows ? "rows\n" : "columns\n";
+        for (int i = 0; i < side; ++i) {
+            const puzzle::ColourLine runs = rows ? puzzle::colourRunsOf(cells, i * side, 1, side)
+                                                 : puzzle::colourRunsOf(cells, i, side, side);
+            std::string line;
+            for (const puzzle::ColourRun &run : runs) {
+                if (!line.empty())
+                    line += ',';
+                line += std::to_string(run.length);
+                line += symbols[run.colour];
+            }
+            text += (line.empty() ? "0" : line) + "\n";
+        }
+    }
+    return text;
+}
+
+// Proving a 100 x 100 level of 1 to 4 colours under the game's rules, as the
+// importer, levelc and nonocheck do.
+void BM_ProveLargest(benchmark::State &state)
+{
+    const int colours = static_cast<int>(state.range(0));
+    puzzle::Picture picture;
+    picture.rows = picture.cols = 100;
+    picture.cells = bands(100, colours);
+    for (int c = 1; c <= colours; ++c)
+        picture.colours.push_back(c);
+    puzzle::SolveOptions options;
+    options.recordMoves = false;
+    puzzle::SolveReport report;
+    for (auto _ : state) {
+        report = puzzle::solvePicture(picture, options);
+        benchmark::DoNotOptimize(report);
+    }
+    if (report.verdict != puzzle::Verdict::Solved)
+        state.SkipWithError("the banded picture was not proven");
+    state.counters["sweeps"] = report.sweeps;
+}
+BENCHMARK(BM_ProveLargest)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// Importing a 100 x 100 colour puzzle without its goal: solved under its own
+// rules, proven under the game's; or, with two solutions, refused.
+void BM_ImportLargestPuzzle(benchmark::State &state)
+{
+    const bool swapped = state.range(1) != 0;
+    const std::string text = bandsPuzzle(100, static_cast<int>(state.range(0)), swapped);
+    const std::vector<ColorRGB> palette = shownTable();
+    puzzle::ImportOutcome outcome;
+    for (auto _ : state) {
+        outcome = puzzle::importPuzzleText(text, palette);
+        benchmark::DoNotOptimize(outcome);
+    }
+    if (outcome.accepted == swapped)
+        state.SkipWithError(outcome.accepted ? "two solutions were accepted" : outcome.reason.c_str());
+    state.SetLabel(outcome.accepted ? "accepted" : outcome.reason.substr(0, 60));
+}
+BENCHMARK(BM_ImportLargestPuzzle)->Args({3, 0})->Args({4, 0})->Args({3, 1})->Unit(benchmark::kMillisecond);
+
+// One line of 100 cells, nothing known, with `runs` runs of one colour (the
+// game's rules) or alternating between two colours (a colour puzzle's own).
+void BM_LineSolve100(benchmark::State &state)
+{
+    const int k = static_cast<int>(state.range(0));
+    const bool colour = state.range(1) != 0;
+    const int length = std::max(1, (100 - (colour ? 0 : k - 1)) / k - 1);
+    std::vector<int> runs(static_cast<std::size_t>(k), length);
+    puzzle::ColourLine colourRuns;
+    for (int j = 0; j < k; ++j)
+        colourRuns.push_back({length, j % 2});
+    puzzle::LineSolver solver;
+    puzzle::ColourLineSolver colourSolver;
+    std::vector<puzzle::LineCell> line(100);
+    std::vector<puzzle::CellOptions> cells(100);
+    for (auto _ : state) {
+        if (colour) {
+            std::fill(cells.begin(), cells.end(), puzzle::CellOptions{7});
+            benchmark::DoNotOptimize(colourSolver.solve(colourRuns, cells));
+        } else {
+            std::fill(line.begin(), line.end(), puzzle::LineCell::Unknown);
+            benchmark::DoNotOptimize(solver.solve(runs, line));
+        }
+    }
+}
+BENCHMARK(BM_LineSolve100)
+    ->Args({1, 0})->Args({10, 0})->Args({33, 0})->Args({50, 0})
+    ->Args({10, 1})->Args({50, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // A crafted JPEG whose every scan is valid and empty: refused by the decoder's
 // scan limit rather than read to the end.

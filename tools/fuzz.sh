@@ -35,7 +35,7 @@ while getopts "t:n:j:u" option; do
 done
 shift $((OPTIND - 1))
 
-all=(rcm txt gui atlas level profile profiles sounds colors kingdom routes settings talks puzzle picture)
+all=(rcm txt gui atlas level profile profiles sounds colors kingdom routes settings talks puzzle picture xml)
 targets=("${@:-${all[@]}}")
 
 # The shipped files each target reads, as seeds.
@@ -49,7 +49,8 @@ seeds_of() {
         kingdom) echo Game/data/KingdomObjects.txt ;;
         routes) echo Game/data/effects/*.txt ;;
         talks) echo Game/data/talksdata.txt ;;
-        puzzle) echo tests/fixtures/import/*.non ;;
+        puzzle) echo tests/fixtures/import/*.non tests/fixtures/import/*.xml ;;
+        xml) echo tests/fixtures/import/*.xml ;;
         picture) echo tests/fixtures/import/transparent.png ;;
     esac
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     # build
     cmake ninja-build pkg-config g++ clang ccache
-    libsdl2-dev libgl1-mesa-dev libfreetype-dev libpng-dev zlib1g-dev libjpeg-dev
+    libsdl2-dev libgl1-mesa-dev libfreetype-dev libpng-dev zlib1g-dev libjpeg-dev libexpat1-dev
     libvorbis-dev liblua5.1-0-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth libgl1-mesa-dri valgrind xdotool

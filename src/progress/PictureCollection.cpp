@@ -52,7 +52,7 @@ String lowerExtension(const String &file)
 bool isImportable(const String &file)
 {
     const String ext = lowerExtension(file);
-    return ext == u"png" || ext == u"jpg" || ext == u"jpeg" || ext == u"non";
+    return ext == u"png" || ext == u"jpg" || ext == u"jpeg" || ext == u"non" || ext == u"xml";
 }
 
 String stemOf(const String &file)

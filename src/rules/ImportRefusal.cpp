@@ -81,6 +81,19 @@ constexpr std::array<const char *, REFUSAL_CODES - 1> ENGLISH = {
     "the JPEG picture has more than {1} scans, far more than a photo has",
     "the JPEG picture is broken or cut short",
     "the JPEG picture is broken (its header cannot be read)",
+    "the goal must be {1} cells (width x height); it has {2}",
+    "the goal holds \"{1}\", which is no colour of the puzzle",
+    "line {1}: \"{2}\" is not a colour: give its character, then a name such as red or a value such as #ff0000",
+    "line {1}: the run \"{2}\" names a colour the file does not give",
+    "the puzzle has {1} colours; a level has at most {2}",
+    "with each colour's runs on their own, as the game shows them, line by line the puzzle cannot be finished without guessing ({1} cells stay open)",
+    "the XML file is broken at line {1}: {2}",
+    "line {1}: the XML file declares an external entity; files that point to other files or addresses are not read",
+    "line {1}: the XML file's entities expand far beyond its size",
+    "the XML file holds more elements, deeper nesting or more text than any puzzle",
+    "the XML file holds no puzzle: a puzzle element with its clues or its solution",
+    "the XML puzzle is of the type \"{1}\"; only grid puzzles are read",
+    "line {1}: the colour \"{2}\" is not among the puzzle's colours",
 };
 
 // `wording` with each "{k}" replaced by the k-th of `details`, in one pass, so

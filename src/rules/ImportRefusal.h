@@ -73,6 +73,19 @@ enum class RefusalCode {
     JpegTooManyScans,      // the scan limit
     JpegBroken,
     JpegHeaderBroken,
+    GoalSize,                // cells, characters
+    GoalCharacterUnknown,    // the character
+    ColourUnreadable,        // line, the colour key's value
+    ColourNotDeclared,       // line, the run
+    TooManyColours,          // colours, the most
+    ColourRulesNeedGuessing, // open cells
+    XmlBroken,               // line, the parser's words
+    XmlExternalEntity,       // line
+    XmlExpansion,            // line
+    XmlTooLarge,
+    XmlNotAPuzzle,
+    XmlNotAGrid,             // the puzzle's type
+    XmlColourUnknown,        // line, the colour's name
 };
 
 struct Refusal {
@@ -106,6 +119,6 @@ Refusal refusalFromStored(const std::string &text);
 
 // The template of a code in English, as the first lines of the English import.txt.
 std::string englishTemplate(RefusalCode code);
-constexpr int REFUSAL_CODES = static_cast<int>(RefusalCode::JpegHeaderBroken) + 1;
+constexpr int REFUSAL_CODES = static_cast<int>(RefusalCode::XmlColourUnknown) + 1;
 
 } // namespace puzzle

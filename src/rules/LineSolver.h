@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/ColourSolver.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,16 +22,10 @@ public:
     bool solve(std::span<const int> runs, std::span<LineCell> line);
 
 private:
-    bool canPrefix(int i, int j) const { return prefix[static_cast<std::size_t>(i) * width + j]; }
-    bool canSuffix(int i, int j) const { return suffix[static_cast<std::size_t>(i) * width + j]; }
-
     // Scratch reused between lines, so a sweep over a grid allocates once.
-    std::vector<std::uint8_t> prefix; // [i][j]: cells [0, i) hold exactly runs 0 .. j-1
-    std::vector<std::uint8_t> suffix; // [i][j]: cells [i, n) hold exactly runs j .. k-1
-    std::vector<int> emptyBefore;     // known-empty cells in [0, i)
-    std::vector<int> fillCover;       // difference array of cells some placement fills
-    std::vector<std::uint8_t> mayBeEmpty;
-    int width = 0;
+    ColourLineSolver solver;
+    ColourLine colourRuns;
+    std::vector<CellOptions> cells;
 };
 
 } // namespace puzzle

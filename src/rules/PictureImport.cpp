@@ -2,6 +2,7 @@
 
 #include "data/TRCMFile.h"
 #include "platform/Platform.h"
+#include "rules/ColourSolver.h"
 #include "rules/LevelLayout.h"
 #include "rules/LevelRules.h"
 #include "rules/LevelWriter.h"
@@ -19,15 +20,20 @@ namespace puzzle {
 namespace {
 
 constexpr int SMALLEST_SIDE = 5;
+// A picture is reduced to at most this many cells a side: making a larger grid
+// solvable by changing cells takes longer than a player would wait.
+constexpr int LARGEST_PICTURE_SIDE = 30;
 // A picture side narrower than this many cells gives no picture worth solving.
 constexpr int NARROWEST = 3;
 // Cluster centres closer than this (CIE76 delta E) are one colour to the eye.
 constexpr float SAME_COLOUR = 14;
 // Clusters holding fewer cells than this share are folded into their neighbours.
 constexpr float SMALLEST_SHARE = 0.03f;
-// Trial placements searched to tell a puzzle file's second solution from none:
-// at about 0.1 ms each on a 30 x 30 grid, a few tens of milliseconds.
-constexpr int PUZZLE_SEARCH_LIMIT = 300;
+// Cells the search for a puzzle file's second solution may reason about, a line
+// of n cells counting n: fifty passes over a 100 x 100 grid, at most a few
+// tenths of a second at any size, after which the puzzle is refused as needing
+// guesses, which it does either way.
+constexpr long long PUZZLE_SEARCH_WORK = 1'000'000;
 // Title, author and copyright of a puzzle file are kept to this many characters.
 constexpr std::size_t INFO_LENGTH = 200;
 
@@ -512,12 +518,16 @@ ImportOutcome refused(RefusalCode code, std::vector<std::string> details = {})
     return refused(refusalOf(code, std::move(details)));
 }
 
+// A puzzle's grid that fits the play area at no cell size gets the smallest
+// cells, and the play screen zooms and pans it; a picture is made to fit.
 ImportOutcome finished(ImportedLevel level)
 {
     const Clues clues = cluesOf(level.picture);
     level.size = chooseSize(clues);
-    if (level.size < 0)
+    if (level.size < 0 && level.fromPicture)
         return refused(misfitRefusal(clues));
+    if (level.size < 0)
+        level.size = SIZE_COUNT - 1;
     ImportOutcome outcome;
     outcome.accepted = true;
     outcome.level = std::move(level);
@@ -546,7 +556,7 @@ ImportOutcome importPixels(const TPixmap &pixmap, const std::vector<ColorRGB> &p
         || pixmap.pixels.size() != static_cast<std::size_t>(pixmap.width) * pixmap.height * 4)
         return refused(RefusalCode::PictureTooSmall,
                        {gridText(pixmap.width, pixmap.height), gridText(NARROWEST, NARROWEST)});
-    const int longSide = std::clamp(settings.longSide, SMALLEST_SIDE, MAX_LINE);
+    const int longSide = std::clamp(settings.longSide, SMALLEST_SIDE, LARGEST_PICTURE_SIDE);
     const int colours = std::clamp(settings.maxColours, 1, MAX_PLAY_COLOURS);
     // The asked size and colours first, then fewer colours, then smaller grids.
     // A picture smaller than the grid keeps a cell a pixel, so sides beyond its own are one try.
@@ -583,27 +593,91 @@ ImportOutcome importPixels(const TPixmap &pixmap, const std::vector<ColorRGB> &p
     return refused(std::move(unfair));
 }
 
-ImportOutcome importPuzzleText(const std::string &text, const std::vector<ColorRGB> &palette)
+ImportOutcome importPuzzle(const PuzzleFile &file, const std::vector<ColorRGB> &palette)
 {
-    PuzzleFile file;
-    Refusal refusal;
-    if (!readPuzzleFile(text, file, refusal))
-        return refused(std::move(refusal));
     if (palette.empty())
         return refused(RefusalCode::NoColourTable);
     if (file.width > MAX_LINE || file.height > MAX_LINE)
         return refused(RefusalCode::PuzzleTooLarge,
                        {gridText(file.height, file.width), gridText(MAX_LINE, MAX_LINE)});
-    Clues clues;
+    // The colours the clues use, the largest first (the colour selected when play starts).
+    std::vector<long long> cellsOf(file.colours.size(), 0);
+    for (const ColourLine &line : file.rows)
+        for (const ColourRun &run : line)
+            cellsOf[static_cast<std::size_t>(run.colour)] += run.length;
+    std::vector<int> used;
+    for (std::size_t c = 0; c < cellsOf.size(); ++c)
+        if (cellsOf[c] > 0)
+            used.push_back(static_cast<int>(c));
+    std::stable_sort(used.begin(), used.end(), [&](int a, int b) { return cellsOf[a] > cellsOf[b]; });
+    if (used.size() > static_cast<std::size_t>(MAX_COLOURS))
+        return refused(RefusalCode::TooManyColours, {std::to_string(used.size()), std::to_string(MAX_COLOURS)});
+    if (used.empty())
+        return refused(RefusalCode::EmptyPuzzlePicture);
+    std::vector<int> layerOf(file.colours.size(), -1);
+    for (std::size_t l = 0; l < used.size(); ++l)
+        layerOf[static_cast<std::size_t>(used[l])] = static_cast<int>(l);
+
+    ColourClues clues;
     clues.rows = file.height;
     clues.cols = file.width;
-    clues.rowRuns = {file.rows};
-    clues.colRuns = {file.columns};
-    // The clues are the level's: whether they fit the play area is known before
-    // any solving.
-    Refusal misfit = misfitRefusal(clues);
-    if (misfit.code != RefusalCode::None)
-        return refused(std::move(misfit));
+    clues.colours = static_cast<int>(used.size());
+    const auto relayered = [&](const ColourLine &line) {
+        ColourLine runs = line;
+        for (ColourRun &run : runs)
+            run.colour = layerOf[static_cast<std::size_t>(run.colour)];
+        return runs;
+    };
+    for (const ColourLine &line : file.rows)
+        clues.rowRuns.push_back(relayered(line));
+    for (const ColourLine &line : file.columns)
+        clues.colRuns.push_back(relayered(line));
+
+    // Each used colour its own table colour: black and white in the table's
+    // darkest, colours at the nearest the eye sees, the largest choosing first.
+    std::vector<int> values;
+    if (file.blackAndWhite) {
+        values = {darkestValue(palette)};
+    } else {
+        std::vector<Lab> centres;
+        std::vector<int> sizes;
+        for (const int c : used) {
+            const ColorRGB &rgb = file.colours[static_cast<std::size_t>(c)].rgb;
+            centres.push_back(labOf(rgb.r, rgb.g, rgb.b));
+            sizes.push_back(static_cast<int>(cellsOf[static_cast<std::size_t>(c)]));
+        }
+        values = tableValuesOf(centres, sizes, palette);
+        if (std::find(values.begin(), values.end(), 0) != values.end())
+            return refused(RefusalCode::TooManyColours, {std::to_string(used.size()), std::to_string(palette.size())});
+    }
+
+    // A goal's cell of a colour no clue uses reads as a run of its own, and so
+    // disagrees with its lines.
+    std::vector<int> goal;
+    for (const int cell : file.goal)
+        goal.push_back(cell == 0 ? 0 : layerOf[static_cast<std::size_t>(cell - 1)] == -1 ? -1 : layerOf[static_cast<std::size_t>(cell - 1)] + 1);
+    if (!goal.empty()) {
+        for (int r = 0; r < file.height; ++r)
+            if (colourRunsOf(goal, r * file.width, 1, file.width) != clues.rowRuns[static_cast<std::size_t>(r)])
+                return refused(RefusalCode::GoalMismatchRow, {std::to_string(r + 1)});
+        for (int c = 0; c < file.width; ++c)
+            if (colourRunsOf(goal, c, file.width, file.height) != clues.colRuns[static_cast<std::size_t>(c)])
+                return refused(RefusalCode::GoalMismatchColumn, {std::to_string(c + 1)});
+    }
+    // First under the puzzle's own rules, where the order of the colours in each
+    // line is known: this finds the picture of a puzzle that comes without one,
+    // and tells a second solution from one that needs guessing. The search only
+    // words the refusal, so its work is bounded.
+    std::vector<int> solution;
+    const SolveReport own = solveColourClues(clues, solution, PUZZLE_SEARCH_WORK);
+    switch (own.verdict) {
+    case Verdict::Solved: break;
+    case Verdict::Ambiguous: return refused(RefusalCode::MoreThanOneSolution);
+    case Verdict::Contradiction: return refused(RefusalCode::Contradiction);
+    case Verdict::NeedsGuess:
+    case Verdict::Undecided: return refused(RefusalCode::NeedsGuessing, {std::to_string(own.undecided.size())});
+    }
+
     ImportedLevel level;
     level.title = file.title;
     level.author = file.author;
@@ -611,41 +685,26 @@ ImportOutcome importPuzzleText(const std::string &text, const std::vector<ColorR
     Picture &picture = level.picture;
     picture.rows = file.height;
     picture.cols = file.width;
-    const int colour = darkestValue(palette);
-    picture.colours = {colour};
-
-    if (!file.goal.empty()) {
-        for (const char c : file.goal)
-            picture.cells.push_back(c == '1' ? colour : 0);
-        const Clues ofGoal = cluesOf(picture);
-        for (int r = 0; r < picture.rows; ++r)
-            if (ofGoal.rowRuns[0][r] != clues.rowRuns[0][r])
-                return refused(RefusalCode::GoalMismatchRow, {std::to_string(r + 1)});
-        for (int c = 0; c < picture.cols; ++c)
-            if (ofGoal.colRuns[0][c] != clues.colRuns[0][c])
-                return refused(RefusalCode::GoalMismatchColumn, {std::to_string(c + 1)});
-    }
-    // The search only words the refusal (a second solution, or none), so it gets
-    // a budget of a few milliseconds; beyond that the puzzle is refused as
-    // needing guesses, which it does either way.
+    picture.colours = values;
+    for (const int layerPlusOne : solution)
+        picture.cells.push_back(layerPlusOne == 0 ? 0 : values[static_cast<std::size_t>(layerPlusOne - 1)]);
+    // Then under the game's rules, where each colour's runs stand alone.
     SolveOptions options;
     options.recordMoves = false;
-    options.searchLimit = PUZZLE_SEARCH_LIMIT;
-    std::vector<int> solution;
-    const SolveReport report = solveClues(clues, solution, options);
-    switch (report.verdict) {
-    case Verdict::Solved: break;
-    case Verdict::Ambiguous: return refused(RefusalCode::MoreThanOneSolution);
-    case Verdict::Contradiction: return refused(RefusalCode::Contradiction);
-    case Verdict::NeedsGuess:
-    case Verdict::Undecided: return refused(RefusalCode::NeedsGuessing, {std::to_string(report.undecided.size())});
-    }
-    if (file.goal.empty())
-        for (const int layerPlusOne : solution)
-            picture.cells.push_back(layerPlusOne == 0 ? 0 : colour);
-    if (std::find(picture.cells.begin(), picture.cells.end(), colour) == picture.cells.end())
-        return refused(RefusalCode::EmptyPuzzlePicture);
+    options.searchLimit = 0;
+    const SolveReport game = solvePicture(picture, options);
+    if (game.verdict != Verdict::Solved)
+        return refused(RefusalCode::ColourRulesNeedGuessing, {std::to_string(game.undecided.size())});
     return finished(std::move(level));
+}
+
+ImportOutcome importPuzzleText(const std::string &text, const std::vector<ColorRGB> &palette)
+{
+    PuzzleFile file;
+    Refusal refusal;
+    if (!readPuzzleFile(text, file, refusal))
+        return refused(std::move(refusal));
+    return importPuzzle(file, palette);
 }
 
 ImportOutcome importBytes(const std::vector<std::uint8_t> &bytes, const std::vector<ColorRGB> &palette,
@@ -659,7 +718,7 @@ ImportOutcome importBytes(const std::vector<std::uint8_t> &bytes, const std::vec
     const bool isJpeg = bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
     if (isPng || isJpeg) {
         PictureRefusal why;
-        if (!DecodeForeignPicture(bytes, std::clamp(settings.longSide, SMALLEST_SIDE, MAX_LINE), pixmap, reason, &why))
+        if (!DecodeForeignPicture(bytes, std::clamp(settings.longSide, SMALLEST_SIDE, LARGEST_PICTURE_SIDE), pixmap, reason, &why))
             return refused(pictureRefusalCode(why.fault), why.fault == PictureFault::NotAPicture
                                                               ? std::vector<std::string>{reason}
                                                               : why.details);

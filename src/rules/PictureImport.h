@@ -11,9 +11,14 @@
 class TRCMFile;
 struct TPixmap;
 
+namespace puzzle {
+struct PuzzleFile;
+}
+
 // Turns what a player brings into a level that is proven solvable without
 // guessing: a picture (PNG or JPEG, with or without transparency) or a puzzle in
-// the common plain-text format (puzzle/PuzzleFile.h). The game's collection of
+// the common plain-text format (rules/PuzzleFile.h) or the XML one
+// (rules/XmlPuzzle.h), black-and-white or of up to four colours. The game's collection of
 // the player's own pictures, `orrendale --import` and levelc all use it.
 //
 // A picture is averaged down to a grid (25 cells on its longer side unless asked
@@ -22,6 +27,13 @@ struct TPixmap;
 // by clustering in a perceptual colour space. When line reasoning cannot finish
 // the level, the fewest cells it can find are changed, one at a time; failing
 // that, a smaller grid or fewer colours are tried. Everything changed is told.
+//
+// A puzzle keeps its own clues, up to MAX_LINE cells a side: each colour becomes
+// the nearest free colour of the table, the background is left empty, and it is
+// solved under its own rules (the colours' order in each line known) and then
+// proven under the game's, where each colour's runs stand alone. A grid too large
+// for the play area at any cell size gets the smallest cells; the play screen
+// zooms and pans it.
 namespace puzzle {
 
 struct ImportSettings {
@@ -59,6 +71,7 @@ ImportOutcome importBytes(const std::vector<std::uint8_t> &bytes, const std::vec
 ImportOutcome importPixels(const TPixmap &pixmap, const std::vector<ColorRGB> &palette,
                            const ImportSettings &settings = {});
 ImportOutcome importPuzzleText(const std::string &text, const std::vector<ColorRGB> &palette);
+ImportOutcome importPuzzle(const PuzzleFile &file, const std::vector<ColorRGB> &palette);
 
 // The level file keys of an accepted level (its title, author and copyright under
 // level::info), placed where the game centres it.

@@ -1,6 +1,7 @@
 #include "rules/PictureSolver.h"
 
 #include "rules/LineSolver.h"
+#include "rules/SolutionSearch.h"
 
 #include <bit>
 #include <cstddef>
@@ -57,20 +58,6 @@ public:
     {
         options[cell] = option;
         touch(cell, -1, false, -1);
-    }
-
-    int openCell() const
-    {
-        int best = -1;
-        int bestCount = 99;
-        for (std::size_t cell = 0; cell < options.size(); ++cell) {
-            const int count = std::popcount(options[cell]);
-            if (count > 1 && count < bestCount) {
-                best = static_cast<int>(cell);
-                bestCount = count;
-            }
-        }
-        return best;
     }
 
     std::vector<Options> options;
@@ -157,29 +144,15 @@ private:
     LineSolver lineSolver;
 };
 
-// Counts solutions up to two by trying each option of the most constrained open
-// cell; -1 when the budget runs out first.
-int countSolutions(Propagator state, int &budget)
+// Solutions up to two; -1 when `budget` trial placements run out first.
+int solutionsWithin(Propagator state, int budget)
 {
-    if (--budget < 0)
-        return -1;
-    if (!state.run(nullptr))
-        return 0;
-    const int cell = state.openCell();
-    if (cell < 0)
-        return 1;
-    int found = 0;
-    for (Options rest = state.options[cell]; rest; rest &= static_cast<Options>(rest - 1)) {
-        Propagator trial = state;
-        trial.assume(cell, static_cast<Options>(rest & -rest));
-        const int n = countSolutions(std::move(trial), budget);
-        if (n < 0)
+    const auto reason = [&budget](Propagator &trial) {
+        if (--budget < 0)
             return -1;
-        found += n;
-        if (found >= 2)
-            return found;
-    }
-    return found;
+        return trial.run(nullptr) ? 1 : 0;
+    };
+    return countSolutions(std::move(state), reason);
 }
 
 } // namespace
@@ -223,10 +196,9 @@ SolveReport solvePicture(const Picture &picture, const SolveOptions &solveOption
 
     report.verdict = Verdict::Undecided;
     if (solveOptions.searchLimit > 0) {
-        int budget = solveOptions.searchLimit;
         Propagator open(clues, nullptr);
         open.recordMoves = false;
-        const int solutions = countSolutions(std::move(open), budget);
+        const int solutions = solutionsWithin(std::move(open), solveOptions.searchLimit);
         if (solutions == 1)
             report.verdict = Verdict::NeedsGuess;
         else if (solutions >= 2)
@@ -256,10 +228,9 @@ SolveReport solveClues(const Clues &clues, std::vector<int> &solution, const Sol
     }
     report.verdict = Verdict::Undecided;
     if (solveOptions.searchLimit > 0) {
-        int budget = solveOptions.searchLimit;
         Propagator open(clues, nullptr);
         open.recordMoves = false;
-        const int solutions = countSolutions(std::move(open), budget);
+        const int solutions = solutionsWithin(std::move(open), solveOptions.searchLimit);
         if (solutions == 0)
             report.verdict = Verdict::Contradiction;
         else if (solutions == 1)

@@ -73,7 +73,7 @@ for f in usr/games/orrendale usr/share/orrendale/Game/data/sounds.txt \
 done
 info=$(dpkg-deb -I "$deb")
 depends=$(grep '^ Depends:' <<<"$info")
-for lib in libsdl2 libfreetype libpng libjpeg libvorbisfile liblua5.1 libgl1 \
+for lib in libsdl2 libfreetype libpng libjpeg libexpat libvorbisfile liblua5.1 libgl1 \
            fonts-vollkorn fonts-averia-sans-gwf fonts-kaushanscript; do
     grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done

@@ -156,8 +156,9 @@ TEST_F(OwnPicturesTest, DroppedFilesBecomeProvenLevelsAndRefusalsAreTold)
     copyFixture("transparent.png", "balloon.png");
     copyFixture("house-no-goal.non", "house.non");
     copyFixture("ambiguous.non", "either.non");
+    copyFixture("house.xml", "red roof.xml");
     const std::vector<collection::Report> reports = collection::pickUpDropped(palette);
-    ASSERT_EQ(reports.size(), 3u);
+    ASSERT_EQ(reports.size(), 4u);
     int stored = 0;
     for (const collection::Report &report : reports) {
         stored += report.stored ? 1 : 0;
@@ -165,7 +166,7 @@ TEST_F(OwnPicturesTest, DroppedFilesBecomeProvenLevelsAndRefusalsAreTold)
             EXPECT_NE(report.summary.find("more than one solution"), std::string::npos) << report.summary;
         }
     }
-    EXPECT_EQ(stored, 2);
+    EXPECT_EQ(stored, 3);
     EXPECT_FALSE(std::filesystem::exists(picturesFolder() / "either.rql"));
     // Opening the collection again converts nothing twice, and does not try the
     // refused file again: its refusal is remembered until the file changes.
@@ -198,10 +199,12 @@ TEST_F(OwnPicturesTest, DroppedFilesBecomeProvenLevelsAndRefusalsAreTold)
     std::filesystem::remove(picturesFolder() / ".import-2.tmp");
 
     const std::vector<collection::Entry> entries = collection::list().entries;
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(ToUtf8(entries[0].name), "balloon");
     EXPECT_EQ(ToUtf8(entries[1].name), "house");
     EXPECT_EQ(ToUtf8(entries[1].title), "Little house"); // a puzzle's title names it
+    EXPECT_EQ(ToUtf8(entries[2].title), "Red-roofed house");
+    EXPECT_EQ(entries[2].picture.colours.size(), 2u);
     for (const collection::Entry &entry : entries) {
         puzzle::SolveOptions options;
         options.recordMoves = false;
@@ -224,7 +227,7 @@ TEST_F(OwnPicturesTest, ImportingNeverWritesOverALevelNorLeavesTheFolder)
     const collection::Report refused = collection::importFile(
         FromUtf8(std::string(TEST_SOURCE_DIR) + "/tests/fixtures/import/too-large.non"), u"", palette);
     EXPECT_FALSE(refused.stored);
-    EXPECT_NE(refused.summary.find("2 x 31"), std::string::npos);
+    EXPECT_NE(refused.summary.find("2 x 101"), std::string::npos);
 }
 
 TEST_F(OwnPicturesTest, DroppedFilesOfOneNameEachBecomeALevelOfTheirOwn)

@@ -82,6 +82,6 @@ TEST(LevelRulesTest, OneRuleForEveryTool)
     puzzle::Picture foreign = fine;
     foreign.colours = {1};
     EXPECT_TRUE(has(puzzle::levelFaults(foreign, 5), "2 cells of colours the level does not list"));
-    puzzle::Picture wide = stripes(1, 31, 1);
-    EXPECT_TRUE(has(puzzle::levelFaults(wide, 5), "the grid is 1 x 31"));
+    puzzle::Picture wide = stripes(1, 101, 1);
+    EXPECT_TRUE(has(puzzle::levelFaults(wide, 5), "the grid is 1 x 101"));
 }

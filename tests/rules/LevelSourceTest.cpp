@@ -69,7 +69,7 @@ TEST(LevelSourceTest, RefusesBrokenPicturesNamingTheLine)
         {"colour never used", "A = 1\nB = 2\nA\n", "2: colour 'B' is named but no cell has it"},
         {"no grid", "A = 1\n", "0: no grid"},
         {"no colours", "..\n", "0: no colours"},
-        {"31 columns", "A = 1\n" + std::string(31, 'A') + "\n", "2: the grid is 1 x 31"},
+        {"101 columns", "A = 1\n" + std::string(101, 'A') + "\n", "2: the grid is 1 x 101"},
         {"blank line in the grid", "A = 1\nA\n\nA\n", "3: blank line inside the grid"},
         {"coin outside", "A = 1\ncoin = 0 5\nA\n", "2: coin 0 5 outside the grid (rows 0 to 0, columns 0 to 0)"},
         {"binary data", std::string("A = 1\n\0\x01\x02" "AA\n", 12), "0: not a text picture"},

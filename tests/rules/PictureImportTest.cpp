@@ -1,6 +1,8 @@
 #include "data/TRCMFile.h"
 #include "platform/Platform.h"
 #include "puzzle/TLevel.h"
+#include "rules/ColourSolver.h"
+#include "rules/LevelLayout.h"
 #include "rules/LevelRules.h"
 #include "rules/LevelWriter.h"
 #include "rules/PictureImport.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -41,7 +44,9 @@ const std::vector<ColorRGB> &palette()
 
 // What nonocheck asks of a level file, on the file the importer writes: the game
 // loads it without a problem, it keeps every rule, and line reasoning solves it.
-void expectProvenLevelFile(const puzzle::ImportedLevel &imported)
+// A community puzzle may break the campaign's rules of fit and colour count: it
+// is zoomed in play and has up to four colours.
+void expectProvenLevelFile(const puzzle::ImportedLevel &imported, bool keepsCampaignRules = true)
 {
     const auto file = NewRCMFile();
     puzzle::writeImportedLevel(imported, *file);
@@ -55,7 +60,9 @@ void expectProvenLevelFile(const puzzle::ImportedLevel &imported)
     EXPECT_EQ(level->reportedProblems, 0);
     const puzzle::Picture picture = level->picture();
     EXPECT_EQ(picture.cells, imported.picture.cells);
-    EXPECT_EQ(puzzle::levelFaults(picture, static_cast<int>(palette().size())), std::vector<std::string>{});
+    if (keepsCampaignRules) {
+        EXPECT_EQ(puzzle::levelFaults(picture, static_cast<int>(palette().size())), std::vector<std::string>{});
+    }
     puzzle::SolveOptions options;
     options.recordMoves = false;
     EXPECT_EQ(puzzle::solvePicture(picture, options).verdict, puzzle::Verdict::Solved);
@@ -85,6 +92,114 @@ TPixmap pixmapOf(const std::vector<std::string> &rows)
             p.pixels.insert(p.pixels.end(), px, px + 4);
         }
     return p;
+}
+
+// A picture made by the tests of the community's formats: 0 empty, c + 1 colour c.
+struct Grid {
+    int rows = 0;
+    int cols = 0;
+    int colours = 1;
+    std::vector<int> cells;
+    int at(int r, int c) const { return cells[static_cast<std::size_t>(r) * cols + c]; }
+};
+
+// Bands of the colours three rows high, crossed every 17 columns by a stripe of
+// the next band's colour, with a hole every 13 cells along a slant: runs of
+// different colours touch along rows and columns, and line reasoning under the
+// game's rules, each colour alone, still finishes it.
+Grid patternOf(int rows, int cols, int colours)
+{
+    Grid grid{rows, cols, colours, {}};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const bool hole = rows * cols > 1 && (r * 7 + c * 3) % 13 == 0 && c % 17 != 16;
+            const int band = (r / 3 + (c % 17 == 16 ? 1 : 0)) % colours;
+            grid.cells.push_back(hole ? 0 : 1 + band);
+        }
+    return grid;
+}
+
+const char *const SYMBOLS = "abcd";
+const char *const HEXES[] = {"c83228", "2850c8", "28a040", "e0c020"};
+
+// The runs of a line as a clue line of a `.non` file: "3a,1b", or "3,1" in black and white.
+std::string nonRuns(const puzzle::ColourLine &runs, bool blackAndWhite)
+{
+    std::string text;
+    for (const puzzle::ColourRun &run : runs) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(run.length);
+        if (!blackAndWhite)
+            text += SYMBOLS[run.colour];
+    }
+    return text.empty() ? "0" : text;
+}
+
+std::vector<puzzle::ColourLine> linesOf(const Grid &grid, bool rows)
+{
+    std::vector<puzzle::ColourLine> lines;
+    for (int i = 0; i < (rows ? grid.rows : grid.cols); ++i)
+        lines.push_back(rows ? puzzle::colourRunsOf(grid.cells, i * grid.cols, 1, grid.cols)
+                             : puzzle::colourRunsOf(grid.cells, i, grid.cols, grid.rows));
+    return lines;
+}
+
+std::string nonOf(const Grid &grid, bool blackAndWhite, bool withGoal)
+{
+    std::string text = "title \"Bands " + puzzle::gridText(grid.rows, grid.cols) + "\"\nauthor \"Orrendale tests\"\n"
+        "copyright \"Free to share\"\nwidth " + std::to_string(grid.cols) + "\nheight " + std::to_string(grid.rows) + "\n";
+    for (int c = 0; c < grid.colours && !blackAndWhite; ++c)
+        text += std::string("color ") + SYMBOLS[c] + " #" + HEXES[c] + "\n";
+    for (const bool rows : {true, false}) {
+        text += rows ? "\nrows\n" : "\ncolumns\n";
+        for (const puzzle::ColourLine &line : linesOf(grid, rows))
+            text += nonRuns(line, blackAndWhite) + "\n";
+    }
+    if (withGoal) {
+        text += "\ngoal \"";
+        for (const int cell : grid.cells)
+            text += cell == 0 ? '0' : blackAndWhite ? '1' : SYMBOLS[cell - 1];
+        text += "\"\n";
+    }
+    return text;
+}
+
+// With clues, a solution, or both.
+std::string xmlOf(const Grid &grid, bool blackAndWhite, bool withClues, bool withSolution)
+{
+    const auto name = [&](int colour) { return blackAndWhite ? std::string("black") : std::string("c") + SYMBOLS[colour]; };
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<puzzleset>\n<puzzle type=\"grid\" "
+        "defaultcolor=\"" + name(0) + "\" backgroundcolor=\"white\">\n<title>Bands "
+        + puzzle::gridText(grid.rows, grid.cols) + "</title>\n<author>Orrendale tests</author>\n"
+        "<copyright>Free to share</copyright>\n<color name=\"white\" char=\".\">fff</color>\n";
+    for (int c = 0; c < grid.colours; ++c)
+        text += "<color name=\"" + name(c) + "\" char=\"" + (blackAndWhite ? std::string("X") : std::string(1, SYMBOLS[c]))
+            + "\">" + (blackAndWhite ? "000" : HEXES[c]) + "</color>\n";
+    for (const bool rows : {true, false}) {
+        if (!withClues)
+            break;
+        text += rows ? "<clue type=\"rows\">\n" : "<clue type=\"columns\">\n";
+        for (const puzzle::ColourLine &line : linesOf(grid, rows)) {
+            text += "<line>";
+            for (const puzzle::ColourRun &run : line)
+                text += (run.colour == 0 ? std::string("<count>") : "<count color=\"" + name(run.colour) + "\">")
+                    + std::to_string(run.length) + "</count>";
+            text += "</line>\n";
+        }
+        text += "</clue>\n";
+    }
+    if (withSolution) {
+        text += "<solution type=\"goal\">\n<image>\n";
+        for (int r = 0; r < grid.rows; ++r) {
+            text += '|';
+            for (int c = 0; c < grid.cols; ++c)
+                text += grid.at(r, c) == 0 ? '.' : blackAndWhite ? 'X' : SYMBOLS[grid.at(r, c) - 1];
+            text += "|\n";
+        }
+        text += "</image>\n</solution>\n";
+    }
+    return text + "</puzzle>\n</puzzleset>\n";
 }
 
 } // namespace
@@ -119,7 +234,7 @@ TEST(PictureImportTest, FixturesGiveTheirDocumentedResult)
          "solvable without guessing",
          5, 5},
         {"ambiguous.non", false, "more than one solution", 0, 0},
-        {"too-large.non", false, "the puzzle is 2 x 31 (rows x columns); the play area takes at most 30 x 30", 0, 0},
+        {"too-large.non", false, "the puzzle is 2 x 101 (rows x columns); the play area takes at most 100 x 100", 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -237,7 +352,9 @@ TEST(PictureImportTest, MalformedPuzzleFilesNameTheirFault)
         {"width 2\nheight 1\nrows\n2\ncolumns\n1\n1\ngoal \"10\"\n", "the goal does not match the clues of row 1"},
         {"width 2\nheight 1\nrows\n2\ncolumns\n1\n1\ngoal \"1\"\n", "the goal must be 2 digits"},
         {"width x\n", "width needs a whole number"},
-        {"width 1\nheight 1\ncolor a 0 0 0\nrows\n1a\ncolumns\n1a\n", "several colours"},
+        {"width 5\nheight 1\ncolor a red\ncolor b blue\ncolor c green\ncolor d yellow\ncolor e black\nrows\n"
+         "1a,1b,1c,1d,1e\ncolumns\n1a\n1b\n1c\n1d\n1e\n",
+         "the puzzle has 5 colours; a level has at most 4"},
         {"width 2\nheight 2\nrows\n2\n0\ncolumns\n2\n2\n", "no picture has these clues"},
         {"title \"Only a name\"\n", "it needs width, height, rows and columns"},
         // Found by the fuzzer: the sides changed after the clues were read against them.
@@ -338,19 +455,20 @@ TEST(PictureImportTest, RunsNoLineCanHoldAreRefusedWithTheirLine)
     }
 }
 
-TEST(PictureImportTest, PuzzleCluesThatCannotFitAreRefusedBeforeSolving)
+TEST(PictureImportTest, PuzzleCluesNoPlayAreaCanShowGetTheSmallestCells)
 {
-    // Contradictory clues whose eight numbers a row no play area can show: the
-    // misfit is told, found without any solving.
-    std::string text = "width 30\nheight 30\nrows\n";
-    for (int r = 0; r < 30; ++r)
-        text += r == 0 ? "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n" : "30\n";
+    // Fifteen numbers a line on 29 cells: no cell size shows them beside the
+    // grid, so the level gets the smallest cells and the play screen zooms it.
+    std::string text = "width 29\nheight 29\nrows\n";
+    const std::string full = "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n";
+    for (int r = 0; r < 29; ++r)
+        text += r % 2 == 0 ? full : "0\n";
     text += "columns\n";
-    for (int c = 0; c < 30; ++c)
-        text += "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n";
+    for (int c = 0; c < 29; ++c)
+        text += c % 2 == 0 ? full : "0\n";
     const auto outcome = puzzle::importPuzzleText(text, palette());
-    EXPECT_FALSE(outcome.accepted);
-    EXPECT_EQ(outcome.refusal.code, puzzle::RefusalCode::MisfitBoth) << outcome.reason;
+    ASSERT_TRUE(outcome.accepted) << outcome.reason;
+    EXPECT_EQ(outcome.level.size, puzzle::SIZE_COUNT - 1);
 }
 
 TEST(PictureImportTest, TitlesAndNamesAreWrittenAsTheLevelFileCanHoldThem)
@@ -389,4 +507,135 @@ TEST(PictureImportTest, TitlesAndNamesAreWrittenAsTheLevelFileCanHoldThem)
         EXPECT_EQ(ToUtf8(read->getString(u"level::info::author")), "Orrendale tests");
         EXPECT_EQ(read->getFloat(u"level::data::size"), static_cast<float>(house.level.size));
     }
+}
+
+TEST(PictureImportTest, CommunityPuzzlesOfEverySizeAreImportedLoadedAndProven)
+{
+    enum class Form { Non, NonGoal, Xml, XmlSolution, XmlSolutionOnly };
+    struct Case {
+        int rows, cols, colours; // colours 0: black and white
+        Form form;
+    };
+    const Case cases[] = {
+        {1, 1, 0, Form::Non},          {1, 1, 1, Form::XmlSolution},   {5, 40, 0, Form::NonGoal},
+        {5, 40, 2, Form::Xml},         {35, 30, 0, Form::XmlSolutionOnly}, {35, 30, 3, Form::NonGoal},
+        {50, 50, 0, Form::Xml},        {50, 50, 4, Form::Non},         {75, 50, 0, Form::NonGoal},
+        {75, 50, 3, Form::XmlSolution}, {100, 100, 0, Form::XmlSolution}, {100, 100, 3, Form::Non},
+        {100, 100, 4, Form::XmlSolutionOnly},
+    };
+    for (const Case &c : cases) {
+        const bool blackAndWhite = c.colours == 0;
+        const Grid grid = patternOf(c.rows, c.cols, std::max(1, c.colours));
+        std::string text;
+        switch (c.form) {
+        case Form::Non: text = nonOf(grid, blackAndWhite, false); break;
+        case Form::NonGoal: text = nonOf(grid, blackAndWhite, true); break;
+        case Form::Xml: text = xmlOf(grid, blackAndWhite, true, false); break;
+        case Form::XmlSolution: text = xmlOf(grid, blackAndWhite, true, true); break;
+        case Form::XmlSolutionOnly: text = xmlOf(grid, blackAndWhite, false, true); break;
+        }
+        SCOPED_TRACE(puzzle::gridText(c.rows, c.cols) + ", " + std::to_string(c.colours) + " colours, form "
+                     + std::to_string(static_cast<int>(c.form)));
+        const auto outcome = puzzle::importBytes(std::vector<std::uint8_t>(text.begin(), text.end()), palette());
+        if (!outcome.accepted) {
+            ADD_FAILURE() << outcome.reason;
+            continue;
+        }
+        const puzzle::ImportedLevel &level = outcome.level;
+        EXPECT_EQ(level.title, "Bands " + puzzle::gridText(c.rows, c.cols));
+        EXPECT_EQ(level.author, "Orrendale tests");
+        EXPECT_EQ(level.copyright, "Free to share");
+        ASSERT_EQ(level.picture.rows, c.rows);
+        ASSERT_EQ(level.picture.cols, c.cols);
+        // The pattern's colours, each its own table colour, the background empty.
+        ASSERT_EQ(static_cast<int>(level.picture.colours.size()), std::max(1, c.colours));
+        std::vector<int> valueOf(static_cast<std::size_t>(grid.colours) + 1, -1);
+        valueOf[0] = 0;
+        for (std::size_t i = 0; i < grid.cells.size(); ++i) {
+            int &value = valueOf[static_cast<std::size_t>(grid.cells[i])];
+            if (value < 0)
+                value = level.picture.cells[i];
+            ASSERT_EQ(level.picture.cells[i], value) << "cell " << i;
+        }
+        std::vector<int> values(valueOf.begin() + 1, valueOf.end());
+        std::sort(values.begin(), values.end());
+        EXPECT_EQ(std::adjacent_find(values.begin(), values.end()), values.end());
+        EXPECT_EQ(values.front() > 0, true);
+
+        expectProvenLevelFile(level, false);
+    }
+}
+
+TEST(PictureImportTest, CommunityPuzzlesAreRefusedWithTheirReason)
+{
+    using puzzle::RefusalCode;
+    std::string wide = "width 101\nheight 1\nrows\n101\ncolumns\n";
+    for (int c = 0; c < 101; ++c)
+        wide += "1\n";
+    std::string wideXml = "<puzzleset><puzzle><clue type=\"columns\">";
+    for (int c = 0; c < 101; ++c)
+        wideXml += "<line><count>1</count></line>";
+    wideXml += "</clue><clue type=\"rows\"><line><count>101</count></line></clue></puzzle></puzzleset>";
+    std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE puzzleset [\n<!ENTITY l0 \"lol\">\n";
+    for (int i = 1; i <= 9; ++i)
+        laughs += "<!ENTITY l" + std::to_string(i) + " \"&l" + std::to_string(i - 1) + ";&l" + std::to_string(i - 1)
+            + ";&l" + std::to_string(i - 1) + ";&l" + std::to_string(i - 1) + ";&l" + std::to_string(i - 1) + ";&l"
+            + std::to_string(i - 1) + ";&l" + std::to_string(i - 1) + ";&l" + std::to_string(i - 1) + ";&l"
+            + std::to_string(i - 1) + ";&l" + std::to_string(i - 1) + ";\">\n";
+    laughs += "]>\n<puzzleset><puzzle><title>&l9;</title></puzzle></puzzleset>\n";
+    struct Case {
+        const char *name;
+        std::string text;
+        RefusalCode code;
+    };
+    const Case cases[] = {
+        {"two solutions", "width 2\nheight 2\nrows\n1\n1\ncolumns\n1\n1\n", RefusalCode::MoreThanOneSolution},
+        {"one solution that needs guessing",
+         "width 5\nheight 5\nrows\n2\n3\n2\n1 1\n3\ncolumns\n1\n1 1\n2 1\n2 1\n2 1\n", RefusalCode::NeedsGuessing},
+        // The order of the colours settles each line; the game shows each colour on its own.
+        {"colours whose order decides",
+         "width 2\nheight 2\ncolor a red\ncolor b blue\nrows\n1a,1b\n1b,1a\ncolumns\n1a,1b\n1b,1a\n",
+         RefusalCode::ColourRulesNeedGuessing},
+        {"five colours",
+         "width 5\nheight 1\ncolor a red\ncolor b blue\ncolor c green\ncolor d yellow\ncolor e black\nrows\n"
+         "1a,1b,1c,1d,1e\ncolumns\n1a\n1b\n1c\n1d\n1e\n",
+         RefusalCode::TooManyColours},
+        {"101 cells", wide, RefusalCode::PuzzleTooLarge},
+        {"101 cells in XML", wideXml, RefusalCode::PuzzleTooLarge},
+        {"a run of an undeclared colour", "width 1\nheight 1\ncolor a red\nrows\n1c\ncolumns\n1a\n",
+         RefusalCode::ColourNotDeclared},
+        {"broken XML", "<puzzleset>\n<puzzle>\n</puzzleset>\n", RefusalCode::XmlBroken},
+        {"XML with an external entity",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE puzzleset [<!ENTITY t SYSTEM \"/etc/hostname\">]>\n"
+         "<puzzleset><puzzle><title>&t;</title></puzzle></puzzleset>\n",
+         RefusalCode::XmlExternalEntity},
+        {"billion laughs", laughs, RefusalCode::XmlExpansion},
+        {"XML count of an unknown colour",
+         "<puzzleset><puzzle><clue type=\"rows\"><line><count color=\"mauve\">1</count></line></clue>"
+         "<clue type=\"columns\"><line><count>1</count></line></clue></puzzle></puzzleset>",
+         RefusalCode::XmlColourUnknown},
+        {"XML without a puzzle", "<puzzleset><note/></puzzleset>", RefusalCode::XmlNotAPuzzle},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto outcome = puzzle::importBytes(std::vector<std::uint8_t>(c.text.begin(), c.text.end()), palette());
+        EXPECT_FALSE(outcome.accepted);
+        EXPECT_EQ(outcome.refusal.code, c.code) << outcome.reason;
+        EXPECT_EQ(outcome.reason, puzzle::englishText(outcome.refusal));
+    }
+}
+
+TEST(PictureImportTest, PuzzleColoursBecomeTheNearestFreeTableColours)
+{
+    // Two reds get two different entries, the second the nearest left; blue its own.
+    const std::string text = "width 3\nheight 1\ncolor a #ff0000\ncolor b #f01010\ncolor c #2850c8\nrows\n1a,1b,1c\n"
+                             "columns\n1a\n1b\n1c\n";
+    const auto outcome = puzzle::importPuzzleText(text, palette());
+    ASSERT_TRUE(outcome.accepted) << outcome.reason;
+    const std::vector<int> &cells = outcome.level.picture.cells;
+    const auto rgbOf = [&](int value) { return palette()[static_cast<std::size_t>(value) - 1]; };
+    EXPECT_NE(cells[0], cells[1]);
+    EXPECT_GT(rgbOf(cells[0]).r, rgbOf(cells[0]).b + 60);
+    EXPECT_GT(rgbOf(cells[1]).r, std::max(rgbOf(cells[1]).g, rgbOf(cells[1]).b));
+    EXPECT_GT(rgbOf(cells[2]).b, std::max(rgbOf(cells[2]).r, rgbOf(cells[2]).g));
 }

@@ -112,7 +112,7 @@ expect "assets/levels/README.md: its example compiles" 0 "colours" \
 # Pictures and puzzle files read by levelc: every level it writes is proven by
 # nonocheck, and a refused puzzle writes nothing.
 FIXTURES=$SRC/tests/fixtures/import
-for f in transparent.png photo.png photo.jpg house-goal.non house-no-goal.non; do
+for f in transparent.png photo.png photo.jpg house-goal.non house-no-goal.non house.xml; do
     expect "levelc reads $f" 0 "cells \(rows x columns\)" "$LEVELC" --colors "$TABLE" -o "$WORK/import/$f.rql" "$FIXTURES/$f"
     expect "nonocheck proves the level of $f" 0 "1 level checked, 0 failed" "$NONOCHECK" --colors "$TABLE" "$WORK/import/$f.rql"
 done

@@ -24,9 +24,11 @@ const char *const HELP = R"(Usage: levelc --colors RGBS [-o OUTPUT] [--side N] [
 Turns a level drawn as text into a level file (.rql) of the game.
 
   PICTURE          a PNG or JPEG picture, or a puzzle file of the common
-                   plain-text format (width, height, rows, columns, goal),
-                   turned into a level proven solvable as the game's own
-                   importer does (orrendale --import); or a text picture: a header naming each palette character's colour,
+                   plain-text format (width, height, rows, columns, goal) or
+                   the XML puzzle format, black-and-white or of up to 4
+                   colours and up to 100 x 100 cells, turned into a level
+                   proven solvable as the game's own importer does
+                   (orrendale --import); or a text picture: a header naming each palette character's colour,
                    then the grid ('.' is an empty cell), for example
                        A = 19              # entry 19 of the colour table
                        B = 245, 245, 241   # or a colour of the table by value
@@ -44,10 +46,11 @@ Turns a level drawn as text into a level file (.rql) of the game.
 
 The cell size is the largest at which the grid and its clue numbers fit the play
 area in both screen layouts: every picture up to 22 x 22 fits, larger ones (up to
-30 x 30) when their lines hold few enough runs, and a refusal says how many fit.
-A picture with more than 3 colours (the panel shows 3), a colour without a table
-entry or that no cell has, rows of different lengths or more than 30 rows or
-columns is refused with a message naming the file and line. Exit status 0 on
+30 x 30) when their lines hold few enough runs, and a refusal says how many fit;
+a puzzle file that fits at no size gets the smallest cells and is zoomed in play.
+A text picture with more than 3 colours (the panel shows 3), a colour without a
+table entry or that no cell has, rows of different lengths or more than 100 rows
+or columns is refused with a message naming the file and line. Exit status 0 on
 success, 1 on refusal, 2 on wrong usage.
 )";
 
