@@ -3,6 +3,8 @@
 #include "puzzle/PuzzleImages.h"
 #include "rules/LevelLayout.h"
 
+#include <algorithm>
+
 NumberGraphics numberGraphics;
 
 void LoadNumberGraphics(const String &dataFolder)
@@ -27,4 +29,48 @@ TImagePtr numberImageOf(int size, int n)
     if (!puzzle::isValidSize(size) || n < 0 || n >= NUMBER_VALUES)
         return nullptr;
     return numberGraphics.numberImages[size][n];
+}
+
+namespace {
+
+// Neighbouring digit pictures overlap by their empty margins.
+constexpr float DIGIT_ADVANCE = 0.6f;
+
+} // namespace
+
+void NumberPictureSize(int size, int n, float scale, float &w, float &h)
+{
+    w = h = 0;
+    if (n >= 0 && n < NUMBER_VALUES) {
+        const TImagePtr image = numberImageOf(size, n);
+        w = static_cast<float>(ImageWidth(image)) * scale;
+        h = static_cast<float>(ImageHeight(image)) * scale;
+        return;
+    }
+    for (int rest = n; rest > 0; rest /= 10) {
+        const TImagePtr digit = numberImageOf(size, rest % 10);
+        w += static_cast<float>(ImageWidth(digit)) * scale * DIGIT_ADVANCE;
+        h = std::max(h, static_cast<float>(ImageHeight(digit)) * scale);
+    }
+}
+
+void DrawNumberPicture(int size, int n, float x, float y, float scale)
+{
+    SetRotation(0);
+    SetScale(scale, scale);
+    if (n < NUMBER_VALUES) {
+        DrawImage(numberImageOf(size, n), x, y);
+    } else {
+        float w = 0, h = 0;
+        NumberPictureSize(size, n, scale, w, h);
+        // Right to left from the last digit, each centred in its advance.
+        float right = x + w / 2;
+        for (int rest = n; rest > 0; rest /= 10) {
+            const TImagePtr digit = numberImageOf(size, rest % 10);
+            const float advance = static_cast<float>(ImageWidth(digit)) * scale * DIGIT_ADVANCE;
+            DrawImage(digit, right - advance / 2, y);
+            right -= advance;
+        }
+    }
+    SetScale(1, 1);
 }

@@ -13,7 +13,7 @@ namespace puzzle {
 // play screen have four slots.
 constexpr int MAX_COLOURS = 4;
 // Longest line: clue-number pictures exist for 0 to 30.
-constexpr int MAX_LINE = 30;
+constexpr int MAX_LINE = 100;
 
 struct Picture {
     int rows = 0;
