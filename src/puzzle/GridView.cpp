@@ -59,7 +59,7 @@ void GridView::layOut(int rowCount, int colCount, int rowNumberCount, int colNum
     }
     smallest = std::floor(low * 4) / 4;
     cell = std::max(smallest, std::min(COMFORTABLE_CELL, LARGEST_CELL));
-    x = y = -1e9f; // the top-left corner
+    x = y = 1e9f; // kept inside: the top-left corner
     keepInside();
 }
 
