@@ -17,10 +17,13 @@
 // BENCH_DETAIL=full or light walks with that detail set (a software renderer
 // starts light); BENCH_FILLS=1 lists the pictures that shade the most pixels;
 // BENCH_HALF_PLAYED=1 plays over levels with every other picture cell uncovered.
+// "play large" plays a 100 x 100 level through its view, panning and zooming
+// in every frame, and prints the resident memory with it and with a campaign level.
 #include "app/Globals.h"
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
 #include "app/TOptions.h"
+#include "data/TRCMFile.h"
 #include "platform/FillMeter.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
@@ -299,6 +302,76 @@ void playFrame()
     mainGame->draw();
 }
 
+// Resident memory of the process in MB.
+double residentMB()
+{
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %lf", &kb) == 1)
+            break;
+    std::fclose(status);
+    return kb / 1024;
+}
+
+// A 100 x 100 picture of two colours in rings and stripes, written as a level
+// file into the walk's own folder and installed.
+bool loadLargeLevel(const std::filesystem::path &home)
+{
+    constexpr int SIDE = 100;
+    const auto file = NewRCMFile();
+    file->setString(u"level::data::colors", u"1 2");
+    file->setFloat(u"level::data::size", 11);
+    file->setFloat(u"level::data::dims", SIDE, 0);
+    file->setFloat(u"level::data::dims", SIDE, 1);
+    file->setFloat(u"level::data::Mistakes", 0, 0);
+    file->setFloat(u"level::data::Mistakes", 3, 1);
+    for (int r = 0; r < SIDE; ++r) {
+        const String key = u"level::tiles::row" + IntToString(r);
+        for (int c = 0; c < SIDE; ++c) {
+            const int dr = r - SIDE / 2, dc = c - SIDE / 2;
+            const int ring = (dr * dr + dc * dc) / 90 % 3;
+            file->setFloat(key, static_cast<float>(ring == 0 ? 0 : (r / 7 + c / 9) % 2 + 1), c);
+        }
+    }
+    const String path = FromUtf8((home / "large.rql").string());
+    file->save(path);
+    currentProfile->CurrStage = 2;
+    currentProfile->CurrLevel = 7;
+    std::shared_ptr<TLevel> level = LoadLevel(path);
+    if (!level || mainGame->SetData(level) != 1) {
+        std::fputs("the large level could not be loaded\n", stderr);
+        return false;
+    }
+    mainGame->prepare();
+    if (std::getenv("BENCH_HALF_PLAYED"))
+        for (TTile &tile : level->tile)
+            if (tile.isTile != 0 && (tile.r + tile.c) % 2 == 0) {
+                tile.state = TILE_SHOWED_GOOD;
+                tile.statePer = 1;
+                tile.CheckGoodOrBad();
+            }
+    return true;
+}
+
+// One frame of the large level with the view moving: round in circles while
+// zooming in for a second and out for the next, as a player looking around does.
+void largeFrame()
+{
+    static int frame = 0;
+    ++frame;
+    TLevel &level = *mainGame->level;
+    const ViewRect window = level.view.cells();
+    const float turn = static_cast<float>(frame) * 3;
+    level.view.pan(6 * Cos(turn), 6 * Sin(turn));
+    level.view.zoomAbout(window.x + window.w / 2, window.y + window.h / 2, frame / 60 % 2 == 0 ? 1.01f : 0.99f);
+    level.applyView();
+    playFrame();
+}
+
 } // namespace
 
 // Runs the walk again under xvfb-run with a screen of `size` ("1920x1080");
@@ -373,6 +446,12 @@ int main(int argc, char **argv)
         static const char *names[9] = {"", "air 1", "air 2", "earth 1", "earth 2",
                                        "fire 1", "fire 2", "water 1", "water 2"};
         frames(std::string("play ") + names[scene], [scene] { loadLevel(scene); }, playFrame);
+    }
+    if (wanted("play large")) {
+        const double small = loadLevel(7) ? residentMB() : 0;
+        frames("play large 100x100", [&home] { loadLargeLevel(home); }, largeFrame);
+        std::printf("  resident memory: %.1f MB with the 100 x 100 level, %.1f MB with a campaign level\n",
+                    residentMB(), small);
     }
     if (wanted("summary") && loadLevel(7))
         loop("summary", [] { levelSummary->mainloop(mainGame.get()); });

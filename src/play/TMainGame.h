@@ -98,6 +98,9 @@ public:
     void _updateView();
     // Moves the view the least way that shows the tile (a hint's target).
     void moveViewTo(const TTile &tile);
+    // Where the view stands, for scripts driving the game: printed when a level
+    // with a view starts and whenever the view comes to rest after moving.
+    void printView() const;
     // The selected layer's tile under the pointer within the view, or null.
     TTile *tileAtPointer() const;
 
@@ -195,6 +198,7 @@ public:
     bool middleDrag = false, overviewDrag = false;
     float middleX = 0, middleY = 0;
     int followedR = 0, followedC = 0;
+    bool viewMoving = false; // the view moved in the last frame
     // The overview's picture, kept while no cell changes.
     StillCache overviewCache;
     TTile *startingTIle = nullptr;

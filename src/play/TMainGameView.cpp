@@ -93,8 +93,24 @@ void TMainGame::_updateView()
     followedR = cursorR;
     followedC = cursorC;
 
-    if (view.cellSize() != oldCell || view.gridX() != oldX || view.gridY() != oldY)
+    const bool moved = view.cellSize() != oldCell || view.gridX() != oldX || view.gridY() != oldY;
+    if (moved)
         level->applyView();
+    else if (viewMoving)
+        printView();
+    viewMoving = moved;
+}
+
+void TMainGame::printView() const
+{
+    const GridView &view = level->view;
+    const ViewRect window = view.cells();
+    Print(u"Level view: x " + FloatToString(view.gridX()) + u" y " + FloatToString(view.gridY()) + u" cell "
+          + FloatToString(view.cellSize()) + u" rows " + IntToString(view.firstRow()) + u"-"
+          + IntToString(view.lastRow()) + u" cols " + IntToString(view.firstCol()) + u"-"
+          + IntToString(view.lastCol()) + u" window " + FloatToString(window.x) + u" " + FloatToString(window.y)
+          + u" " + FloatToString(window.w) + u" " + FloatToString(window.h) + u" strips "
+          + FloatToString(view.rowStrip().w) + u" " + FloatToString(view.colStrip().h));
 }
 
 void TMainGame::moveViewTo(const TTile &tile)

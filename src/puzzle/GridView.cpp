@@ -15,30 +15,31 @@ constexpr float LARGEST_NUMBERS = 1.6f;
 constexpr float OVERVIEW_SIDE = 120;
 constexpr float OVERVIEW_MARGIN = 6;
 
-float numberScaleAt(float cell)
-{
-    return std::clamp(cell / GridView::NUMBER_CELL, SMALLEST_NUMBERS, LARGEST_NUMBERS);
-}
+// A clue strip takes at most this share of the play area: long clues get smaller numbers.
+constexpr float STRIP_SHARE = 0.35f;
 
-// The clue numbers stand 0.9 of a number's cell apart, as on small grids.
-float numberStepAt(float cell)
+// The clue numbers stand 0.9 of a number's cell apart, as on small grids; the
+// fullest line's numbers have half a number more each side of the outer ones.
+float stripPerScale(int numbers)
 {
-    return 0.9f * GridView::NUMBER_CELL * numberScaleAt(cell);
-}
-
-// The fullest line's numbers, half a number each side of the outer ones.
-float stripAt(float cell, int numbers)
-{
-    return static_cast<float>(std::max(numbers, 1) - 1) * numberStepAt(cell)
-        + 1.5f * GridView::NUMBER_CELL * numberScaleAt(cell);
+    return static_cast<float>(std::max(numbers, 1) - 1) * 0.9f * GridView::NUMBER_CELL
+        + 1.5f * GridView::NUMBER_CELL;
 }
 
 } // namespace
 
-float GridView::stripWidth(float atCell) const { return stripAt(atCell, rowNumbers); }
-float GridView::stripHeight(float atCell) const { return stripAt(atCell, colNumbers); }
+// The numbers grow and shrink with the cells, within the readable range and
+// the strips' share of the area.
+float GridView::numberScaleAt(float atCell) const
+{
+    const float share = STRIP_SHARE * std::min(area.w / stripPerScale(rowNumbers), area.h / stripPerScale(colNumbers));
+    return std::clamp(std::min(atCell / NUMBER_CELL, share), SMALLEST_NUMBERS, LARGEST_NUMBERS);
+}
+
+float GridView::stripWidth(float atCell) const { return stripPerScale(rowNumbers) * numberScaleAt(atCell); }
+float GridView::stripHeight(float atCell) const { return stripPerScale(colNumbers) * numberScaleAt(atCell); }
 float GridView::numberScale() const { return numberScaleAt(cell); }
-float GridView::numberStep() const { return numberStepAt(cell); }
+float GridView::numberStep() const { return 0.9f * NUMBER_CELL * numberScaleAt(cell); }
 
 void GridView::layOut(int rowCount, int colCount, int rowNumberCount, int colNumberCount, const ViewRect &playArea)
 {
@@ -107,6 +108,12 @@ void GridView::zoomAbout(float px, float py, float factor)
     cell = newCell;
     x = px - col * cell;
     y = py - row * cell;
+    keepInside();
+}
+
+void GridView::showWhole()
+{
+    cell = smallest;
     keepInside();
 }
 

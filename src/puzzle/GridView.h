@@ -47,6 +47,8 @@ public:
     // Cell size times factor, within fitCell()..LARGEST_CELL, keeping the grid
     // point under (px, py) where it is.
     void zoomAbout(float px, float py, float factor);
+    // The whole grid, at fitCell().
+    void showWhole();
     // Moves the grid by (dx, dy) pixels, as far as it has more to show.
     void pan(float dx, float dy);
     // Scrolls the least that shows the whole cell.
@@ -70,6 +72,7 @@ public:
     void restore(float newCell, float row, float col);
 
 private:
+    float numberScaleAt(float atCell) const;
     float stripWidth(float atCell) const;
     float stripHeight(float atCell) const;
     // Places the grid within the window again after the cell or the pan changed.

@@ -33,8 +33,9 @@ TImagePtr numberImageOf(int size, int n)
 
 namespace {
 
-// Neighbouring digit pictures overlap by their empty margins.
-constexpr float DIGIT_ADVANCE = 0.6f;
+// Neighbouring digit pictures overlap by their empty margins, as the digits of
+// the two-digit pictures do.
+constexpr float DIGIT_OVERLAP = 5;
 
 } // namespace
 
@@ -49,7 +50,7 @@ void NumberPictureSize(int size, int n, float scale, float &w, float &h)
     }
     for (int rest = n; rest > 0; rest /= 10) {
         const TImagePtr digit = numberImageOf(size, rest % 10);
-        w += static_cast<float>(ImageWidth(digit)) * scale * DIGIT_ADVANCE;
+        w += (static_cast<float>(ImageWidth(digit)) - (rest >= 10 ? DIGIT_OVERLAP : 0)) * scale;
         h = std::max(h, static_cast<float>(ImageHeight(digit)) * scale);
     }
 }
@@ -63,13 +64,13 @@ void DrawNumberPicture(int size, int n, float x, float y, float scale)
     } else {
         float w = 0, h = 0;
         NumberPictureSize(size, n, scale, w, h);
-        // Right to left from the last digit, each centred in its advance.
+        // Right to left from the last digit.
         float right = x + w / 2;
         for (int rest = n; rest > 0; rest /= 10) {
             const TImagePtr digit = numberImageOf(size, rest % 10);
-            const float advance = static_cast<float>(ImageWidth(digit)) * scale * DIGIT_ADVANCE;
-            DrawImage(digit, right - advance / 2, y);
-            right -= advance;
+            const float width = static_cast<float>(ImageWidth(digit)) * scale;
+            DrawImage(digit, right - width / 2, y);
+            right -= width - DIGIT_OVERLAP * scale;
         }
     }
     SetScale(1, 1);

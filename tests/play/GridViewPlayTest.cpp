@@ -294,6 +294,24 @@ TEST_F(GridViewPlayTest, AClickOnTheOverviewMovesTheViewThereAndActsOnNoCell)
         ASSERT_EQ(t.state, TILE_HIDDEN);
 }
 
+TEST_F(GridViewPlayTest, TheWonPictureIsShownWhole)
+{
+    startLarge();
+    view().restore(40, 30, 30);
+    mainGame->level->applyView();
+    for (TTile &t : mainGame->level->tile)
+        if (t.isTile != 0) {
+            t.state = TILE_SHOWED_GOOD;
+            t.CheckGoodOrBad();
+        }
+    settle(3);
+    EXPECT_EQ(mainGame->state, GAME_WIN);
+    EXPECT_FLOAT_EQ(view().cellSize(), view().fitCell());
+    EXPECT_EQ(view().firstRow(), 0);
+    EXPECT_EQ(view().lastCol(), 59);
+    EXPECT_FLOAT_EQ(tileAt(0, 59, 59)->x, view().gridX() + 59 * view().fitCell());
+}
+
 TEST_F(GridViewPlayTest, ALevelInProgressResumesWithItsView)
 {
     startLarge();
