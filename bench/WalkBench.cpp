@@ -272,13 +272,13 @@ void loop(const std::string &name, const std::function<void()> &run)
     report(name);
 }
 
-bool loadLevel(int scene)
+// Enters the play screen with the level file, over the scene of the campaign
+// position (stage, level).
+bool enterLevel(const String &path, int stage, int levelNumber)
 {
-    // Scene s shows behind the levels of one stage element and level parity.
-    static constexpr int stageOfScene[9] = {0, 1, 1, 3, 3, 2, 2, 0, 0};
-    currentProfile->CurrStage = stageOfScene[scene];
-    currentProfile->CurrLevel = scene % 2 == 1 ? 19 : 20;
-    std::shared_ptr<TLevel> level = LoadLevel(dataPath + u"data/levels/stage-3/level-20.rql");
+    currentProfile->CurrStage = stage;
+    currentProfile->CurrLevel = levelNumber;
+    std::shared_ptr<TLevel> level = LoadLevel(path);
     if (!level || mainGame->SetData(level) != 1) {
         std::fputs("the level could not be loaded\n", stderr);
         return false;
@@ -294,6 +294,14 @@ bool loadLevel(int scene)
                 tile.CheckGoodOrBad();
             }
     return true;
+}
+
+bool loadLevel(int scene)
+{
+    // Scene s shows behind the levels of one stage element and level parity.
+    static constexpr int stageOfScene[9] = {0, 1, 1, 3, 3, 2, 2, 0, 0};
+    return enterLevel(dataPath + u"data/levels/stage-3/level-20.rql", stageOfScene[scene],
+                      scene % 2 == 1 ? 19 : 20);
 }
 
 void playFrame()
@@ -339,22 +347,8 @@ bool loadLargeLevel(const std::filesystem::path &home)
     }
     const String path = FromUtf8((home / "large.rql").string());
     file->save(path);
-    currentProfile->CurrStage = 2;
-    currentProfile->CurrLevel = 7;
-    std::shared_ptr<TLevel> level = LoadLevel(path);
-    if (!level || mainGame->SetData(level) != 1) {
-        std::fputs("the large level could not be loaded\n", stderr);
-        return false;
-    }
-    mainGame->prepare();
-    if (std::getenv("BENCH_HALF_PLAYED"))
-        for (TTile &tile : level->tile)
-            if (tile.isTile != 0 && (tile.r + tile.c) % 2 == 0) {
-                tile.state = TILE_SHOWED_GOOD;
-                tile.statePer = 1;
-                tile.CheckGoodOrBad();
-            }
-    return true;
+    // Over the scene of "play water 1", so the two compare.
+    return enterLevel(path, 0, 19);
 }
 
 // One frame of the large level with the view moving: round in circles while

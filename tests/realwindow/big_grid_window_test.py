@@ -209,18 +209,9 @@ def main():
         game.start()
         op.to_collection(game)
         game.shot("1-collection")
-        grids = len(pw.GRID_LINE.findall(game.output()))
-        for _ in range(3):
-            game.click(*op.FIRST_CARD)
-            try:
-                found = pw.wait_for("the play screen", lambda: pw.GRID_LINE.findall(game.output())[grids:], 5)
-                break
-            except pw.Failure:
-                continue
-        else:
-            raise pw.Failure("clicking the card did not start the level")
-        if tuple(int(v) for v in found[0])[3:5] != (SIDE, SIDE):
-            raise pw.Failure(f"the play screen shows {found[0]}")
+        figures = op.play_first_card(game)
+        if figures[3:5] != (SIDE, SIDE):
+            raise pw.Failure(f"the play screen shows {figures}")
         view = View(pw.wait_for("the view", lambda: views(game), 5)[-1])
         time.sleep(4)  # the tiles appear, the clues fade in
         game.shot("2-start")
