@@ -442,7 +442,17 @@ int main(int argc, char **argv)
         frames(std::string("play ") + names[scene], [scene] { loadLevel(scene); }, playFrame);
     }
     if (wanted("play large")) {
-        const double small = loadLevel(7) ? residentMB() : 0;
+        // The campaign level played for a while first, so that both figures
+        // hold the play screen's canvases.
+        double small = 0;
+        if (loadLevel(7)) {
+            for (int k = 0; k < 120; ++k) {
+                Cls();
+                playFrame();
+                FlipFrame(0);
+            }
+            small = residentMB();
+        }
         frames("play large 100x100", [&home] { loadLargeLevel(home); }, largeFrame);
         std::printf("  resident memory: %.1f MB with the 100 x 100 level, %.1f MB with a campaign level\n",
                     residentMB(), small);

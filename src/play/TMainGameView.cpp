@@ -53,9 +53,15 @@ void TMainGame::_updateView()
     if (steps != 0 || pull != 0) {
         const float factor = std::pow(GridView::ZOOM_STEP, static_cast<float>(steps))
             * std::pow(TRIGGER_ZOOM, pull * delta);
+        // About the cursor's cell while it is in view, else about the view's middle.
         const float cell = view.cellSize();
-        view.zoomAbout(view.gridX() + (static_cast<float>(cursorC) + 0.5f) * cell,
-                       view.gridY() + (static_cast<float>(cursorR) + 0.5f) * cell, factor);
+        float px = view.gridX() + (static_cast<float>(cursorC) + 0.5f) * cell;
+        float py = view.gridY() + (static_cast<float>(cursorR) + 0.5f) * cell;
+        if (!window.contains(px, py)) {
+            px = window.x + window.w / 2;
+            py = window.y + window.h / 2;
+        }
+        view.zoomAbout(px, py, factor);
     }
 
     // The overview: a press on it, and a drag begun there, move the view.

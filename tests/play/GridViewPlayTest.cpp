@@ -120,6 +120,21 @@ TEST_F(GridViewPlayTest, ZoomKeepsThePointOfItsPointerOrCursorInPlace)
     }
 }
 
+TEST_F(GridViewPlayTest, KeysZoomAboutTheViewsMiddleWhileTheCursorIsOutOfView)
+{
+    startLarge();
+    view().restore(24, 30, 30);
+    mainGame->level->applyView();
+    ASSERT_FALSE(cellInWindow(mainGame->cursorR, mainGame->cursorC));
+    const ViewRect window = view().cells();
+    const auto middle = gridPointAt(window.x + window.w / 2, window.y + window.h / 2);
+    tap(KEY_PLUS);
+    EXPECT_GT(view().cellSize(), 24);
+    const auto now = gridPointAt(window.x + window.w / 2, window.y + window.h / 2);
+    EXPECT_NEAR(now.first, middle.first, 0.01f);
+    EXPECT_NEAR(now.second, middle.second, 0.01f);
+}
+
 TEST_F(GridViewPlayTest, ZoomStopsAtTheWholeGridAndAtLargeCells)
 {
     startLarge(100, 100);
