@@ -19,10 +19,13 @@
 // BENCH_HALF_PLAYED=1 plays over levels with every other picture cell uncovered;
 // BENCH_STEADY=1 runs the game's clock a sixtieth of a second a frame, for the
 // CPU 60 frames a second cost on a busy machine.
+// "play large" plays a 100 x 100 level through its view, panning and zooming
+// in every frame, and prints the resident memory with it and with a campaign level.
 #include "app/Globals.h"
 #include "app/StartUp.h"
 #include "app/TMainMenu.h"
 #include "app/TOptions.h"
+#include "data/TRCMFile.h"
 #include "platform/FillMeter.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
@@ -297,13 +300,13 @@ void loop(const std::string &name, const std::function<void()> &run)
     report(name);
 }
 
-bool loadLevel(int scene)
+// Enters the play screen with the level file, over the scene of the campaign
+// position (stage, level).
+bool enterLevel(const String &path, int stage, int levelNumber)
 {
-    // Scene s shows behind the levels of one stage element and level parity.
-    static constexpr int stageOfScene[9] = {0, 1, 1, 3, 3, 2, 2, 0, 0};
-    currentProfile->CurrStage = stageOfScene[scene];
-    currentProfile->CurrLevel = scene % 2 == 1 ? 19 : 20;
-    std::shared_ptr<TLevel> level = LoadLevel(dataPath + u"data/levels/stage-3/level-20.rql");
+    currentProfile->CurrStage = stage;
+    currentProfile->CurrLevel = levelNumber;
+    std::shared_ptr<TLevel> level = LoadLevel(path);
     if (!level || mainGame->SetData(level) != 1) {
         std::fputs("the level could not be loaded\n", stderr);
         return false;
@@ -321,10 +324,74 @@ bool loadLevel(int scene)
     return true;
 }
 
+bool loadLevel(int scene)
+{
+    // Scene s shows behind the levels of one stage element and level parity.
+    static constexpr int stageOfScene[9] = {0, 1, 1, 3, 3, 2, 2, 0, 0};
+    return enterLevel(dataPath + u"data/levels/stage-3/level-20.rql", stageOfScene[scene],
+                      scene % 2 == 1 ? 19 : 20);
+}
+
 void playFrame()
 {
     mainGame->update();
     mainGame->draw();
+}
+
+// Resident memory of the process in MB.
+double residentMB()
+{
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %lf", &kb) == 1)
+            break;
+    std::fclose(status);
+    return kb / 1024;
+}
+
+// A 100 x 100 picture of two colours in rings and stripes, written as a level
+// file into the walk's own folder and installed.
+bool loadLargeLevel(const std::filesystem::path &home)
+{
+    constexpr int SIDE = 100;
+    const auto file = NewRCMFile();
+    file->setString(u"level::data::colors", u"1 2");
+    file->setFloat(u"level::data::size", 11);
+    file->setFloat(u"level::data::dims", SIDE, 0);
+    file->setFloat(u"level::data::dims", SIDE, 1);
+    file->setFloat(u"level::data::Mistakes", 0, 0);
+    file->setFloat(u"level::data::Mistakes", 3, 1);
+    for (int r = 0; r < SIDE; ++r) {
+        const String key = u"level::tiles::row" + IntToString(r);
+        for (int c = 0; c < SIDE; ++c) {
+            const int dr = r - SIDE / 2, dc = c - SIDE / 2;
+            const int ring = (dr * dr + dc * dc) / 90 % 3;
+            file->setFloat(key, static_cast<float>(ring == 0 ? 0 : (r / 7 + c / 9) % 2 + 1), c);
+        }
+    }
+    const String path = FromUtf8((home / "large.rql").string());
+    file->save(path);
+    // Over the scene of "play water 1", so the two compare.
+    return enterLevel(path, 0, 19);
+}
+
+// One frame of the large level with the view moving: round in circles while
+// zooming in for a second and out for the next, as a player looking around does.
+void largeFrame()
+{
+    static int frame = 0;
+    ++frame;
+    TLevel &level = *mainGame->level;
+    const ViewRect window = level.view.cells();
+    const float turn = static_cast<float>(frame) * 3;
+    level.view.pan(6 * Cos(turn), 6 * Sin(turn));
+    level.view.zoomAbout(window.x + window.w / 2, window.y + window.h / 2, frame / 60 % 2 == 0 ? 1.01f : 0.99f);
+    level.applyView();
+    playFrame();
 }
 
 } // namespace
@@ -401,6 +468,22 @@ int main(int argc, char **argv)
         static const char *names[9] = {"", "air 1", "air 2", "earth 1", "earth 2",
                                        "fire 1", "fire 2", "water 1", "water 2"};
         frames(std::string("play ") + names[scene], [scene] { loadLevel(scene); }, playFrame);
+    }
+    if (wanted("play large")) {
+        // The campaign level played for a while first, so that both figures
+        // hold the play screen's canvases.
+        double small = 0;
+        if (loadLevel(7)) {
+            for (int k = 0; k < 120; ++k) {
+                Cls();
+                playFrame();
+                FlipFrame(0);
+            }
+            small = residentMB();
+        }
+        frames("play large 100x100", [&home] { loadLargeLevel(home); }, largeFrame);
+        std::printf("  resident memory: %.1f MB with the 100 x 100 level, %.1f MB with a campaign level\n",
+                    residentMB(), small);
     }
     if (wanted("summary") && loadLevel(7))
         loop("summary", [] { levelSummary->mainloop(mainGame.get()); });

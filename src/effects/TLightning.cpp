@@ -87,7 +87,7 @@ int TLightning::DrawPoint(float glow)
         dTile->ShowUpNoMatterWhat();
         dTile->update();
     }
-    const float half = static_cast<float>(tileSizes[std::clamp(dTile->size, 0, 11)]) / 2;
+    const float half = dTile->cellSize() / 2;
     const float scale = dTile->CountProperScaleForColor();
     SetBlend(BLEND_LIGHT);
     SetAlpha(glow);

@@ -61,7 +61,7 @@ public:
 private:
     static constexpr int KEYS = 256;
     static constexpr int BUTTONS = 4;
-    static constexpr int PADS = 16;
+    static constexpr int PADS = 24;
     std::array<int, KEYS> hits{};
     std::array<int, KEYS> shiftedHits{};
     std::array<bool, KEYS> held{};

@@ -117,6 +117,10 @@ constexpr int KEY_UP = 38;
 constexpr int KEY_RIGHT = 39;
 constexpr int KEY_DOWN = 40;
 constexpr int KEY_DELETE = 46;
+constexpr int KEY_ADD = 107;      // the numeric pad's + and -
+constexpr int KEY_SUBTRACT = 109;
+constexpr int KEY_PLUS = 187;     // the main keys' = / + and -
+constexpr int KEY_MINUS = 189;
 constexpr int KEY_0 = 48; // digits 48..57, letters 65..90
 constexpr int KEY_A = 65;
 constexpr int KEY_F1 = 112; // F1..F12 are 112..123
@@ -146,6 +150,14 @@ constexpr int PAD_DOWN = 9;
 constexpr int PAD_LEFT = 10;
 constexpr int PAD_RIGHT = 11;
 constexpr int PAD_BUTTONS = 12;
+// Past the buttons that stand for keys: the triggers and the right stick's
+// directions, read as buttons held while pulled or pushed past half-way.
+constexpr int PAD_LT = 12;
+constexpr int PAD_RT = 13;
+constexpr int PAD_RS_UP = 14;
+constexpr int PAD_RS_DOWN = 15;
+constexpr int PAD_RS_LEFT = 16;
+constexpr int PAD_RS_RIGHT = 17;
 
 // ---- Window, frame and virtual resolution -------------------------------------
 

@@ -38,8 +38,11 @@ int virtualKeyOf(const SDL_Keysym &key)
     case SDLK_CAPSLOCK: return 20;
     case SDLK_KP_0: return 96;
     case SDLK_KP_MULTIPLY: return 106;
-    case SDLK_KP_PLUS: return 107;
-    case SDLK_KP_MINUS: return 109;
+    case SDLK_KP_PLUS: return KEY_ADD;
+    case SDLK_KP_MINUS: return KEY_SUBTRACT;
+    case SDLK_EQUALS:
+    case SDLK_PLUS: return KEY_PLUS;
+    case SDLK_MINUS: return KEY_MINUS;
     case SDLK_KP_PERIOD: return 110;
     case SDLK_KP_DIVIDE: return 111;
     case SDLK_LSHIFT: return KEY_LSHIFT;

@@ -38,6 +38,15 @@ bool isDirection(int button)
     return button >= PAD_UP && button <= PAD_RIGHT;
 }
 
+// A control read as a button: pressed or let go when its held state changes.
+void setHeld(bool was, bool now, int button, int slot, Input &input)
+{
+    if (now && !was)
+        input.padDown(button, slot);
+    else if (was && !now)
+        input.padUp(button, slot);
+}
+
 } // namespace
 
 SdlPads::SdlPads()
@@ -67,6 +76,11 @@ int SdlPads::stickDirection(int value, int was)
     if (value <= -PRESS_AT)
         return -1;
     return 0;
+}
+
+bool SdlPads::isTriggerHeld(int value, bool was)
+{
+    return value >= (was ? RELEASE_AT : PRESS_AT);
 }
 
 void SdlPads::setDirection(Pad &pad, int button, int source, bool on, Input &input)
@@ -154,6 +168,24 @@ bool SdlPads::handle(const SDL_Event &event, Input &input)
             pad.stickY = stickDirection(value, pad.stickY);
             setDirection(pad, PAD_UP, 2, pad.stickY < 0, input);
             setDirection(pad, PAD_DOWN, 2, pad.stickY > 0, input);
+        } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) {
+            const int was = pad.rightX;
+            pad.rightX = stickDirection(value, was);
+            setHeld(was < 0, pad.rightX < 0, PAD_RS_LEFT, pad.slot, input);
+            setHeld(was > 0, pad.rightX > 0, PAD_RS_RIGHT, pad.slot, input);
+        } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+            const int was = pad.rightY;
+            pad.rightY = stickDirection(value, was);
+            setHeld(was < 0, pad.rightY < 0, PAD_RS_UP, pad.slot, input);
+            setHeld(was > 0, pad.rightY > 0, PAD_RS_DOWN, pad.slot, input);
+        } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+            const bool was = pad.leftTrigger;
+            pad.leftTrigger = isTriggerHeld(value, was);
+            setHeld(was, pad.leftTrigger, PAD_LT, pad.slot, input);
+        } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            const bool was = pad.rightTrigger;
+            pad.rightTrigger = isTriggerHeld(value, was);
+            setHeld(was, pad.rightTrigger, PAD_RT, pad.slot, input);
         }
         return true;
     }

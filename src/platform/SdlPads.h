@@ -7,7 +7,7 @@
 
 // Game controllers through SDL's controller layer: opened when plugged in
 // (SDL reports those present at start as plugged in too), closed when pulled
-// out, their buttons, D-pad and left stick turned into the game's PAD_ buttons.
+// out, their buttons, D-pad, sticks and triggers turned into the game's PAD_ buttons.
 namespace platform {
 
 class Input;
@@ -26,6 +26,8 @@ public:
     // and a lower release point so a stick resting near the edge does not flicker:
     // -1, 0 or 1, given what it was.
     static int stickDirection(int value, int was);
+    // A trigger (0 to 32767) held, with the same press and release points.
+    static bool isTriggerHeld(int value, bool was);
 
 private:
     // One controller plugged in: its number for the input state, and what its
@@ -34,6 +36,8 @@ private:
         SDL_GameController *controller = nullptr;
         int slot = 0;
         int stickX = 0, stickY = 0;
+        int rightX = 0, rightY = 0;
+        bool leftTrigger = false, rightTrigger = false;
         // Which of D-pad (bit 0) and stick (bit 1) hold each direction.
         int directionSources[4] = {};
     };

@@ -22,7 +22,7 @@ void CreateHintSpark(TTile &tile, int delay)
     spark->tile = &tile;
     spark->x1 = static_cast<float>(TBird::GetX());
     spark->y1 = static_cast<float>(TBird::GetY());
-    const float cell = static_cast<float>(tileSizes[std::clamp(tile.size, 0, 11)]);
+    const float cell = tile.cellSize();
     spark->x2 = tile.x + cell / 2;
     spark->y2 = tile.y + cell / 2;
     const float dx = spark->x2 - spark->x1;

@@ -212,6 +212,7 @@ void TMainGame::_updateState_NORMAL()
     _updateKeys();
     if (state != GAME_NORMAL)
         return;
+    _updateView();
     _updateTileOver();
     _updateHoldingTiles();
     _updateNumbers();

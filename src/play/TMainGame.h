@@ -93,6 +93,17 @@ public:
     void HoldClear();
     int isTutorialNotAllowingToClickTiles() const { return 0; }
 
+    // The view of a grid too large for the play area (TMainGameView.cpp): zoom,
+    // pan and the overview, then the tiles and clues laid out again.
+    void _updateView();
+    // Moves the view the least way that shows the tile (a hint's target).
+    void moveViewTo(const TTile &tile);
+    // Where the view stands, for scripts driving the game: printed when a level
+    // with a view starts and whenever the view comes to rest after moving.
+    void printView() const;
+    // The selected layer's tile under the pointer within the view, or null.
+    TTile *tileAtPointer() const;
+
     // Clues, colours, the clock, the win and the loss (TMainGameBookkeeping.cpp).
     void _updateNumbers();
     void _updateTime();
@@ -145,6 +156,11 @@ public:
     void _drawPackage();
     void _drawTalk();
     void _drawCursor();
+    // A zoomable level's guide lines, highlighted lines and overview (TMainGameViewDraw.cpp).
+    void _drawViewGuides();
+    void _drawViewHighlight();
+    void _drawOverview();
+    void _drawViewNumbers();
     void SetTileRGB(int i) const;
     void SetCurrentTileRGB() const;
     void SetProperTileScale() const;
@@ -177,6 +193,14 @@ public:
     // way is the keys' (Space or X held) rather than the mouse's.
     int cursorR = 0, cursorC = 0;
     bool keyHold = false;
+    // The view's drags under way: the middle button's (from its last point) and
+    // the left button's on the overview; the cursor cell the view followed last.
+    bool middleDrag = false, overviewDrag = false;
+    float middleX = 0, middleY = 0;
+    int followedR = 0, followedC = 0;
+    bool viewMoving = false; // the view moved in the last frame
+    // The overview's picture, kept while no cell changes.
+    StillCache overviewCache;
     TTile *startingTIle = nullptr;
     std::vector<TTile *> holdedTiles;
     std::array<int, 4> ColorsFinished{};

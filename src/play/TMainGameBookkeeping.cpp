@@ -65,6 +65,11 @@ void TMainGame::Win()
 {
     // A won level is never resumed: going on with it plays it afresh.
     level->isFinished = 1;
+    // The finished picture is shown whole, and the summary takes it from there.
+    if (level->isZoomable) {
+        level->view.showWhole();
+        level->applyView();
+    }
     std::vector<TTile *> remaining;
     for (int r = 0; r < level->rows; ++r)
         for (int c = 0; c < level->cols; ++c)

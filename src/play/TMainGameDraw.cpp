@@ -62,6 +62,8 @@ int TMainGame::draw()
         _drawNumbersBack();
         _drawNumbers();
         _drawFrame();
+        if (level->isZoomable)
+            _drawOverview();
     }
     DrawHintSparks();
     _drawHint();
@@ -94,8 +96,17 @@ void TMainGame::_drawTiles()
     // Cells a ghost is drawing stay empty here.
     std::vector<std::pair<int, int>> &cells = drawnCells;
     cells.clear();
-    for (int r = 0; r < level->rows; ++r)
-        for (int c = 0; c < level->cols; ++c) {
+    // Through a view, only the cells in it; the rest would be clipped away.
+    const bool viewed = level->isZoomable;
+    const GridView &view = level->view;
+    const int rowFrom = viewed ? view.firstRow() : 0, rowTo = viewed ? view.lastRow() : level->rows - 1;
+    const int colFrom = viewed ? view.firstCol() : 0, colTo = viewed ? view.lastCol() : level->cols - 1;
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    GetViewport(clipX, clipY, clipW, clipH);
+    if (viewed)
+        ClipToView(view.cells());
+    for (int r = rowFrom; r <= rowTo; ++r)
+        for (int c = colFrom; c <= colTo; ++c) {
             bool haunted = false;
             for (int layer = 0; layer < level->layers(); ++layer)
                 if (level->getTile(layer, r, c)->_Fantom)
@@ -128,7 +139,11 @@ void TMainGame::_drawTiles()
     };
     // Most frames no cell changes: the cells come from a picture of them then.
     // Half a cell of margin holds the crosses and marks that reach past a cell.
-    if (!level->tile.empty()) {
+    // Through a view the picture covers the view, not the whole grid.
+    if (viewed) {
+        const ViewRect window = view.cells();
+        gridCache.draw(paintCells, [this] { return gridKey(); }, window.x, window.y, window.w, window.h);
+    } else if (!level->tile.empty()) {
         const float cellW = level->GetTileWidth(), cellH = level->GetTileHeight();
         const TTile &first = level->tile.front();
         gridCache.draw(paintCells, [this] { return gridKey(); }, first.x - cellW / 2, first.y - cellH / 2,
@@ -137,10 +152,15 @@ void TMainGame::_drawTiles()
     }
     for (const auto &[r, c] : cells)
         level->getTile(CurrentColor, r, c)->DrawPass(Pass::Over, overTile);
-    _drawTilesStepLines();
+    if (viewed)
+        _drawViewGuides();
+    else
+        _drawTilesStepLines();
     _drawHolded();
     _drawCursor();
     DrawGhosts();
+    if (viewed)
+        SetViewport(clipX, clipY, clipW, clipH);
     SetPlainState(1);
     if (cheats && KeyHeld(keyOf('D'))) {
         for (const TTile &tile : level->tile)
@@ -159,9 +179,22 @@ std::uint64_t TMainGame::gridKey() const
     // Everything the cells' picture depends on.
     StillKey key;
     key << level.get() << CurrentColor << static_cast<int>(colorSymbols) << level->tileAlpha;
-    for (const TTile &tile : level->tile)
-        key << tile.state << static_cast<int>(tile._Fantom != nullptr) << tile.statePer
-            << tile.eAlpha << tile.x << tile.y;
+    const auto addTile = [&key](const TTile &tile) {
+        key << tile.state << static_cast<int>(tile._Fantom != nullptr) << tile.statePer << tile.eAlpha << tile.x
+            << tile.y;
+    };
+    if (!level->isZoomable) {
+        for (const TTile &tile : level->tile)
+            addTile(tile);
+        return key.value();
+    }
+    // Through a view: the view and the cells in it.
+    const GridView &view = level->view;
+    key << view.cellSize() << view.gridX() << view.gridY();
+    for (int layer = 0; layer < level->layers(); ++layer)
+        for (int r = view.firstRow(); r <= view.lastRow(); ++r)
+            for (int c = view.firstCol(); c <= view.lastCol(); ++c)
+                addTile(*level->getTile(layer, r, c));
     return key.value();
 }
 
@@ -236,6 +269,10 @@ void TMainGame::_drawHolded()
 
 void TMainGame::_drawNumbersBack()
 {
+    if (level->isZoomable) {
+        _drawViewHighlight();
+        return;
+    }
     const int backH = numberBack ? ImageHeight(numberBack) : 0;
     // A missing backing picture has no height to scale by: the backing is skipped.
     if (backH <= 0)
@@ -268,6 +305,10 @@ void TMainGame::_drawNumbersBack()
 void TMainGame::_drawNumbers()
 {
     SetPlainState(1);
+    if (level->isZoomable) {
+        _drawViewNumbers();
+        return;
+    }
     for (const TNumberLine &line : level->rowNumbers[CurrentColor])
         line.draw();
     for (const TNumberLine &line : level->colNumbers[CurrentColor])
@@ -278,9 +319,18 @@ void TMainGame::_drawNumbers()
 void TMainGame::_drawFrame()
 {
     SetPlainState(numbersBackA);
-    const float W = level->GetTileWidth() * static_cast<float>(level->cols);
-    const float H = level->GetTileHeight() * static_cast<float>(level->rows);
-    const float left = level->x, top = level->y, right = left + W, bottom = top + H;
+    float W = level->GetTileWidth() * static_cast<float>(level->cols);
+    float H = level->GetTileHeight() * static_cast<float>(level->rows);
+    float left = level->x, top = level->y;
+    if (level->isZoomable) {
+        // Around the part of the grid in view.
+        const ViewRect window = level->view.cells();
+        left = std::max(left, window.x);
+        top = std::max(top, window.y);
+        W = std::min(level->x + W, window.x + window.w) - left;
+        H = std::min(level->y + H, window.y + window.h) - top;
+    }
+    const float right = left + W, bottom = top + H;
     const auto piece = [this](int k, float px, float py, float sx, float sy) {
         SetScale(sx, sy);
         DrawImage(FrameImg[k], px, py);

@@ -50,6 +50,8 @@ void TMainGame::UseHint()
         return;
     currentProfile->levelsWithoutHint = 0;
     globalSnd->playMySound(u"hint");
+    // The spark flies to where the cell shows.
+    moveViewTo(*targets.front());
     CreateHintSpark(*targets.front(), 0);
     state = GAME_AMULETH;
     --currentProfile->hints;
@@ -62,7 +64,7 @@ void TMainGame::UseAmuleth()
         return;
     hint = std::make_unique<THint>();
     for (TTile *target : targets) {
-        const float cell = static_cast<float>(tileSizes[std::clamp(target->size, 0, 11)]);
+        const float cell = target->cellSize();
         hint->AddBolt(target, TruncInt(target->x + cell / 2), TruncInt(target->y + cell / 2));
     }
     // A burst of streaks out of the amulet, spread over half a second.
@@ -83,7 +85,19 @@ void TMainGame::AddRes(int x, int y, int delay)
 
 std::vector<TTile *> TMainGame::GetUnplayedTiles(int n)
 {
-    return pick(level->GetAllUnplayedTiles(), n);
+    std::vector<TTile *> candidates = level->GetAllUnplayedTiles();
+    // Through a view, the strikes land where the player sees them while enough cells there are left.
+    if (level->isZoomable) {
+        const GridView &view = level->view;
+        std::vector<TTile *> inView;
+        for (TTile *tile : candidates)
+            if (tile->r >= view.firstRow() && tile->r <= view.lastRow() && tile->c >= view.firstCol()
+                && tile->c <= view.lastCol())
+                inView.push_back(tile);
+        if (static_cast<int>(inView.size()) >= n)
+            candidates = std::move(inView);
+    }
+    return pick(candidates, n);
 }
 
 std::vector<TTile *> TMainGame::GetUnplayedTilesOfCurrentColor(int n)

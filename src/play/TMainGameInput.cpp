@@ -109,7 +109,8 @@ void TMainGame::_updateKeys()
 void TMainGame::_dropGridKeys()
 {
     const int gridKeys[] = {KEY_SPACE, keyOf('X'), KEY_A, keyOf('H'), KEY_1, KEY_1 + 1, KEY_1 + 2,
-                            KEY_TAB, KEY_PAGEUP, KEY_PAGEDOWN, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
+                            KEY_TAB, KEY_PAGEUP, KEY_PAGEDOWN, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN,
+                            KEY_PLUS, KEY_MINUS, KEY_ADD, KEY_SUBTRACT};
     for (const int key : gridKeys)
         KeyHits(key);
 }
@@ -123,13 +124,20 @@ void TMainGame::_updateTileOver()
     // The keys' cursor stands for the mouse while the keys are in use, and
     // through a drag of the keys whatever the mouse does.
     const bool byKeys = keyHold || (UsingKeys() && !holded);
-    for (int r = 0; r < level->rows; ++r)
-        for (int c = 0; c < level->cols; ++c) {
-            TTile *tile = level->getTile(CurrentColor, r, c);
-            tile->update();
-            if (byKeys ? (r == cursorR && c == cursorC) : mouse->inRect(tile->x, tile->y, w, h))
-                overTile = tile;
-        }
+    if (level->isZoomable) {
+        for (int r = 0; r < level->rows; ++r)
+            for (int c = 0; c < level->cols; ++c)
+                level->getTile(CurrentColor, r, c)->update();
+        overTile = byKeys ? level->getTile(CurrentColor, cursorR, cursorC) : tileAtPointer();
+    } else {
+        for (int r = 0; r < level->rows; ++r)
+            for (int c = 0; c < level->cols; ++c) {
+                TTile *tile = level->getTile(CurrentColor, r, c);
+                tile->update();
+                if (byKeys ? (r == cursorR && c == cursorC) : mouse->inRect(tile->x, tile->y, w, h))
+                    overTile = tile;
+            }
+    }
     // The cursor takes up where the mouse left.
     if (overTile && !byKeys) {
         cursorR = overTile->r;
@@ -160,7 +168,8 @@ void TMainGame::_updateHoldingTiles()
             CreateHoldingList();
         return;
     }
-    if (overTile && (mouse->leftHolded || mouse->rightHolded)) {
+    // A press that moves the view (the overview, the middle button) starts no drag.
+    if (overTile && (mouse->leftHolded || mouse->rightHolded) && !overviewDrag && !middleDrag) {
         holded = mouse->rightHolded ? 2 : 1;
         holdedTiles.clear();
         startingTIle = overTile;

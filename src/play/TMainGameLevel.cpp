@@ -41,6 +41,18 @@ void beginGhostsOfCell(TLevel &level, int selected, int row, int col, int delay)
             StartBeginGhost(*tile, delay);
 }
 
+// The cells the begin ghosts play on: every cell, or those in the view of a
+// level that has one (thousands of ghosts elsewhere would only be waited for).
+struct CellRange {
+    int firstRow, lastRow, firstCol, lastCol;
+};
+CellRange ghostCells(const TLevel &level)
+{
+    if (!level.isZoomable)
+        return {0, level.rows - 1, 0, level.cols - 1};
+    return {level.view.firstRow(), level.view.lastRow(), level.view.firstCol(), level.view.lastCol()};
+}
+
 } // namespace
 
 int TMainGame::SetOwnPicture(std::shared_ptr<TLevel> newLevel, const String &pictureName, const String &title,
@@ -128,6 +140,8 @@ void TMainGame::prepare()
     Print(u"Level grid: x " + IntToString(TruncInt(level->x)) + u" y " + IntToString(TruncInt(level->y)) +
           u" cell " + IntToString(TruncInt(level->GetTileWidth())) + u" rows " + IntToString(level->rows) +
           u" cols " + IntToString(level->cols) + u" colours " + IntToString(level->layers()));
+    if (level->isZoomable)
+        printView();
 }
 
 void TMainGame::_prepareGUI_Aspect()
@@ -198,25 +212,28 @@ void TMainGame::_prepareBegin()
 void TMainGame::_prepareFantomTiles()
 {
     DestroyAllGhosts();
-    for (int i = 0; i < level->rows; ++i)
-        for (int j = 0; j < level->cols; ++j)
-            beginGhostsOfCell(*level, CurrentColor, i, j, (i + j) * 25 + 1000);
+    const CellRange cells = ghostCells(*level);
+    for (int i = cells.firstRow; i <= cells.lastRow; ++i)
+        for (int j = cells.firstCol; j <= cells.lastCol; ++j)
+            beginGhostsOfCell(*level, CurrentColor, i, j, (i - cells.firstRow + j - cells.firstCol) * 25 + 1000);
 }
 
 void TMainGame::_prepareFantomTilesAfterGadgkaSzmatka()
 {
     DestroyAllGhosts();
-    for (int i = 0; i < level->rows; ++i)
-        for (int j = 0; j < level->cols; ++j)
-            beginGhostsOfCell(*level, CurrentColor, i, j, (i + j) * 25 + 500);
+    const CellRange cells = ghostCells(*level);
+    for (int i = cells.firstRow; i <= cells.lastRow; ++i)
+        for (int j = cells.firstCol; j <= cells.lastCol; ++j)
+            beginGhostsOfCell(*level, CurrentColor, i, j, (i - cells.firstRow + j - cells.firstCol) * 25 + 500);
 }
 
 void TMainGame::_prepareFirstTalk()
 {
     state = GAME_GADKA_SZMATKA;
     StoryTalk::Activate(3 + (currentProfile ? currentProfile->CurrStage : 0), 1000);
-    for (int i = 0; i < level->rows; ++i)
-        for (int j = 0; j < level->cols; ++j)
+    const CellRange cells = ghostCells(*level);
+    for (int i = cells.firstRow; i <= cells.lastRow; ++i)
+        for (int j = cells.firstCol; j <= cells.lastCol; ++j)
             if (TTile *tile = level->getTile(CurrentColor, i, j))
                 StartBeginGhost(*tile, WAIT_FOR_TALK);
     dAlpha = 0;

@@ -18,3 +18,8 @@ extern NumberGraphics numberGraphics;
 void LoadNumberGraphics(const String &dataFolder);
 // The picture of number n at Size size, or null when there is none.
 TImagePtr numberImageOf(int size, int n);
+// Number n centred on (x, y) at `scale` within the caller's colour, alpha and
+// blend; numbers past the pictures' last are set from the pictures of their digits.
+void DrawNumberPicture(int size, int n, float x, float y, float scale);
+// The width and height DrawNumberPicture covers.
+void NumberPictureSize(int size, int n, float scale, float &w, float &h);

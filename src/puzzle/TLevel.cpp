@@ -16,6 +16,14 @@ std::shared_ptr<TRCMFile> lastLevelFile;
 
 namespace {
 
+// The play area left of the panel, below the kingdom button's row and above
+// the coin counter, in the 4:3 and the wide layout.
+ViewRect zoomArea(bool wide)
+{
+    constexpr float TOP = 66, BOTTOM = 704;
+    return wide ? ViewRect{-161, TOP, 1101, BOTTOM - TOP} : ViewRect{10, TOP, 810, BOTTOM - TOP};
+}
+
 // A numbered key such as "level::tiles::row" + 3.
 String numbered(const char16_t *stem, int n)
 {
@@ -155,6 +163,11 @@ int TLevel::SetXYPosition(float newX, float newY)
 
 int TLevel::CountPosition(float)
 {
+    if (isZoomable) {
+        MyTileW = MyTileH = view.cellSize();
+        x = view.gridX();
+        y = view.gridY();
+    }
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             for (int layer = 0; layer < layerCount; ++layer) {
@@ -197,9 +210,55 @@ int TLevel::CountNumbers_ColPosition()
 
 int TLevel::CountNumbersPosition()
 {
+    if (isZoomable) {
+        placePinnedNumbers();
+        return 0;
+    }
     CountNumbers_RowPosition();
     CountNumbers_ColPosition();
     return 0;
+}
+
+// The clues of a zoomable level stand in the strips along the view's edges,
+// across from their lines: the number nearest the grid three quarters of a
+// number's cell from the strip's inner edge, the rest a step further out each.
+void TLevel::placePinnedNumbers()
+{
+    const float scale = view.numberScale(), step = view.numberStep();
+    const float inset = 0.75f * GridView::NUMBER_CELL * scale;
+    const ViewRect rowStrip = view.rowStrip(), colStrip = view.colStrip();
+    const float rowEdge = rowStrip.x + rowStrip.w - inset, colEdge = colStrip.y + colStrip.h - inset;
+    for (auto &lines : rowNumbers) {
+        for (std::size_t r = 0; r < lines.size(); ++r) {
+            TNumberLine &line = lines[r];
+            line.x = rowEdge;
+            line.y = y + static_cast<float>(r) * MyTileH;
+            for (std::size_t k = 0; k < line.numbers.size(); ++k) {
+                TNumber &number = line.numbers[k];
+                number.x = rowEdge - static_cast<float>(k) * step;
+                number.y = line.y + MyTileH / 2;
+                number.scale = scale;
+            }
+        }
+    }
+    for (auto &lines : colNumbers) {
+        for (std::size_t c = 0; c < lines.size(); ++c) {
+            TNumberLine &line = lines[c];
+            line.x = x + static_cast<float>(c) * MyTileW;
+            line.y = colEdge;
+            for (std::size_t k = 0; k < line.numbers.size(); ++k) {
+                TNumber &number = line.numbers[k];
+                number.x = line.x + MyTileW / 2;
+                number.y = colEdge - static_cast<float>(k) * step;
+                number.scale = scale;
+            }
+        }
+    }
+}
+
+void TLevel::applyView()
+{
+    CountPosition(1.0f);
 }
 
 int TLevel::CountCenterDims()
@@ -232,6 +291,25 @@ int TLevel::CountNumbersSize()
 
 int TLevel::CountAutoPosition()
 {
+    const puzzle::Clues clues = puzzle::cluesOf(picture());
+    isZoomable = rows > 0 && cols > 0 && puzzle::chooseSize(clues) < 0;
+    if (isZoomable) {
+        // The smallest number pictures; the cells take the view's size.
+        InitSize(puzzle::SIZE_COUNT - 1);
+        for (TTile &t : tile)
+            t.size = Size;
+        for (auto *slots : {&rowNumbers, &colNumbers})
+            for (auto &lines : *slots)
+                for (TNumberLine &line : lines)
+                    for (TNumber &number : line.numbers)
+                        number.size = Size;
+        view.layOut(rows, cols, puzzle::mostRowNumbersOf(clues), puzzle::mostColNumbersOf(clues),
+                    zoomArea(playHost().isWideLayout()));
+        if (savedViewCell > 0)
+            view.restore(savedViewCell, savedViewRow, savedViewCol);
+        CountPosition(1.0f);
+        return 0;
+    }
     SetXYPosition(puzzle::centredGridX(cols, Size, NumbersWidth, playHost().isWideLayout()),
                   puzzle::centredGridY(rows, Size, NumbersHeight));
     return 0;
@@ -413,6 +491,11 @@ int TLevel::save(const String &path) const
     file->setFloat(u"level::data::Time", static_cast<float>(seconds), 1);
     file->setFloat(u"level::data::cash", static_cast<float>(Cash));
     file->setFloat(u"level::data::amuleth", static_cast<float>(Amuleth));
+    if (isZoomable) {
+        file->setFloat(u"level::view::cell", view.cellSize());
+        file->setFloat(u"level::view::centre", view.centreRow(), 0);
+        file->setFloat(u"level::view::centre", view.centreCol(), 1);
+    }
     for (int r = 0; r < rows; ++r) {
         const String key = numbered(u"level::tiles::row", r);
         for (int c = 0; c < cols; ++c) {
@@ -475,11 +558,15 @@ public:
         level.seconds = readInt(u"level::data::Time", 1);
         level.Cash = readInt(u"level::data::cash");
         level.Amuleth = readInt(u"level::data::amuleth");
+        // Older files and levels that fit have no view: it starts as laid out.
+        level.savedViewCell = std::max(file.getFloat(u"level::view::cell"), 0.0f);
+        level.savedViewRow = file.getFloat(u"level::view::centre", 0);
+        level.savedViewCol = file.getFloat(u"level::view::centre", 1);
         mendPlayFigures();
 
         const bool dimsFit = rows >= 1 && rows <= puzzle::MAX_LINE && cols >= 1 && cols <= puzzle::MAX_LINE;
         if (!dimsFit)
-            problem(u"dims " + IntToString(rows) + u" x " + IntToString(cols) + u" outside 1..30; level refused");
+            problem(u"dims " + IntToString(rows) + u" x " + IntToString(cols) + u" outside 1.." + IntToString(puzzle::MAX_LINE) + u"; level refused");
         if (level.Colors.empty())
             problem(u"no usable colour; level refused");
         level.isRefused = !dimsFit || level.Colors.empty();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "puzzle/GridView.h"
 #include "puzzle/TNumberLine.h"
 #include "puzzle/TTile.h"
 #include "rules/Picture.h"
@@ -41,7 +42,11 @@ public:
     int CountNumbersPosition();
     int CountCenterDims();
     int CountNumbersSize();
+    // Centres grid and clues; a level that fits the play area at no cell size
+    // is played through its view instead, and laid out from it.
     int CountAutoPosition();
+    // Places tiles and clue numbers after the view moved (zoomable levels).
+    void applyView();
     int CountDifficulty();
     int CheckNumbersAtStart();
     int InitCoins();
@@ -94,19 +99,27 @@ public:
     std::array<std::vector<TNumberLine>, LAYER_SLOTS> colNumbers;
     int isToBeInitialized = 0; // the file carried no mistake limit
     // 1 when the file could not give a playable level (no colour, or rows or
-    // columns outside 1..30): the level is empty, and callers do not play it.
+    // columns outside 1..MAX_LINE): the level is empty, and callers do not play it.
     int isRefused = 0;
     // Problems the loader reported for this level's file (0 for a well-formed file).
     int reportedProblems = 0;
     // The campaign position a player's copy of the level belongs to (-1 for a
     // level file of the game), and 1 once its play was won or lost. Saved with
     // the copy, so a level in progress is only ever resumed as the level it is.
+    // Set by CountAutoPosition when the grid needs its view; the view's cell
+    // size and middle are saved with a level in progress.
+    bool isZoomable = false;
+    GridView view;
+    // The view a level in progress was left with (cell size 0: none), taken up
+    // by CountAutoPosition.
+    float savedViewCell = 0, savedViewRow = 0, savedViewCol = 0;
     int campaignStage = -1;
     int campaignLevel = -1;
     int isFinished = 0;
 
 private:
     void deriveLine(int layer, bool isRow, int index);
+    void placePinnedNumbers();
     int layerCount = 0;
 };
 

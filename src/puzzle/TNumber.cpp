@@ -49,10 +49,9 @@ int TNumber::Hide()
 
 void TNumber::_updateNumberOver()
 {
-    const TImagePtr image = numberImageOf(size, v);
-    const int w = ImageWidth(image), h = ImageHeight(image);
-    isOver = playHost().isMouseIn(x - static_cast<float>(w / 2), y - static_cast<float>(h / 2),
-                                  static_cast<float>(w), static_cast<float>(h));
+    float w = 0, h = 0;
+    NumberPictureSize(size, v, scale, w, h);
+    isOver = playHost().isMouseIn(x - std::floor(w / 2), y - std::floor(h / 2), w, h);
 }
 
 void TNumber::_updateAlpha() { approach(alpha, dAlpha, FADE_STEP * playHost().frameDelta()); }
@@ -83,25 +82,23 @@ void TNumber::DrawNumberLine(float x1, float y1, float x2, float y2, float p)
 
 void TNumber::draw() const
 {
-    const TImagePtr image = numberImageOf(size, v);
-    SetRotation(0);
-    SetScale(1, 1);
     SetBlend(BLEND_ALPHA);
     SetAlpha(alpha * numbersAlpha());
     if (const ColorRGB *colour = tableColorOf(currentColorIndex + 1))
         SetNumberColor(TruncInt(colour->r + 100), TruncInt(colour->g + 100), TruncInt(colour->b + 100));
     else
         SetNumberColor(255, 255, 255);
-    const int ix = TruncInt(x), iy = TruncInt(y);
-    DrawImage(image, static_cast<float>(ix), static_cast<float>(iy));
+    DrawNumberPicture(size, v, static_cast<float>(TruncInt(x)), static_cast<float>(TruncInt(y)), scale);
 
     if (cross != 0) {
-        const int w = ImageWidth(image), h = ImageHeight(image);
+        float w = 0, h = 0;
+        NumberPictureSize(size, v, scale, w, h);
         SetColor(255, 0, 0);
         SetAlpha(crossAlpha * numbersAlpha());
         SetLineWidth(2);
-        const float left = x - static_cast<float>(w / 2), top = y - static_cast<float>(h / 2);
-        DrawNumberLine(left, top, left + static_cast<float>(w), top + static_cast<float>(h), cross);
+        // The picture's top-left corner stands a whole pixel count from the centre.
+        const float left = x - std::floor(w / 2), top = y - std::floor(h / 2);
+        DrawNumberLine(left, top, left + w, top + h, cross);
         SetLineWidth(1);
     }
     if (isOver)
@@ -113,17 +110,15 @@ void TNumber::_drawOver() const
 {
     SetAlpha(alpha * 0.25f * numbersAlpha());
     SetBlend(BLEND_LIGHT);
-    DrawImage(numberImageOf(size, v), static_cast<float>(TruncInt(x)), static_cast<float>(TruncInt(y)));
+    DrawNumberPicture(size, v, static_cast<float>(TruncInt(x)), static_cast<float>(TruncInt(y)), scale);
     SetBlend(BLEND_ALPHA);
 }
 
 void TNumber::drawEditor() const
 {
-    SetRotation(0);
-    SetScale(1, 1);
     SetBlend(BLEND_ALPHA);
     SetAlpha(1);
     SetColor(250, 150, 50);
-    DrawImage(numberImageOf(size, v), static_cast<float>(TruncInt(x)), static_cast<float>(TruncInt(y)));
+    DrawNumberPicture(size, v, static_cast<float>(TruncInt(x)), static_cast<float>(TruncInt(y)), scale);
     SetColor(255, 255, 255);
 }

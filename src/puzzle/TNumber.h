@@ -35,6 +35,7 @@ public:
     TTile *borderTile1 = nullptr, *borderTile2 = nullptr; // just outside the run
     std::vector<TTile *> myTiles;                         // the run in line order
     float x = 0, y = 0;                                   // centre on screen
+    float scale = 1; // of the picture: a zoomed view draws its numbers larger or smaller
     float alpha = 0, dAlpha = 1.0f;
     float cross = 0, dCross = 0; // progress of the strike-through
     float crossAlpha = 1.0f, dCrossAlpha = 1.0f;

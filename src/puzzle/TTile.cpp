@@ -147,7 +147,7 @@ int TTile::isOver() const
 
 float TTile::CountProperScaleForColor() const
 {
-    return puzzle::tileSizeOf(size) / 64;
+    return cellSize() / 64;
 }
 
 int TTile::CheckGoodOrBad()
@@ -172,7 +172,8 @@ int TTile::CheckGoodOrBad()
 
 float TTile::cellSize() const
 {
-    return puzzle::tileSizeOf(size);
+    // Laid out tiles know their side; before that the Size's table figure stands.
+    return w > 0 ? w : puzzle::tileSizeOf(size);
 }
 
 float TTile::tileAlpha() const
@@ -386,8 +387,7 @@ void TTile::_drawHold(int red, int green, int blue, float alpha, int n) const
     SetScale(scale, scale);
     DrawImage(playHost().holdImage(), x, y);
     SetColor(red, green, blue);
-    SetScale(1, 1);
-    DrawImage(numberImageOf(size, n), x + w / 2, y + h / 2);
+    DrawNumberPicture(size, n, x + w / 2, y + h / 2, 1);
     SetColor(255, 255, 255);
 }
 

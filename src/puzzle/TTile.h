@@ -70,6 +70,8 @@ public:
     int isTileColor(int v) const { return isTile != 0 && isTile == v; }
     int isOver() const;
     float CountProperScaleForColor() const;
+    // The cell's side on screen: the level's cell size, which a zoomed view changes.
+    float cellSize() const;
     // Sets isGood and isBad from the state, after states were loaded from a file.
     int CheckGoodOrBad();
 
@@ -118,7 +120,6 @@ public:
 
 private:
     void start(int newState, int delay);
-    float cellSize() const;
     float tileAlpha() const;
 
     void _drawGrid(float scale) const;

@@ -6,7 +6,6 @@
 #include "puzzle/TTileFantom_Begin.h"
 #include "puzzle/TTileFantom_Lose.h"
 #include "puzzle/TTileFantom_Show.h"
-#include "rules/LevelLayout.h"
 
 #include <algorithm>
 #include <climits>
@@ -104,7 +103,7 @@ void StartShowGhost(TTile &tile)
     ghost->SetStartTime(0);
     ghost->waitTime = fantom::now() + 3000;
     ghosts.push_back(ghost);
-    const float cell = puzzle::tileSizeOf(tile.size);
+    const float cell = tile.cellSize();
     TFantomStar::CreateStars(TruncInt(tile.x + cell / 2), TruncInt(tile.y + cell / 2),
                              TruncInt(cell / 2 - 4), TruncInt(cell / 2 + 4), 32);
 }

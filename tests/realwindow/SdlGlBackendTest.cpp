@@ -591,6 +591,28 @@ TEST_F(SdlGlBackendTest, AControllerPluggedInReachesTheInputStateAndLeavesWithAN
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 12000); // still down
     pump();
     EXPECT_TRUE(input.padHeld(PAD_DOWN));
+    // The triggers and the right stick are buttons of their own, with the same
+    // press and release points.
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTX, 30000);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTY, -30000);
+    pump();
+    EXPECT_EQ(input.padHits(PAD_RT), 1);
+    EXPECT_EQ(input.padHits(PAD_RS_RIGHT), 1);
+    EXPECT_EQ(input.padHits(PAD_RS_UP), 1);
+    EXPECT_FALSE(input.padHeld(PAD_LT));
+    EXPECT_FALSE(input.padHeld(PAD_RIGHT)); // the left stick's direction stays free
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 12000); // still pulled
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    pump();
+    EXPECT_TRUE(input.padHeld(PAD_RT));
+    EXPECT_FALSE(input.padHeld(PAD_RS_RIGHT));
+    // A virtual joystick's axis runs from -32768, a trigger's rest.
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 20000);
+    pump();
+    EXPECT_FALSE(input.padHeld(PAD_RT));
+    EXPECT_EQ(input.padHits(PAD_LT), 1);
     // Pulled out while a button is held: the button is let go.
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
     backend->pumpEvents(input);
@@ -598,6 +620,8 @@ TEST_F(SdlGlBackendTest, AControllerPluggedInReachesTheInputStateAndLeavesWithAN
     EXPECT_FALSE(connected);
     EXPECT_FALSE(input.padHeld(PAD_RB));
     EXPECT_FALSE(input.padHeld(PAD_DOWN));
+    EXPECT_FALSE(input.padHeld(PAD_LT));
+    EXPECT_FALSE(input.padHeld(PAD_RS_UP));
 }
 
 // Two controllers at once: each holds its own buttons and directions, and
@@ -792,6 +816,9 @@ TEST(SdlKeysTest, VirtualKeyCodes)
         {SDLK_DELETE, SDL_SCANCODE_DELETE, 46},
         {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 163},
         {SDLK_LALT, SDL_SCANCODE_LALT, 164},
+        {SDLK_EQUALS, SDL_SCANCODE_EQUALS, KEY_PLUS}, // zoom keys: the main keys' = and -
+        {SDLK_MINUS, SDL_SCANCODE_MINUS, KEY_MINUS},
+        {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, KEY_ADD},
         {SDLK_SEMICOLON, SDL_SCANCODE_M, 0}, // punctuation is not a letter by position
         {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0},
     };

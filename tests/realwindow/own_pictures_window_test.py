@@ -58,6 +58,19 @@ def to_collection(game):
     time.sleep(2)
 
 
+def play_first_card(game):
+    """Clicks the first card until the play screen reports its grid; the grid's figures."""
+    grids = len(pw.GRID_LINE.findall(game.output()))
+    for _ in range(3):
+        game.click(*FIRST_CARD)
+        try:
+            found = pw.wait_for("the play screen", lambda: pw.GRID_LINE.findall(game.output())[grids:], 5)
+            return tuple(int(v) for v in found[0])
+        except pw.Failure:
+            continue
+    raise pw.Failure("clicking the card did not start the level")
+
+
 def import_files(program, work):
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home"), SDL_AUDIODRIVER="dummy")
     run = subprocess.run([program, "--import", os.path.join(FIXTURES, "transparent.png"), "--name", "Balloon"],
@@ -117,17 +130,7 @@ def main():
         game.start()
         to_collection(game)
         unwon = game.shot("1-collection")
-        grids = len(pw.GRID_LINE.findall(game.output()))
-        for _ in range(3):
-            game.click(*FIRST_CARD)
-            try:
-                found = pw.wait_for("the play screen", lambda: pw.GRID_LINE.findall(game.output())[grids:], 5)
-                break
-            except pw.Failure:
-                continue
-        else:
-            raise pw.Failure("clicking the card did not start the level")
-        solve(game, data, level_path, tuple(int(v) for v in found[0]))
+        solve(game, data, level_path, play_first_card(game))
         time.sleep(4)
         game.shot("5-summary")
         back = where_count(game, 9)
