@@ -67,7 +67,8 @@ void TMainGame::_drawViewHighlight()
     const GridView &view = level->view;
     const ViewRect rows = view.rowStrip(), cols = view.colStrip();
     const float cell = view.cellSize();
-    SetPlainState(0.55f * numbersBackA);
+    // Nearly opaque: the numbers must read over the brightest scene behind them.
+    SetPlainState(0.85f * numbersBackA);
     SetColor(10, 14, 30);
     fillRect(rows);
     fillRect(cols);

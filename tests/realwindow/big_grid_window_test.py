@@ -59,37 +59,24 @@ def write_puzzle(path, grid):
         f.write('\ngoal "' + "".join(str(v) for row in grid for v in row) + '"\n')
 
 
-def write_level(path, grid):
-    lines = ['level {', '\tdata {', '\t\tcolors = "1"', '\t\tsize = 11', f'\t\tdims = {SIDE}, {SIDE}',
-             '\t\tMistakes = 0, 4', '\t}', '\ttiles {']
-    lines += [f'\t\trow{r} = ' + ", ".join(str(v) for v in row) for r, row in enumerate(grid)]
-    lines += ['\t}', '\tinfo {', '\t\tname = "Stairs"', '\t}', '}']
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
-
-
 def bring_in(program, work, grid):
-    """The picture into the player's folder: imported, or written as a level."""
+    """The picture imported into the player's folder; the colour table entry it was given."""
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home"), SDL_AUDIODRIVER="dummy")
     puzzle = os.path.join(work, "stairs.non")
     write_puzzle(puzzle, grid)
     run = subprocess.run([program, "--import", puzzle, "--name", "Stairs"], env=env, capture_output=True,
                          text=True, cwd=work)
-    user = os.path.join(work, "home", "brackenmoor", "Orrendale")
-    folder = os.path.join(user, "Pictures")
-    if run.returncode == 0:
-        print(run.stdout.strip())
-    elif "do not fit the play area" in run.stderr:
-        print("the import refuses grids that do not fit; the level file is written instead")
-        os.makedirs(folder, exist_ok=True)
-        write_level(os.path.join(folder, "Stairs.rql"), grid)
-    else:
+    entry = re.search(r"table entry (\d+)", run.stdout)
+    if run.returncode != 0 or not entry:
         raise pw.Failure(f"--import gave {run.returncode}: {run.stdout} {run.stderr}")
+    print(run.stdout.strip())
     # The game's first start writes the window settings and the player.
+    user = os.path.join(work, "home", "brackenmoor", "Orrendale")
     for name in ("Data", "Profiles"):
         path = os.path.join(user, name)
         if os.path.isdir(path) and not os.listdir(path):
             os.rmdir(path)
+    return int(entry.group(1))
 
 
 class View:
@@ -124,9 +111,9 @@ def next_view(game, before, what):
     return View(views(game)[-1])
 
 
-def number_colour(data):
+def number_colour(data, entry):
     """The clue numbers' tint: the selected colour's table entry lightened by 100."""
-    return tuple(min(255, int(v) + 100) for v in pw.read_table(os.path.join(data, "rgbs.txt"))[0])
+    return tuple(min(255, int(v) + 100) for v in pw.read_table(os.path.join(data, "rgbs.txt"))[entry - 1])
 
 
 def clusters(values, gap):
@@ -205,7 +192,7 @@ def solve(game, grid):
 def main():
     def body(game, program, work):
         grid = picture()
-        bring_in(program, work, grid)
+        entry = bring_in(program, work, grid)
         game.start()
         op.to_collection(game)
         game.shot("1-collection")
@@ -240,7 +227,7 @@ def main():
         if abs(panned.x - (zoomed.x - 150)) > 2 or abs(panned.y - (zoomed.y - 90)) > 2:
             raise pw.Failure(f"the grid moved from ({zoomed.x}, {zoomed.y}) to ({panned.x}, {panned.y})")
         shot = game.shot("4-panned")
-        check_clues(shot, panned, grid, number_colour(os.path.join(os.path.dirname(program), "Game", "data")))
+        check_clues(shot, panned, grid, number_colour(os.path.join(os.path.dirname(program), "Game", "data"), entry))
 
         solve(game, grid)
         time.sleep(4)
