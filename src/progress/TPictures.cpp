@@ -408,7 +408,7 @@ int TPictures::draw()
     const DroppedImporter::Progress progress = importer.progress();
     if (progress.number > 0)
         lines.push_back(ToUtf8(texts[IMPORTING]) + " " + std::to_string(progress.number) + " " + ToUtf8(texts[OF]) + " "
-                        + std::to_string(progress.count) + ": " + ToUtf8(progress.file));
+                        + std::to_string(progress.count) + ": " + ToUtf8(drawable(progress.file, smallFont)));
     if (!added.empty())
         lines.push_back(ToUtf8(texts[ADDED]) + " " + added);
     lines.insert(lines.end(), messages.begin(), messages.end());

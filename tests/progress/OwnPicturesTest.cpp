@@ -392,12 +392,21 @@ TEST_F(PicturesScreenTest, TheCollectionDrawsWhileItImportsAndBackAnswersAtOnce)
 TEST_F(PicturesScreenTest, ANameTheFaceCannotDrawIsShownByTheLevelsName)
 {
     drop("transparent.png", "\xE7\x8C\xAB.png"); // 猫
-    released = 1000;
-    when([] { return pictures->alpha == 1 && pictures->entries.size() == 1; }, [&](platform::Input &) {
-        press(KEY_RIGHT);
-        later(12, [&](platform::Input &) { press(KEY_ENTER); });
+    std::string whileImporting;
+    when([] { return pictures->alpha == 1 && pictures->importer.progress().number == 1; }, [&](platform::Input &) {
+        headless->clearDraws();
+        pictures->draw();
+        for (const GuiFixture::DrawnText &t : drawnTexts())
+            whileImporting += ToUtf8(t.text) + "\n";
+        released = 1000;
+        when([] { return pictures->entries.size() == 1; }, [&](platform::Input &) {
+            press(KEY_RIGHT);
+            later(12, [&](platform::Input &) { press(KEY_ENTER); });
+        });
     });
     EXPECT_EQ(pictures->mainloop(), 2);
+    // The file being made, named with '?' for the letter (a space draws nothing).
+    EXPECT_NE(whileImporting.find("\nImporting1of1:?.png\n"), std::string::npos) << whileImporting;
     ASSERT_EQ(pictures->entries.size(), 1u);
     EXPECT_EQ(ToUtf8(pictures->entries[0].title), "\xE7\x8C\xAB");
     EXPECT_EQ(ToUtf8(mainGame->ownTitle), "picture");
