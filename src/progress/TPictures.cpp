@@ -142,9 +142,10 @@ std::vector<String> creditLines(const collection::Entry &entry, const String &by
     if (!entry.author.empty())
         lines.push_back(by + u" " + drawable(entry.author, font));
     if (!entry.copyright.empty()) {
-        const String start = ToLower(entry.copyright.substr(0, 9));
+        const String shown = drawable(entry.copyright, font);
+        const String start = ToLower(shown.substr(0, 9));
         const bool marked = start.starts_with(u"\u00a9") || start.starts_with(u"(c)") || start.starts_with(u"copyright");
-        lines.push_back(marked ? drawable(entry.copyright, font) : mark + u" " + drawable(entry.copyright, font));
+        lines.push_back(marked ? shown : mark + u" " + shown);
     }
     return lines;
 }

@@ -19,6 +19,17 @@
 #include <set>
 #include <thread>
 
+namespace {
+
+// A text as the draw record keeps it: a space draws no glyph.
+std::u16string glyphsOf(std::u16string text)
+{
+    std::erase(text, u' ');
+    return text;
+}
+
+} // namespace
+
 // The player's own pictures: the collection in Pictures/ and their records in
 // the profile, kept apart from the campaign's.
 class OwnPicturesTest : public ProfileFixture {
@@ -412,13 +423,6 @@ TEST_F(PicturesScreenTest, ANameTheFaceCannotDrawIsShownByTheLevelsName)
     EXPECT_EQ(ToUtf8(mainGame->ownTitle), "picture");
 }
 
-// A text as the draw record keeps it: a space draws no glyph.
-std::u16string glyphsOf(std::u16string text)
-{
-    std::erase(text, u' ');
-    return text;
-}
-
 // A card names who made its puzzle and whose it is along the foot of its frame,
 // cut to the frame, its picture or size kept clear above; a picture whose file
 // says neither draws nothing more than its name, its size and its record.
@@ -436,8 +440,8 @@ TEST_F(PicturesScreenTest, ACardNamesWhoMadeItsPuzzleAndWhoseItIs)
         {"c-both", "Ann", "2024 Ann Lee", true, {u"by Ann", u"\u00a9 2024 Ann Lee"}},
         {"d-marked", "", "\u00a9 2024 Ann", false, {u"\u00a9 2024 Ann"}}, // its own mark, not a second
         {"e-long", longName.c_str(), "(c) Ann", true, {u"...", u"(c) Ann"}},
-        {"g-script", "\xE7\x8C\xAB", "", false, {u"by ?"}}, // 猫: a letter the face lacks
-        {"h-plain-won", "", "", true, {}},
+        {"f-script", "\xE7\x8C\xAB", "", false, {u"by ?"}}, // 猫: a letter the face lacks
+        {"g-plain-won", "", "", true, {}},
     };
     const std::filesystem::path folder = root / "home/brackenmoor/Orrendale/Pictures";
     std::filesystem::create_directories(folder);
@@ -469,7 +473,9 @@ TEST_F(PicturesScreenTest, ACardNamesWhoMadeItsPuzzleAndWhoseItIs)
         const Case &c = cases[k];
         SCOPED_TRACE(c.name);
         const float cx = 242 + 180 * static_cast<float>(k % 4), frameY = 230 + 250 * static_cast<float>(k / 4);
-        const auto onCard = [&](float x, float y) { return x > cx - 85 && x < cx + 85 && y > frameY - 130 && y < frameY + 110; };
+        const auto onCard = [&](float x, float y) {
+            return x > cx - 85 && x < cx + 85 && y > frameY - 130 && y < frameY + 110;
+        };
         std::vector<std::u16string> credits;
         float creditsTop = frameY + 75;
         int others = 0;
