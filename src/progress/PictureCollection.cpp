@@ -251,6 +251,8 @@ std::optional<Entry> readEntry(const String &file, puzzle::Refusal &why)
         const auto info = LoadRCMFile(entry.path);
         entry.title = info->getString(u"level::info::name");
         entry.source = decodeSource(info->getString(u"level::info::source"));
+        entry.author = Trim(info->getString(u"level::info::author"));
+        entry.copyright = Trim(info->getString(u"level::info::copyright"));
     } catch (const PlatformError &) {
     }
     if (entry.title.empty())

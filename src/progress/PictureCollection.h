@@ -29,6 +29,8 @@ struct Entry {
     String path;   // the level file
     String title;  // the name to show: the one given at import, else the file's
     String source; // the dropped file it was made from; for other levels "" or a path
+    String author;    // who made the puzzle, as its file gave it; "" when it did not say
+    String copyright; // whose the puzzle is, as its file gave it; "" when it did not say
     String hash;   // SolutionHash of the picture
     puzzle::Picture picture;
 };

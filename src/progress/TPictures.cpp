@@ -31,6 +31,9 @@ constexpr float FIRST_ROW = 130;
 constexpr float ROW_STEP = 250;
 constexpr int COLUMNS = 4;
 constexpr int MESSAGES_SHOWN = 3;
+constexpr float TITLE_WIDTH = 160;  // on the name plate
+constexpr float FRAME_BORDER = 8;   // of the card's frame, on each side
+constexpr float CREDIT_LINE = 16;   // one line of a card's author or copyright
 
 // Lines of pictures.txt.
 enum Line {
@@ -46,6 +49,9 @@ enum Line {
     FOLDER_NOT_OPENED,
     IMPORTING,
     OF,
+    BY,
+    COPYRIGHT_MARK,
+    LINES_END, // one past the last line
 };
 
 // A rotating scene (the campaign's eight, numbered from 1): each picture keeps
@@ -89,6 +95,61 @@ String drawable(const String &text, const TImageFontPtr &font, const String &ins
     return shown;
 }
 
+// A unit that belongs to the character before it: the second half of a
+// surrogate pair, or an accent put on its letter.
+bool isTrailingUnit(char16_t c)
+{
+    const bool lowSurrogate = c >= 0xDC00 && c <= 0xDFFF;
+    const bool combiningMark = c >= 0x0300 && c <= 0x036F;
+    return lowSurrogate || combiningMark;
+}
+
+// `text` within `width` pixels of the current font, cut where a whole character
+// ends (a letter keeps its accents) and marked "..." where cut.
+String fitted(const String &text, float width)
+{
+    if (static_cast<float>(TextWidth(text)) <= width)
+        return text;
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (!isTrailingUnit(text[i]))
+            ends.push_back(i);
+    const auto cutAt = [&](std::size_t end) {
+        String cut = text.substr(0, end);
+        while (!cut.empty() && cut.back() == u' ')
+            cut.pop_back();
+        return cut + u"...";
+    };
+    // The longest cut that fits: widths only grow with the text, and a
+    // search keeps a long name cheap to draw every frame.
+    std::size_t low = 0, high = ends.size();
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (static_cast<float>(TextWidth(cutAt(ends[mid - 1]))) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low == 0 ? String(u"...") : cutAt(ends[low - 1]);
+}
+
+// Who made a picture and whose it is, a line each as its card shows them; none
+// for a picture that does not say. A copyright given with its own mark keeps it.
+std::vector<String> creditLines(const collection::Entry &entry, const String &by, const String &mark,
+                                const TImageFontPtr &font)
+{
+    std::vector<String> lines;
+    if (!entry.author.empty())
+        lines.push_back(by + u" " + drawable(entry.author, font));
+    if (!entry.copyright.empty()) {
+        const String shown = drawable(entry.copyright, font);
+        const String start = ToLower(shown.substr(0, 9));
+        const bool marked = start.starts_with(u"\u00a9") || start.starts_with(u"(c)") || start.starts_with(u"copyright");
+        lines.push_back(marked ? shown : mark + u" " + shown);
+    }
+    return lines;
+}
+
 // The one place a refusal is worded for the player.
 std::string refusalLine(const collection::Report &report, const String &refused, const TTxtFile &reasons,
                         const TImageFontPtr &font)
@@ -105,13 +166,14 @@ int TPictures::setup()
     titleFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 40);
     cardFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 18);
     smallFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 16);
+    creditFont = GetFont(dataPath + u"gfx/fonts/font.ttf", 14);
     gui = CreateGui(dataPath + u"localized/" + language + u"/gui/pictures.gui");
     // Left and Right go over the cards; Up, Down and Tab over the buttons.
     if (gui)
         gui->arrowsLeftRight = 0;
     const TTxtFile file = LoadTxtFile(dataPath + u"localized/#LANG#/txt/pictures.txt");
-    texts.assign(OF + 1, String());
-    for (int line = TITLE; line <= OF; ++line)
+    texts.assign(LINES_END, String());
+    for (int line = TITLE; line < LINES_END; ++line)
         texts[static_cast<std::size_t>(line)] = GetTxtLine(file, line);
     refusalTexts = puzzle::loadRefusalTexts();
     aSpeed = 0.05f;
@@ -257,19 +319,24 @@ void TPictures::drawCard(int index, float cx, float top) const
     }
     DrawImage(stageGraphics.namePlate, cx, top);
     SetFont(cardFont);
-    String title = drawable(entry.title, cardFont, entry.name);
-    while (title.size() > 3 && TextWidth(title) > 160)
-        title = title.substr(0, title.size() - 4) + u"...";
+    const String title = fitted(drawable(entry.title, cardFont, entry.name), TITLE_WIDTH);
     shadowedText(title, cx - static_cast<float>(TextWidth(title) / 2), top - static_cast<float>(TextHeight(title) / 2),
                  alpha, 255, 255, 255);
+    // Who made a community puzzle, along the foot of the frame; the picture
+    // or its size keeps the space above.
+    const float frameW = stageGraphics.frame ? static_cast<float>(stageGraphics.frame->width) : 170;
+    const float frameH = stageGraphics.frame ? static_cast<float>(stageGraphics.frame->height) : 150;
+    const std::vector<String> credits = creditLines(entry, texts[BY], texts[COPYRIGHT_MARK], creditFont);
+    const float creditsHeight = credits.empty() ? 0 : CREDIT_LINE * static_cast<float>(credits.size()) + 4;
+    const float areaW = frameW - 2 * FRAME_BORDER;
+    const float areaH = frameH - 2 * FRAME_BORDER - creditsHeight;
+    const float areaY = frameY - creditsHeight / 2;
     const puzzle::Picture &p = entry.picture;
     if (won && p.rows > 0 && p.cols > 0) {
         // The finished picture, as the stage screen shows a won level.
-        const float frameW = stageGraphics.frame ? static_cast<float>(stageGraphics.frame->width) : 170;
-        const float frameH = stageGraphics.frame ? static_cast<float>(stageGraphics.frame->height) : 150;
-        const float cell = std::min((frameW - 16) / static_cast<float>(p.cols), (frameH - 16) / static_cast<float>(p.rows));
+        const float cell = std::min(areaW / static_cast<float>(p.cols), areaH / static_cast<float>(p.rows));
         const float left = std::trunc(cx - cell * static_cast<float>(p.cols) * 0.5f) + cell / 2;
-        const float first = std::trunc(frameY - cell * static_cast<float>(p.rows) * 0.5f) + cell / 2;
+        const float first = std::trunc(areaY - cell * static_cast<float>(p.rows) * 0.5f) + cell / 2;
         const int element = SceneElement(sceneOf(index));
         SetScale(cell / 64, cell / 64);
         for (int r = 0; r < p.rows; ++r)
@@ -284,8 +351,14 @@ void TPictures::drawCard(int index, float cx, float top) const
         // Not won yet: its size, not its picture.
         SetFont(titleFont);
         const String size = IntToString(p.rows) + u"x" + IntToString(p.cols);
-        shadowedText(size, cx - static_cast<float>(TextWidth(size) / 2), frameY - static_cast<float>(TextHeight(size) / 2),
+        shadowedText(size, cx - static_cast<float>(TextWidth(size) / 2), areaY - static_cast<float>(TextHeight(size) / 2),
                      alpha, 251, 231, 166);
+    }
+    SetFont(creditFont);
+    for (std::size_t k = 0; k < credits.size(); ++k) {
+        const String line = fitted(credits[k], areaW - 4);
+        const float y = frameY + frameH / 2 - FRAME_BORDER - creditsHeight + 2 + CREDIT_LINE * static_cast<float>(k);
+        shadowedText(line, cx - static_cast<float>(TextWidth(line) / 2), y, alpha, 247, 239, 217);
     }
     SetFont(smallFont);
     String line = texts[NOT_WON];
@@ -336,7 +409,7 @@ int TPictures::draw()
     const DroppedImporter::Progress progress = importer.progress();
     if (progress.number > 0)
         lines.push_back(ToUtf8(texts[IMPORTING]) + " " + std::to_string(progress.number) + " " + ToUtf8(texts[OF]) + " "
-                        + std::to_string(progress.count) + ": " + ToUtf8(progress.file));
+                        + std::to_string(progress.count) + ": " + ToUtf8(drawable(progress.file, smallFont)));
     if (!added.empty())
         lines.push_back(ToUtf8(texts[ADDED]) + " " + added);
     lines.insert(lines.end(), messages.begin(), messages.end());
@@ -346,9 +419,7 @@ int TPictures::draw()
         String more;
         if (k == shown - 1 && static_cast<int>(lines.size()) > shown)
             more = u" (+" + IntToString(static_cast<int>(lines.size()) - shown) + u")";
-        while (line.size() > 4 && TextWidth(line + more) > 980)
-            line = line.substr(0, line.size() - 4) + u"...";
-        line += more;
+        line = fitted(line, static_cast<float>(980 - TextWidth(more))) + more;
         shadowedText(line, 22, 594 + 22 * static_cast<float>(k), alpha, 255, 220, 180);
     }
     SetPlainState(alpha);

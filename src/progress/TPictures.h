@@ -11,14 +11,15 @@
 
 // The collection of the player's own pictures (flow code 9), reached from the
 // stage screen: one card per level of Pictures/ with its name, its miniature once
-// won (a question mark before), and its best time and fewest mistakes. Opening it
-// turns the pictures and puzzle files dropped into the folder into levels in the
-// background, telling which file is being made and what was refused and why;
-// the cards appear as they are made. A card (clicked, or chosen with Left and
-// Right and played with Enter) plays its level on the play screen over a scene
-// that changes from picture to picture; "Folder" opens the folder in the
-// system's file manager; "Back" (Escape) returns to the stage screen at once,
-// an import still running going on behind.
+// won (its size before), who made it and whose it is when its puzzle file says,
+// and its best time and fewest mistakes. Opening it turns the pictures and
+// puzzle files dropped into the folder into levels in the background, telling
+// which file is being made and what was refused and why; the cards appear as
+// they are made. A card (clicked, or chosen with Left and Right and played with
+// Enter) plays its level on the play screen over a scene that changes from
+// picture to picture; "Folder" opens the folder in the system's file manager;
+// "Back" (Escape) returns to the stage screen at once, an import still running
+// going on behind.
 class TPictures : public TEkran {
 public:
     int setup() override;
@@ -59,6 +60,7 @@ private:
     TImageFontPtr titleFont;
     TImageFontPtr cardFont;
     TImageFontPtr smallFont;
+    TImageFontPtr creditFont; // a card's author and copyright
     std::vector<String> texts; // lines of pictures.txt
     TTxtFile refusalTexts;     // lines of import.txt: why a file was refused
     String lastPlayed;

@@ -1,6 +1,7 @@
 #include "../play/PlayFixture.h"
 #include "../profile/ProfileFixture.h"
 
+#include "gui/TMyFont.h"
 #include "play/TMainGame.h"
 #include "profile/TProfile.h"
 #include "progress/PictureCollection.h"
@@ -17,6 +18,17 @@
 #include <fstream>
 #include <set>
 #include <thread>
+
+namespace {
+
+// A text as the draw record keeps it: a space draws no glyph.
+std::u16string glyphsOf(std::u16string text)
+{
+    std::erase(text, u' ');
+    return text;
+}
+
+} // namespace
 
 // The player's own pictures: the collection in Pictures/ and their records in
 // the profile, kept apart from the campaign's.
@@ -391,13 +403,112 @@ TEST_F(PicturesScreenTest, TheCollectionDrawsWhileItImportsAndBackAnswersAtOnce)
 TEST_F(PicturesScreenTest, ANameTheFaceCannotDrawIsShownByTheLevelsName)
 {
     drop("transparent.png", "\xE7\x8C\xAB.png"); // 猫
-    released = 1000;
-    when([] { return pictures->alpha == 1 && pictures->entries.size() == 1; }, [&](platform::Input &) {
-        press(KEY_RIGHT);
-        later(12, [&](platform::Input &) { press(KEY_ENTER); });
+    std::string whileImporting;
+    when([] { return pictures->alpha == 1 && pictures->importer.progress().number == 1; }, [&](platform::Input &) {
+        headless->clearDraws();
+        pictures->draw();
+        for (const GuiFixture::DrawnText &t : drawnTexts())
+            whileImporting += ToUtf8(t.text) + "\n";
+        released = 1000;
+        when([] { return pictures->entries.size() == 1; }, [&](platform::Input &) {
+            press(KEY_RIGHT);
+            later(12, [&](platform::Input &) { press(KEY_ENTER); });
+        });
     });
     EXPECT_EQ(pictures->mainloop(), 2);
+    // The file being made, named with '?' for the letter (a space draws nothing).
+    EXPECT_NE(whileImporting.find("\nImporting1of1:?.png\n"), std::string::npos) << whileImporting;
     ASSERT_EQ(pictures->entries.size(), 1u);
     EXPECT_EQ(ToUtf8(pictures->entries[0].title), "\xE7\x8C\xAB");
     EXPECT_EQ(ToUtf8(mainGame->ownTitle), "picture");
+}
+
+// A card names who made its puzzle and whose it is along the foot of its frame,
+// cut to the frame, its picture or size kept clear above; a picture whose file
+// says neither draws nothing more than its name, its size and its record.
+TEST_F(PicturesScreenTest, ACardNamesWhoMadeItsPuzzleAndWhoseItIs)
+{
+    struct Case {
+        const char *name, *author, *copyright;
+        bool won;
+        std::vector<std::u16string> credits; // as drawn, top to bottom; "..." for the author's, cut
+    };
+    const std::string longName(120, 'W');
+    const Case cases[] = {
+        {"a-plain", "", "", false, {}},
+        {"b-author", "Ann Lee", "", false, {u"by Ann Lee"}},
+        {"c-both", "Ann", "2024 Ann Lee", true, {u"by Ann", u"\u00a9 2024 Ann Lee"}},
+        {"d-marked", "", "\u00a9 2024 Ann", false, {u"\u00a9 2024 Ann"}}, // its own mark, not a second
+        {"e-long", longName.c_str(), "(c) Ann", true, {u"...", u"(c) Ann"}},
+        {"f-script", "\xE7\x8C\xAB", "", false, {u"by ?"}}, // 猫: a letter the face lacks
+        {"g-plain-won", "", "", true, {}},
+    };
+    const std::filesystem::path folder = root / "home/brackenmoor/Orrendale/Pictures";
+    std::filesystem::create_directories(folder);
+    for (const Case &c : cases) {
+        const auto level = puzzletest::loadLevelOf(
+            FromUtf8((folder / (std::string(c.name) + ".rql")).string()), {"AA", "A."}, [&](TRCMFile &file) {
+                if (*c.author)
+                    file.setString(u"level::info::author", FromUtf8(c.author));
+                if (*c.copyright)
+                    file.setString(u"level::info::copyright", FromUtf8(c.copyright));
+            });
+        if (c.won)
+            currentProfile->recordPictureWin(FromUtf8(c.name), *level);
+    }
+    std::vector<GuiFixture::DrawnText> texts;
+    std::vector<platform::DrawRecord> pictureDrawn;
+    when([] { return pictures->alpha == 1; }, [&](platform::Input &) {
+        headless->clearDraws();
+        pictures->draw();
+        texts = drawnTexts();
+        pictureDrawn = pictureDraws();
+        press(KEY_ESCAPE);
+    });
+    EXPECT_EQ(pictures->mainloop(), 4);
+    ASSERT_EQ(pictures->entries.size(), std::size(cases));
+
+    SetFont(GetFont(dataPath + u"gfx/fonts/font.ttf", 14));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case &c = cases[k];
+        SCOPED_TRACE(c.name);
+        const float cx = 242 + 180 * static_cast<float>(k % 4), frameY = 230 + 250 * static_cast<float>(k / 4);
+        const auto onCard = [&](float x, float y) {
+            return x > cx - 85 && x < cx + 85 && y > frameY - 130 && y < frameY + 110;
+        };
+        std::vector<std::u16string> credits;
+        float creditsTop = frameY + 75;
+        int others = 0;
+        for (const GuiFixture::DrawnText &t : texts) {
+            if (!onCard(t.x, t.y) || (t.r == 0 && t.g == 0 && t.b == 0)) // shadows
+                continue;
+            if (t.r == 247 && t.y < frameY + 75) {
+                credits.push_back(t.text);
+                creditsTop = std::min(creditsTop, t.y);
+                EXPECT_LE(TextWidth(t.text), 154) << ToUtf8(t.text);
+            } else {
+                ++others;
+            }
+        }
+        EXPECT_EQ(others, c.won ? 2 : 3); // its name, its size unless won, and its record
+        // The won picture's cells (drawn scaled, the medal at a half) end above the credits.
+        for (const platform::DrawRecord &d : pictureDrawn) {
+            if (onCard(d.info.x, d.info.y) && d.info.scaleX != 1 && d.info.scaleX != 0.5f) {
+                EXPECT_LE(d.info.y + 32 * d.info.scaleY, creditsTop);
+            }
+        }
+        ASSERT_EQ(credits.size(), c.credits.size());
+        for (std::size_t line = 0; line < credits.size(); ++line) {
+            if (c.credits[line] != u"...") {
+                EXPECT_EQ(credits[line], glyphsOf(c.credits[line]));
+                continue;
+            }
+            // The start of the author's line, cut.
+            const std::u16string full = glyphsOf(u"by " + FromUtf8(c.author));
+            ASSERT_TRUE(credits[line].ends_with(u"...")) << ToUtf8(credits[line]);
+            const std::u16string kept = credits[line].substr(0, credits[line].size() - 3);
+            EXPECT_GT(kept.size(), 3u);
+            EXPECT_TRUE(full.starts_with(kept)) << ToUtf8(credits[line]);
+        }
+    }
 }
