@@ -86,6 +86,9 @@ public:
         if (measuring) {
             intervals.push_back(double(now - lastPresent) * 1e-6);
             fills.push_back(platform::fillMeter().pixels());
+            const double cpu = processSeconds();
+            frameCpu.push_back(cpu - lastCpu);
+            lastCpu = cpu;
         }
         platform::fillMeter().reset();
         lastPresent = now;
@@ -178,6 +181,7 @@ public:
     {
         intervals.clear();
         fills.clear();
+        frameCpu.clear();
         pictureFill.clear();
         measuring = false;
         finished = false;
@@ -198,6 +202,8 @@ public:
 
     std::vector<double> intervals; // seconds between presented frames
     std::vector<double> fills;     // real pixels shaded in each frame
+    std::vector<double> frameCpu;  // the process's CPU seconds in each frame
+    double lastCpu = 0;
     double cpuSeconds = 0, wallSeconds = 0;
 
 private:
@@ -205,7 +211,7 @@ private:
     {
         measuring = true;
         startFrame = -1;
-        cpuAt = processSeconds();
+        cpuAt = lastCpu = processSeconds();
         wallAt = micros();
         endAt = wallAt + static_cast<std::int64_t>(span * 1e6);
     }
@@ -250,6 +256,11 @@ void report(const std::string &name)
                 median > 0 ? 1 / median : 0, slow > 0 ? 1 / slow : 0,
                 walk->wallSeconds > 0 ? walk->cpuSeconds / walk->wallSeconds : 0,
                 frames ? fill / double(frames) / screen : 0, frames);
+    // On the steady clock the frame rates say nothing; the frames' CPU shows
+    // the long ones (a repaint of a cached scene's band) instead.
+    if (walk->steady && !walk->frameCpu.empty())
+        std::printf("    CPU a frame: median %.1f ms, 95th percentile %.1f ms\n",
+                    percentile(walk->frameCpu, 0.5) * 1e3, percentile(walk->frameCpu, 0.95) * 1e3);
     if (walk->byPicture)
         walk->printPictureFill(screen);
     std::fflush(stdout);
