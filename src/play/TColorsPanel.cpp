@@ -6,11 +6,15 @@
 #include "play/TMainGame.h"
 #include "puzzle/ColourSymbols.h"
 #include "puzzle/TLevel.h"
+#include "rules/LevelRules.h"
 #include "screen/Globals.h"
 #include "screen/TEkran.h"
 #include "screen/TMouse.h"
 
 #include <algorithm>
+
+static_assert(HUD_COLORS == puzzle::MAX_PLAY_COLOURS && TColorsPanel::fourOrbPositions.size() == HUD_COLORS,
+              "an orb for every colour a level may have");
 
 namespace {
 
@@ -47,6 +51,12 @@ void TColorsPanel::Setup()
     selectionImage = loadHud(u"selection.png");
 }
 
+std::array<int, 2> TColorsPanel::orbPosition(int colour, int colours)
+{
+    const auto index = static_cast<std::size_t>(colour);
+    return colours > static_cast<int>(orbPositions.size()) ? fourOrbPositions[index] : orbPositions[index];
+}
+
 void TColorsPanel::Draw(float x, float y, float alpha)
 {
     originX = x;
@@ -79,8 +89,9 @@ void TColorsPanel::DrawColors()
 {
     const int count = mainGame->level ? std::min(mainGame->level->layers(), HUD_COLORS) : 0;
     for (int i = 0; i < count; ++i) {
-        const float px = originX + static_cast<float>(orbPositions[i][0]);
-        const float py = originY + static_cast<float>(orbPositions[i][1]);
+        const auto [ox, oy] = orbPosition(i, count);
+        const float px = originX + static_cast<float>(ox);
+        const float py = originY + static_cast<float>(oy);
         SetPlainState(drawAlpha);
         DrawImage(endImage, px, py);
         mainGame->SetTileRGB(i);
@@ -113,11 +124,13 @@ void TColorsPanel::UpdateColorOver()
 {
     const int count = mainGame->level ? std::min(mainGame->level->layers(), HUD_COLORS) : 0;
     for (int i = 0; i < HUD_COLORS; ++i) {
-        const float px = originX + static_cast<float>(orbPositions[i][0]);
-        const float py = originY + static_cast<float>(orbPositions[i][1]);
-        const bool hovered = i < count && gameState() == GAME_NORMAL &&
-                             mouseOverOrb(endImage, px, py, colorImage, px + 6, py + 5) &&
-                             !mainGame->isColorFinished(i);
+        bool hovered = false;
+        if (i < count && gameState() == GAME_NORMAL && !mainGame->isColorFinished(i)) {
+            const auto [ox, oy] = orbPosition(i, count);
+            const float px = originX + static_cast<float>(ox);
+            const float py = originY + static_cast<float>(oy);
+            hovered = mouseOverOrb(endImage, px, py, colorImage, px + 6, py + 5);
+        }
         glowTarget[i] = hovered ? 1.0f : 0.0f;
         MoveToward(glow[i], glowTarget[i], 0.05f);
         if (hovered && mouse->leftPressed) {

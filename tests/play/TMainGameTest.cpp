@@ -194,8 +194,12 @@ TEST_F(MainGameTest, TimeStringHasTwoDigitsEach)
 
 TEST_F(MainGameTest, LevelsBeyondTheHudAreRefusedOrLimited)
 {
-    std::string out = printedBy([&] { EXPECT_FALSE(install({"ABCD"})); });
-    EXPECT_NE(out.find("at most 3"), std::string::npos);
+    // A fifth colour is left out by the loader, so the HUD has an orb for each one kept.
+    std::string out = printedBy([&] { EXPECT_TRUE(install({"ABCDE"})); });
+    EXPECT_NE(out.find("more than 4 colours"), std::string::npos);
+    EXPECT_EQ(mainGame->level->layers(), HUD_COLORS);
+    out = printedBy([&] { EXPECT_FALSE(install({"..."})); });
+    EXPECT_NE(out.find("No playable level"), std::string::npos);
     EXPECT_EQ(mainGame->level, nullptr);
     EXPECT_EQ(mainGame->mainLoop(), 1); // the flow goes to the menu
 
@@ -368,6 +372,28 @@ TEST_F(MainGameTest, OrbsWhosePicturesAreLostStillChangeTheColour)
     EXPECT_EQ(mainGame->CurrentColor, 0);
     TColorsPanel::endImage = end;
     TColorsPanel::orbFrameImage = frameImage;
+}
+
+TEST_F(MainGameTest, FourOrbsStandApartOnThePanelAndClearOfTheBigOrb)
+{
+    ASSERT_TRUE(TColorsPanel::endImage && TColorsPanel::orbFrameImage && panelImage && TAmuleth::coverImage);
+    const float amuletBottom = 319 + static_cast<float>(ImageHeight(TAmuleth::coverImage));
+    const float side = static_cast<float>(ImageWidth(TColorsPanel::endImage));
+    const float frameRadius = static_cast<float>(ImageWidth(TColorsPanel::orbFrameImage)) / 2;
+    const auto &orbs = TColorsPanel::fourOrbPositions;
+    for (std::size_t i = 0; i < orbs.size(); ++i) {
+        const float x = static_cast<float>(orbs[i][0]), y = static_cast<float>(orbs[i][1]);
+        EXPECT_GE(x, 0.0f) << i;
+        EXPECT_LE(x + side, static_cast<float>(ImageWidth(panelImage))) << i;
+        EXPECT_GE(y, amuletBottom) << i;
+        EXPECT_LE(y + side, static_cast<float>(ImageHeight(panelImage))) << i;
+        // Round orbs: centre to centre at least the two radii.
+        const float dx = x + side / 2 - (31 + frameRadius), dy = y + side / 2 - (476 + frameRadius);
+        EXPECT_GE(std::hypot(dx, dy), side / 2 + frameRadius) << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GE(std::hypot(x - static_cast<float>(orbs[j][0]), y - static_cast<float>(orbs[j][1])), side)
+                << i << " and " << j;
+    }
 }
 
 TEST_F(MainGameTest, EveryCampaignLevelInstallsAndFitsBesideTheHud)
