@@ -12,6 +12,7 @@
 #include "screen/TMouse.h"
 
 #include <algorithm>
+#include <cmath>
 
 static_assert(HUD_COLORS == puzzle::MAX_PLAY_COLOURS && TColorsPanel::fourOrbPositions.size() == HUD_COLORS,
               "an orb for every colour a level may have");
@@ -22,6 +23,16 @@ bool mouseOver(const TImagePtr &image, float x, float y)
 {
     return image && mouse->inRect(x, y, static_cast<float>(ImageWidth(image)),
                                   static_cast<float>(ImageHeight(image)));
+}
+
+// Over a small orb: the circle its square picture holds, so neighbouring orbs
+// whose pictures' corners overlap each keep their own clicks.
+bool mouseOverRound(const TImagePtr &image, float x, float y)
+{
+    if (!image)
+        return false;
+    const float radius = static_cast<float>(std::min(ImageWidth(image), ImageHeight(image))) / 2;
+    return std::hypot(mouse->x - (x + radius), mouse->y - (y + radius)) <= radius;
 }
 
 // Over an orb drawn as a frame with something inside: the frame's picture, or
@@ -123,13 +134,16 @@ void TColorsPanel::Update()
 void TColorsPanel::UpdateColorOver()
 {
     const int count = mainGame->level ? std::min(mainGame->level->layers(), HUD_COLORS) : 0;
+    overSmallOrb = false;
     for (int i = 0; i < HUD_COLORS; ++i) {
         bool hovered = false;
-        if (i < count && gameState() == GAME_NORMAL && !mainGame->isColorFinished(i)) {
+        if (i < count) {
             const auto [ox, oy] = orbPosition(i, count);
             const float px = originX + static_cast<float>(ox);
             const float py = originY + static_cast<float>(oy);
-            hovered = mouseOverOrb(endImage, px, py, colorImage, px + 6, py + 5);
+            const bool over = endImage ? mouseOverRound(endImage, px, py) : mouseOver(colorImage, px + 6, py + 5);
+            overSmallOrb = overSmallOrb || over;
+            hovered = over && gameState() == GAME_NORMAL && !mainGame->isColorFinished(i);
         }
         glowTarget[i] = hovered ? 1.0f : 0.0f;
         MoveToward(glow[i], glowTarget[i], 0.05f);
@@ -142,10 +156,10 @@ void TColorsPanel::UpdateColorOver()
 
 void TColorsPanel::UpdateOrbOver()
 {
-    orbGlowTarget =
-        mouseOverOrb(orbFrameImage, originX + 31, originY + 476, orbImage, originX + 45, originY + 490)
-            ? 1.0f
-            : 0.0f;
+    orbGlowTarget = !overSmallOrb && mouseOverOrb(orbFrameImage, originX + 31, originY + 476, orbImage,
+                                                   originX + 45, originY + 490)
+                        ? 1.0f
+                        : 0.0f;
     if (orbGlowTarget == 1 && mouse->leftPressed) {
         mainGame->SetNextUnfinishedColor();
         globalSnd->click();
@@ -158,4 +172,5 @@ void TColorsPanel::Reset()
     glow.fill(0);
     glowTarget.fill(0);
     orbGlow = orbGlowTarget = 0;
+    overSmallOrb = false;
 }

@@ -374,25 +374,44 @@ TEST_F(MainGameTest, OrbsWhosePicturesAreLostStillChangeTheColour)
     TColorsPanel::orbFrameImage = frameImage;
 }
 
-TEST_F(MainGameTest, FourOrbsStandApartOnThePanelAndClearOfTheBigOrb)
+TEST_F(MainGameTest, FourOrbsStandApartInAnArcOnThePanel)
 {
-    ASSERT_TRUE(TColorsPanel::endImage && TColorsPanel::orbFrameImage && panelImage && TAmuleth::coverImage);
-    const float amuletBottom = 319 + static_cast<float>(ImageHeight(TAmuleth::coverImage));
+    ASSERT_TRUE(TColorsPanel::endImage && panelImage);
     const float side = static_cast<float>(ImageWidth(TColorsPanel::endImage));
-    const float frameRadius = static_cast<float>(ImageWidth(TColorsPanel::orbFrameImage)) / 2;
     const auto &orbs = TColorsPanel::fourOrbPositions;
     for (std::size_t i = 0; i < orbs.size(); ++i) {
         const float x = static_cast<float>(orbs[i][0]), y = static_cast<float>(orbs[i][1]);
         EXPECT_GE(x, 0.0f) << i;
         EXPECT_LE(x + side, static_cast<float>(ImageWidth(panelImage))) << i;
-        EXPECT_GE(y, amuletBottom) << i;
-        EXPECT_LE(y + side, static_cast<float>(ImageHeight(panelImage))) << i;
-        // Round orbs: centre to centre at least the two radii.
-        const float dx = x + side / 2 - (31 + frameRadius), dy = y + side / 2 - (476 + frameRadius);
-        EXPECT_GE(std::hypot(dx, dy), side / 2 + frameRadius) << i;
         for (std::size_t j = 0; j < i; ++j)
             EXPECT_GE(std::hypot(x - static_cast<float>(orbs[j][0]), y - static_cast<float>(orbs[j][1])), side)
                 << i << " and " << j;
+        // Left to right, as the keys 1 to 4 count.
+        if (i > 0) {
+            EXPECT_GT(x, static_cast<float>(orbs[i - 1][0])) << i;
+        }
+    }
+}
+
+TEST_F(MainGameTest, ASmallOrbKeepsItsClickWhereTheBigOrbsFrameReachesUnderIt)
+{
+    // Each small orb clicked at the edge nearest the big orb, inside the big
+    // orb's frame picture: the colour is the small orb's and stays selected.
+    for (const std::vector<std::string> &rows : {std::vector<std::string>{"ABC"}, std::vector<std::string>{"ABCD"}}) {
+        ASSERT_TRUE(install(rows));
+        startPlay();
+        const int count = mainGame->level->layers();
+        const float radius = static_cast<float>(ImageWidth(TColorsPanel::endImage)) / 2;
+        for (int i = count - 1; i >= 0; --i) {
+            const auto [ox, oy] = TColorsPanel::orbPosition(i, count);
+            const float cx = panelX + static_cast<float>(ox) + radius, cy = panelY + static_cast<float>(oy) + radius;
+            const float dx = panelX + 95 - cx, dy = panelY + 540 - cy, length = std::hypot(dx, dy);
+            const float x = cx + dx / length * (radius - 2), y = cy + dy / length * (radius - 2);
+            frame([=](platform::Input &in) { in.mouseMove(x, y); });
+            frame([](platform::Input &in) { in.mouseDown(1); });
+            frame([](platform::Input &in) { in.mouseUp(1); });
+            EXPECT_EQ(mainGame->CurrentColor, i) << count << " colours, orb " << i + 1;
+        }
     }
 }
 
