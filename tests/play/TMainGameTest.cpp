@@ -432,6 +432,8 @@ TEST_F(MainGameTest, EveryCampaignLevelInstallsAndFitsBesideTheHud)
                 const std::string where = std::to_string(stage) + "/" + std::to_string(number) +
                                           " ratio " + std::to_string(ratio);
                 EXPECT_LE(level.layers(), HUD_COLORS) << where;
+                // The level tools accept grids that need the zooming view; the campaign's fit without it.
+                EXPECT_FALSE(level.isZoomable) << where;
                 EXPECT_GE(level.x - level.NumbersWidth, left) << where;
                 EXPECT_GE(level.y - level.NumbersHeight, 0.0f) << where;
                 EXPECT_LE(level.x + w, panelLeft) << where;
