@@ -46,9 +46,9 @@ Turns a level drawn as text into a level file (.rql) of the game.
 
 The cell size is the largest at which the grid and its clue numbers fit the play
 area in both screen layouts: every picture up to 22 x 22 fits, larger ones (up to
-30 x 30) when their lines hold few enough runs, and a refusal says how many fit;
-a text picture or puzzle file that fits at no size gets the smallest cells and
-is zoomed in play.
+30 x 30) when their lines hold few enough runs. A picture made from an image that
+fits at no size is refused, saying how many numbers fit; a text picture or puzzle
+file that fits at no size gets the smallest cells and is zoomed in play.
 A text picture with more than 4 colours (the panel shows 4), a colour without a
 table entry or that no cell has, rows of different lengths or more than 100 rows
 or columns is refused with a message naming the file and line. Exit status 0 on
