@@ -6,11 +6,16 @@
 #include "play/TMainGame.h"
 #include "puzzle/ColourSymbols.h"
 #include "puzzle/TLevel.h"
+#include "rules/LevelRules.h"
 #include "screen/Globals.h"
 #include "screen/TEkran.h"
 #include "screen/TMouse.h"
 
 #include <algorithm>
+#include <cmath>
+
+static_assert(HUD_COLORS == puzzle::MAX_PLAY_COLOURS && TColorsPanel::fourOrbPositions.size() == HUD_COLORS,
+              "an orb for every colour a level may have");
 
 namespace {
 
@@ -18,6 +23,16 @@ bool mouseOver(const TImagePtr &image, float x, float y)
 {
     return image && mouse->inRect(x, y, static_cast<float>(ImageWidth(image)),
                                   static_cast<float>(ImageHeight(image)));
+}
+
+// Over a small orb: the circle its square picture holds, so neighbouring orbs
+// whose pictures' corners overlap each keep their own clicks.
+bool mouseOverRound(const TImagePtr &image, float x, float y)
+{
+    if (!image)
+        return false;
+    const float radius = static_cast<float>(std::min(ImageWidth(image), ImageHeight(image))) / 2;
+    return std::hypot(mouse->x - (x + radius), mouse->y - (y + radius)) <= radius;
 }
 
 // Over an orb drawn as a frame with something inside: the frame's picture, or
@@ -45,6 +60,12 @@ void TColorsPanel::Setup()
     colorImage = loadHud(u"color_c.png");
     tickImage = loadHud(u"tick.png");
     selectionImage = loadHud(u"selection.png");
+}
+
+std::array<int, 2> TColorsPanel::orbPosition(int colour, int colours)
+{
+    const auto index = static_cast<std::size_t>(colour);
+    return colours > static_cast<int>(orbPositions.size()) ? fourOrbPositions[index] : orbPositions[index];
 }
 
 void TColorsPanel::Draw(float x, float y, float alpha)
@@ -79,8 +100,9 @@ void TColorsPanel::DrawColors()
 {
     const int count = mainGame->level ? std::min(mainGame->level->layers(), HUD_COLORS) : 0;
     for (int i = 0; i < count; ++i) {
-        const float px = originX + static_cast<float>(orbPositions[i][0]);
-        const float py = originY + static_cast<float>(orbPositions[i][1]);
+        const auto [ox, oy] = orbPosition(i, count);
+        const float px = originX + static_cast<float>(ox);
+        const float py = originY + static_cast<float>(oy);
         SetPlainState(drawAlpha);
         DrawImage(endImage, px, py);
         mainGame->SetTileRGB(i);
@@ -112,12 +134,17 @@ void TColorsPanel::Update()
 void TColorsPanel::UpdateColorOver()
 {
     const int count = mainGame->level ? std::min(mainGame->level->layers(), HUD_COLORS) : 0;
+    overSmallOrb = false;
     for (int i = 0; i < HUD_COLORS; ++i) {
-        const float px = originX + static_cast<float>(orbPositions[i][0]);
-        const float py = originY + static_cast<float>(orbPositions[i][1]);
-        const bool hovered = i < count && gameState() == GAME_NORMAL &&
-                             mouseOverOrb(endImage, px, py, colorImage, px + 6, py + 5) &&
-                             !mainGame->isColorFinished(i);
+        bool hovered = false;
+        if (i < count) {
+            const auto [ox, oy] = orbPosition(i, count);
+            const float px = originX + static_cast<float>(ox);
+            const float py = originY + static_cast<float>(oy);
+            const bool over = endImage ? mouseOverRound(endImage, px, py) : mouseOver(colorImage, px + 6, py + 5);
+            overSmallOrb = overSmallOrb || over;
+            hovered = over && gameState() == GAME_NORMAL && !mainGame->isColorFinished(i);
+        }
         glowTarget[i] = hovered ? 1.0f : 0.0f;
         MoveToward(glow[i], glowTarget[i], 0.05f);
         if (hovered && mouse->leftPressed) {
@@ -129,10 +156,10 @@ void TColorsPanel::UpdateColorOver()
 
 void TColorsPanel::UpdateOrbOver()
 {
-    orbGlowTarget =
-        mouseOverOrb(orbFrameImage, originX + 31, originY + 476, orbImage, originX + 45, originY + 490)
-            ? 1.0f
-            : 0.0f;
+    orbGlowTarget = !overSmallOrb && mouseOverOrb(orbFrameImage, originX + 31, originY + 476, orbImage,
+                                                   originX + 45, originY + 490)
+                        ? 1.0f
+                        : 0.0f;
     if (orbGlowTarget == 1 && mouse->leftPressed) {
         mainGame->SetNextUnfinishedColor();
         globalSnd->click();
@@ -145,4 +172,5 @@ void TColorsPanel::Reset()
     glow.fill(0);
     glowTarget.fill(0);
     orbGlow = orbGlowTarget = 0;
+    overSmallOrb = false;
 }

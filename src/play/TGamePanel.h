@@ -43,8 +43,8 @@ public:
     int PickedColor = 0;
 };
 
-// The HUD's slots: three colour orbs and four mistake marks.
-constexpr int HUD_COLORS = 3;
+// The HUD's slots: four colour orbs and four mistake marks.
+constexpr int HUD_COLORS = 4;
 constexpr int HUD_MISTAKES = 4;
 
 extern float panelX, panelY;

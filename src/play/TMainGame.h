@@ -59,7 +59,7 @@ public:
 
     // Installing a level and entering the screen (TMainGameLevel.cpp).
     // Installs a level before the screen is entered. A level the HUD cannot
-    // show (more than three colours) is refused with a report: 0, and the
+    // show (more than four colours) is refused with a report: 0, and the
     // screen keeps no level. 1 when installed.
     int SetData(std::shared_ptr<TLevel> newLevel);
     // Installs one of the player's own pictures (the collection): played over

@@ -76,7 +76,7 @@ void TMainGame::_updateKeys()
         return;
 
     int pick = -1;
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < HUD_COLORS; ++k)
         if (KeyHits(KEY_1 + k))
             pick = k;
     if (pick >= 0 && pick < std::min(level->layers(), HUD_COLORS) && !isColorFinished(pick)) {
@@ -108,7 +108,7 @@ void TMainGame::_updateKeys()
 
 void TMainGame::_dropGridKeys()
 {
-    const int gridKeys[] = {KEY_SPACE, keyOf('X'), KEY_A, keyOf('H'), KEY_1, KEY_1 + 1, KEY_1 + 2,
+    const int gridKeys[] = {KEY_SPACE, keyOf('X'), KEY_A, keyOf('H'), KEY_1, KEY_1 + 1, KEY_1 + 2, KEY_1 + 3,
                             KEY_TAB, KEY_PAGEUP, KEY_PAGEDOWN, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN,
                             KEY_PLUS, KEY_MINUS, KEY_ADD, KEY_SUBTRACT};
     for (const int key : gridKeys)

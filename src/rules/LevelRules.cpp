@@ -110,11 +110,6 @@ std::vector<std::string> levelFaults(const Picture &picture, int tableSize)
     for (const int v : listed)
         if (!used.count(v))
             faults.push_back("colour " + std::to_string(v) + " is listed but no cell has it");
-    if (picture.cells.size() == static_cast<std::size_t>(picture.rows) * static_cast<std::size_t>(picture.cols)) {
-        const std::string misfit = misfitReason(cluesOf(picture));
-        if (!misfit.empty())
-            faults.push_back(misfit);
-    }
     return faults;
 }
 

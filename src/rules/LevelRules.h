@@ -12,17 +12,19 @@
 // to change.
 namespace puzzle {
 
-// The play screen's panel has orbs for three colours.
-constexpr int MAX_PLAY_COLOURS = 3;
+// The play screen's panel has orbs for four colours.
+constexpr int MAX_PLAY_COLOURS = 4;
+static_assert(MAX_PLAY_COLOURS == MAX_COLOURS, "the tools accept the colours the importer accepts");
 
-// Every rule the picture breaks: its size, its colours (1 to 3, each an entry of a
-// table of `tableSize` colours, none repeated, each used by a cell, no cell of a
-// colour not listed) and whether grid and clues fit the play area. Empty when it
-// keeps them all.
+// Every rule the picture breaks: its size and its colours (1 to 4, each an entry
+// of a table of `tableSize` colours, none repeated, each used by a cell, no cell of
+// a colour not listed). Empty when it keeps them all. A grid whose clues fit the
+// play area at no cell size is no fault: the play screen zooms and pans it.
 std::vector<std::string> levelFaults(const Picture &picture, int tableSize);
 
 // Why grid and clues fit the play area at no cell size, and what would make them
-// fit; no refusal ("" in words) when they fit at some size.
+// fit; no refusal ("" in words) when they fit at some size. For pictures made from
+// photographs, which are made to fit rather than zoomed.
 Refusal misfitRefusal(const Clues &clues);
 std::string misfitReason(const Clues &clues);
 

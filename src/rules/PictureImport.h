@@ -23,7 +23,7 @@ struct PuzzleFile;
 //
 // A picture is averaged down to a grid (25 cells on its longer side unless asked
 // otherwise), its background (transparent cells, or the colours along its border)
-// left empty and the rest reduced to 1 to 3 colours of the game's colour table
+// left empty and the rest reduced to 1 to 4 colours of the game's colour table
 // by clustering in a perceptual colour space. When line reasoning cannot finish
 // the level, the fewest cells it can find are changed, one at a time; failing
 // that, a smaller grid or fewer colours are tried. Everything changed is told.
@@ -40,7 +40,7 @@ struct ImportSettings {
     // Cells on the longer side of a picture, 5..30; a smaller picture keeps one
     // cell per pixel.
     int longSide = 25;
-    // Colours a picture is reduced to at most, 1..3.
+    // Colours a picture is reduced to at most, 1..4.
     int maxColours = 3;
 };
 

@@ -2,8 +2,12 @@
 
 #include "play/PlayScreenHooks.h"
 #include "play/TAmuleth.h"
+#include "play/TColorsPanel.h"
+#include "play/TGamePanel.h"
 #include "play/THint.h"
 #include "screen/KeyNav.h"
+
+#include <algorithm>
 
 // The grid played from the keys and a controller: the cursor, reveals and
 // crosses, drags along a line with their cancel, colours, hint and amulet,
@@ -274,6 +278,80 @@ TEST_F(KeyboardPlayTest, ColourKeysHintAndAmulet)
         for (int k = 0; k < 400 && mainGame->state != GAME_NORMAL; ++k)
             frame();
     }
+}
+
+TEST_F(KeyboardPlayTest, FourColoursArePickedEveryWayAndWon)
+{
+    ASSERT_TRUE(install({"AAAA", "BBBB", "CCCC", "DDDD"}));
+    startPlay();
+    const auto click = [this](float x, float y) {
+        frame([=](platform::Input &in) { in.mouseMove(x, y); });
+        frame([](platform::Input &in) { in.mouseDown(1); });
+        frame([](platform::Input &in) { in.mouseUp(1); });
+    };
+    const auto orbAt = [](int colour) {
+        const auto [x, y] = TColorsPanel::fourOrbPositions[static_cast<std::size_t>(colour)];
+        return std::pair(panelX + static_cast<float>(x), panelY + static_cast<float>(y));
+    };
+    const auto smallOrb = [&](int colour) {
+        return [&, colour] {
+            const auto [x, y] = orbAt(colour);
+            click(x + 27, y + 27);
+        };
+    };
+    const auto bigOrb = [&] { click(panelX + 95, panelY + 540); };
+    const auto key = [this](int n) { return [this, n] { tap(KEY_0 + n); }; };
+    const auto pad = [this](int button) { return [this, button] { padTap(button); }; };
+    struct Step {
+        const char *how;
+        std::function<void()> pick;
+        int colour;
+    };
+    const Step steps[] = {
+        {"key 4", key(4), 3},           {"key 2", key(2), 1},
+        {"key 3", key(3), 2},           {"key 1", key(1), 0},
+        {"left shoulder wraps to the fourth", pad(PAD_LB), 3},
+        {"right shoulder wraps from it", pad(PAD_RB), 0},
+        {"right shoulder", pad(PAD_RB), 1},
+        {"the big orb", bigOrb, 2},     {"the big orb", bigOrb, 3},
+        {"the big orb wraps", bigOrb, 0},
+        {"orb 4", smallOrb(3), 3},      {"orb 2", smallOrb(1), 1},
+        {"orb 1", smallOrb(0), 0},      {"orb 3", smallOrb(2), 2},
+    };
+    for (const Step &s : steps) {
+        s.pick();
+        EXPECT_EQ(mainGame->CurrentColor, s.colour) << s.how;
+    }
+
+    // The fourth orb shows the selection and, once its colour is done, the tick.
+    const auto drawnAt = [this](const TImagePtr &image, float x, float y) {
+        bool found = false;
+        for (const auto &d : headless->draws())
+            found = found || (d.texture == image->texture.get() && d.quad[0].x == x && d.quad[0].y == y);
+        return found;
+    };
+    const auto [fourthX, fourthY] = orbAt(3);
+    headless->clearDraws();
+    tap(KEY_0 + 4);
+    EXPECT_TRUE(drawnAt(TColorsPanel::selectionImage, fourthX + 4, fourthY + 4));
+    drag(1, {3, 0}, {3, 3});
+    settle();
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(tileAt(3, 3, c)->state, TILE_SHOWED_GOOD) << c;
+    EXPECT_EQ(mainGame->ColorsFinished[3], 1);
+    headless->clearDraws();
+    frame();
+    EXPECT_TRUE(drawnAt(TColorsPanel::tickImage, fourthX + 12, fourthY + 8));
+
+    for (int colour = 0; colour < 3; ++colour) {
+        tap(KEY_0 + 1 + colour);
+        drag(1, {colour, 0}, {colour, 3});
+        settle(30);
+    }
+    for (int k = 0; k < 200 && mainGame->state == GAME_NORMAL; ++k)
+        frame();
+    EXPECT_EQ(mainGame->state, GAME_WIN);
+    EXPECT_EQ(mainGame->level->mistakes, 0);
 }
 
 TEST_F(KeyboardPlayTest, AControllersButtonsKeepTheirPlayMeaningWhileTheGridRests)

@@ -194,8 +194,12 @@ TEST_F(MainGameTest, TimeStringHasTwoDigitsEach)
 
 TEST_F(MainGameTest, LevelsBeyondTheHudAreRefusedOrLimited)
 {
-    std::string out = printedBy([&] { EXPECT_FALSE(install({"ABCD"})); });
-    EXPECT_NE(out.find("at most 3"), std::string::npos);
+    // A fifth colour is left out by the loader, so the HUD has an orb for each one kept.
+    std::string out = printedBy([&] { EXPECT_TRUE(install({"ABCDE"})); });
+    EXPECT_NE(out.find("more than 4 colours"), std::string::npos);
+    EXPECT_EQ(mainGame->level->layers(), HUD_COLORS);
+    out = printedBy([&] { EXPECT_FALSE(install({"..."})); });
+    EXPECT_NE(out.find("No playable level"), std::string::npos);
     EXPECT_EQ(mainGame->level, nullptr);
     EXPECT_EQ(mainGame->mainLoop(), 1); // the flow goes to the menu
 
@@ -370,6 +374,47 @@ TEST_F(MainGameTest, OrbsWhosePicturesAreLostStillChangeTheColour)
     TColorsPanel::orbFrameImage = frameImage;
 }
 
+TEST_F(MainGameTest, FourOrbsStandApartInAnArcOnThePanel)
+{
+    ASSERT_TRUE(TColorsPanel::endImage && panelImage);
+    const float side = static_cast<float>(ImageWidth(TColorsPanel::endImage));
+    const auto &orbs = TColorsPanel::fourOrbPositions;
+    for (std::size_t i = 0; i < orbs.size(); ++i) {
+        const float x = static_cast<float>(orbs[i][0]), y = static_cast<float>(orbs[i][1]);
+        EXPECT_GE(x, 0.0f) << i;
+        EXPECT_LE(x + side, static_cast<float>(ImageWidth(panelImage))) << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GE(std::hypot(x - static_cast<float>(orbs[j][0]), y - static_cast<float>(orbs[j][1])), side)
+                << i << " and " << j;
+        // Left to right, as the keys 1 to 4 count.
+        if (i > 0) {
+            EXPECT_GT(x, static_cast<float>(orbs[i - 1][0])) << i;
+        }
+    }
+}
+
+TEST_F(MainGameTest, ASmallOrbKeepsItsClickWhereTheBigOrbsFrameReachesUnderIt)
+{
+    // Each small orb clicked at the edge nearest the big orb, inside the big
+    // orb's frame picture: the colour is the small orb's and stays selected.
+    for (const std::vector<std::string> &rows : {std::vector<std::string>{"ABC"}, std::vector<std::string>{"ABCD"}}) {
+        ASSERT_TRUE(install(rows));
+        startPlay();
+        const int count = mainGame->level->layers();
+        const float radius = static_cast<float>(ImageWidth(TColorsPanel::endImage)) / 2;
+        for (int i = count - 1; i >= 0; --i) {
+            const auto [ox, oy] = TColorsPanel::orbPosition(i, count);
+            const float cx = panelX + static_cast<float>(ox) + radius, cy = panelY + static_cast<float>(oy) + radius;
+            const float dx = panelX + 95 - cx, dy = panelY + 540 - cy, length = std::hypot(dx, dy);
+            const float x = cx + dx / length * (radius - 2), y = cy + dy / length * (radius - 2);
+            frame([=](platform::Input &in) { in.mouseMove(x, y); });
+            frame([](platform::Input &in) { in.mouseDown(1); });
+            frame([](platform::Input &in) { in.mouseUp(1); });
+            EXPECT_EQ(mainGame->CurrentColor, i) << count << " colours, orb " << i + 1;
+        }
+    }
+}
+
 TEST_F(MainGameTest, EveryCampaignLevelInstallsAndFitsBesideTheHud)
 {
     for (const int ratio : {0, 1}) {
@@ -387,6 +432,8 @@ TEST_F(MainGameTest, EveryCampaignLevelInstallsAndFitsBesideTheHud)
                 const std::string where = std::to_string(stage) + "/" + std::to_string(number) +
                                           " ratio " + std::to_string(ratio);
                 EXPECT_LE(level.layers(), HUD_COLORS) << where;
+                // The level tools accept grids that need the zooming view; the campaign's fit without it.
+                EXPECT_FALSE(level.isZoomable) << where;
                 EXPECT_GE(level.x - level.NumbersWidth, left) << where;
                 EXPECT_GE(level.y - level.NumbersHeight, 0.0f) << where;
                 EXPECT_LE(level.x + w, panelLeft) << where;

@@ -73,8 +73,15 @@ TEST(LevelRulesTest, OneRuleForEveryTool)
     puzzle::Picture fine = puzzletest::pictureOf({"AB", "BA"});
     EXPECT_TRUE(puzzle::levelFaults(fine, 5).empty());
 
-    puzzle::Picture four = puzzletest::pictureOf({"ABCD"});
-    EXPECT_TRUE(has(puzzle::levelFaults(four, 5), "4 colours; the play screen's panel shows at most 3"));
+    // What the importer accepts: four colours, and grids whose clues fit the play
+    // area at no cell size (the play screen zooms them).
+    EXPECT_TRUE(puzzle::levelFaults(puzzletest::pictureOf({"ABCD"}), 5).empty());
+    const puzzle::Picture longClues = stripes(60, 60, 30);
+    ASSERT_LT(puzzle::chooseSize(puzzle::cluesOf(longClues)), 0);
+    EXPECT_TRUE(puzzle::levelFaults(longClues, 5).empty());
+    EXPECT_TRUE(puzzle::levelFaults(stripes(100, 100, 50), 5).empty());
+    EXPECT_TRUE(has(puzzle::levelFaults(puzzletest::pictureOf({"ABCDE"}), 5),
+                    "5 colours; the play screen's panel shows at most 4"));
     puzzle::Picture unused = fine;
     unused.colours.push_back(3);
     EXPECT_TRUE(has(puzzle::levelFaults(unused, 5), "colour 3 is listed but no cell has it"));

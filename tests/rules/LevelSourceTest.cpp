@@ -58,7 +58,7 @@ TEST(LevelSourceTest, RefusesBrokenPicturesNamingTheLine)
         std::string error; // "line: start of the message"
     };
     const Case cases[] = {
-        {"four colours", "A = 1\nB = 2\nC = 3\nD = 4\nABCD\n", "4: colour 'D': more than 3 colours"},
+        {"five colours", "A = 1\nB = 2\nC = 3\nD = 4\nE = 5\nABCDE\n", "5: colour 'E': more than 4 colours"},
         {"entry beyond the table", "A = 6\nA\n", "1: colour 'A': the colour table has no entry 6"},
         {"entry zero", "A = 0\nA\n", "1: colour 'A': the colour table has no entry 0"},
         {"value not in the table", "A = 10, 20, 31\nA\n", "1: colour 'A': the colour table has no entry 10, 20, 31"},

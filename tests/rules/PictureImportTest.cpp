@@ -44,9 +44,7 @@ const std::vector<ColorRGB> &palette()
 
 // What nonocheck asks of a level file, on the file the importer writes: the game
 // loads it without a problem, it keeps every rule, and line reasoning solves it.
-// A community puzzle may break the campaign's rules of fit and colour count: it
-// is zoomed in play and has up to four colours.
-void expectProvenLevelFile(const puzzle::ImportedLevel &imported, bool keepsCampaignRules = true)
+void expectProvenLevelFile(const puzzle::ImportedLevel &imported)
 {
     const auto file = NewRCMFile();
     puzzle::writeImportedLevel(imported, *file);
@@ -60,9 +58,7 @@ void expectProvenLevelFile(const puzzle::ImportedLevel &imported, bool keepsCamp
     EXPECT_EQ(level->reportedProblems, 0);
     const puzzle::Picture picture = level->picture();
     EXPECT_EQ(picture.cells, imported.picture.cells);
-    if (keepsCampaignRules) {
-        EXPECT_EQ(puzzle::levelFaults(picture, static_cast<int>(palette().size())), std::vector<std::string>{});
-    }
+    EXPECT_EQ(puzzle::levelFaults(picture, static_cast<int>(palette().size())), std::vector<std::string>{});
     puzzle::SolveOptions options;
     options.recordMoves = false;
     EXPECT_EQ(puzzle::solvePicture(picture, options).verdict, puzzle::Verdict::Solved);
@@ -562,7 +558,7 @@ TEST(PictureImportTest, CommunityPuzzlesOfEverySizeAreImportedLoadedAndProven)
         EXPECT_EQ(std::adjacent_find(values.begin(), values.end()), values.end());
         EXPECT_EQ(values.front() > 0, true);
 
-        expectProvenLevelFile(level, false);
+        expectProvenLevelFile(level);
     }
 }
 

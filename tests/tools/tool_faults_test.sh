@@ -52,12 +52,23 @@ expect "nonocheck: no table above the level" 1 "no colour table found" "$NONOCHE
 level "99" "99, 99" 2 >"$WORK/foreign.rql"
 expect "nonocheck: colour not in the table" 1 "FAIL" "$NONOCHECK" --colors "$TABLE" "$WORK/foreign.rql"
 
-# One rule for both tools.
+# One rule for both tools and the importer: four colours are played, five are not.
 printf 'A = 1\nB = 2\nC = 3\nD = 4\nABCD\n' >"$WORK/four.txt"
-expect "levelc: four colours" 1 "more than 3 colours" "$LEVELC" --colors "$TABLE" -o "$WORK/four.rql" "$WORK/four.txt"
-level "1 2 3 4" "1, 2, 3, 4" 4 >"$WORK/four.rql"
-expect "nonocheck: four colours" 1 "4 colours; the play screen's panel shows at most 3" \
-    "$NONOCHECK" --colors "$TABLE" "$WORK/four.rql"
+expect "levelc: four colours" 0 "1 x 4, 4 colours" "$LEVELC" --colors "$TABLE" -o "$WORK/four.rql" "$WORK/four.txt"
+expect "nonocheck proves levelc's four colours" 0 "1 level checked, 0 failed" "$NONOCHECK" --colors "$TABLE" "$WORK/four.rql"
+level "1 2 3 4" "1, 2, 3, 4" 4 >"$WORK/four-written.rql"
+expect "nonocheck: four colours" 0 "solved; 1 x 4; 4 colours" "$NONOCHECK" --colors "$TABLE" "$WORK/four-written.rql"
+printf 'width 4\nheight 4\ncolor a #c83228\ncolor b #2850c8\ncolor c #28a040\ncolor d #e0c020\nrows\n4a\n4b\n4c\n4d\ncolumns\n1a,1b,1c,1d\n1a,1b,1c,1d\n1a,1b,1c,1d\n1a,1b,1c,1d\n' >"$WORK/four.non"
+expect "levelc imports a puzzle of four colours" 0 "4 x 4" "$LEVELC" --colors "$TABLE" -o "$WORK/four-non.rql" "$WORK/four.non"
+expect "nonocheck proves the imported four colours" 0 "1 level checked, 0 failed" "$NONOCHECK" --colors "$TABLE" "$WORK/four-non.rql"
+printf 'A = 1\nB = 2\nC = 3\nD = 4\nE = 5\nABCDE\n' >"$WORK/five.txt"
+expect "levelc: five colours" 1 "more than 4 colours" "$LEVELC" --colors "$TABLE" -o "$WORK/five.rql" "$WORK/five.txt"
+level "1 2 3 4 5" "1, 2, 3, 4, 5" 5 >"$WORK/five.rql"
+expect "nonocheck: five colours" 1 "more than 4 colours" \
+    "$NONOCHECK" --colors "$TABLE" "$WORK/five.rql"
+printf 'width 5\nheight 5\ncolor a #c83228\ncolor b #2850c8\ncolor c #28a040\ncolor d #e0c020\ncolor e #000000\nrows\n5a\n5b\n5c\n5d\n5e\ncolumns\n' >"$WORK/five.non"
+for c in 1 2 3 4 5; do echo "1a,1b,1c,1d,1e" >>"$WORK/five.non"; done
+expect "levelc refuses a puzzle of five colours" 1 "5 colours" "$LEVELC" --colors "$TABLE" -o "$WORK/five-non.rql" "$WORK/five.non"
 printf 'A = 1\nB = 2\nAA\n' >"$WORK/unused.txt"
 expect "levelc: a colour no cell has" 1 "named but no cell has it" \
     "$LEVELC" --colors "$TABLE" -o "$WORK/unused.rql" "$WORK/unused.txt"
@@ -65,16 +76,33 @@ level "1 2" "1, 1" 2 >"$WORK/unused.rql"
 expect "nonocheck: a colour no cell has" 1 "colour 2 is listed but no cell has it" \
     "$NONOCHECK" --colors "$TABLE" "$WORK/unused.rql"
 
-# Thirty rows of twenty cells, every other row striped: the message says what fits
-# and what to change.
-{
-    echo "A = 1"
-    for r in $(seq 1 30); do
-        if [ $((r % 2)) = 1 ]; then echo "A.A.A.A.A.A.A.A.A.A."; else echo "....................";fi
+# Grids whose clues fit the play area at no cell size are zoomed in play: thirty
+# rows of twenty cells, every other row striped, and sixty by sixty with thirty
+# numbers in every other line, as a text picture and as a puzzle file.
+striped() {
+    local rows=$1 cols=$2 r c line
+    for r in $(seq 1 "$rows"); do
+        line=""
+        for c in $(seq 1 "$cols"); do
+            if [ $((r % 2)) = 1 ] && [ $((c % 2)) = 1 ]; then line="${line}A"; else line="${line}."; fi
+        done
+        echo "$line"
     done
-} >"$WORK/thirty.txt"
-expect "levelc: too many clue numbers for 30 rows" 1 "room for 3 numbers above each column .*fullest column has 15" \
-    "$LEVELC" --colors "$TABLE" -o "$WORK/thirty.rql" "$WORK/thirty.txt"
+}
+{ echo "A = 1"; striped 30 20; } >"$WORK/thirty.txt"
+{ echo "A = 1"; striped 60 60; } >"$WORK/sixty.txt"
+ones=$(printf '1,%.0s' $(seq 1 30)); ones=${ones%,}
+{
+    printf 'width 60\nheight 60\nrows\n'
+    for r in $(seq 1 60); do if [ $((r % 2)) = 1 ]; then echo "$ones"; else echo 0; fi; done
+    printf 'columns\n'
+    for c in $(seq 1 60); do if [ $((c % 2)) = 1 ]; then echo "$ones"; else echo 0; fi; done
+} >"$WORK/sixty.non"
+for f in thirty.txt sixty.txt sixty.non; do
+    expect "levelc: $f fits at no cell size and is zoomed" 0 "Size 11|cells \(rows x columns\)" \
+        "$LEVELC" --colors "$TABLE" -o "$WORK/$f.rql" "$WORK/$f"
+    expect "nonocheck proves $f" 0 "1 level checked, 0 failed" "$NONOCHECK" --colors "$TABLE" "$WORK/$f.rql"
+done
 
 # Binary input: a short message, not the bytes.
 head -c 40000 /dev/urandom >"$WORK/noise.txt"

@@ -40,15 +40,16 @@ Turns a level drawn as text into a level file (.rql) of the game.
                    a picture's colours are chosen among them as the game shows
                    them (with standardRGB.txt beside it)
   --side N         cells on a picture's longer side, 5..30 (default 25)
-  --colours N      colours a picture is reduced to at most, 1..3 (default 3)
+  --colours N      colours a picture is reduced to at most, 1..4 (default 3)
   -o OUTPUT        the level file to write (default: PICTURE with .rql)
   --help           this text
 
 The cell size is the largest at which the grid and its clue numbers fit the play
 area in both screen layouts: every picture up to 22 x 22 fits, larger ones (up to
-30 x 30) when their lines hold few enough runs, and a refusal says how many fit;
-a puzzle file that fits at no size gets the smallest cells and is zoomed in play.
-A text picture with more than 3 colours (the panel shows 3), a colour without a
+30 x 30) when their lines hold few enough runs. A picture made from an image that
+fits at no size is refused, saying how many numbers fit; a text picture or puzzle
+file that fits at no size gets the smallest cells and is zoomed in play.
+A text picture with more than 4 colours (the panel shows 4), a colour without a
 table entry or that no cell has, rows of different lengths or more than 100 rows
 or columns is refused with a message naming the file and line. Exit status 0 on
 success, 1 on refusal, 2 on wrong usage.
@@ -152,7 +153,7 @@ int main(int argc, char **argv)
         } else if ((arg == "--side" || arg == "--colours") && i + 1 < argc) {
             const std::string value = argv[++i];
             int &target = arg == "--side" ? settings.longSide : settings.maxColours;
-            const int low = arg == "--side" ? 5 : 1, high = arg == "--side" ? 30 : 3;
+            const int low = arg == "--side" ? 5 : 1, high = arg == "--side" ? 30 : puzzle::MAX_PLAY_COLOURS;
             if (!tooltext::readWholeNumber(value, target) || target < low || target > high) {
                 std::fprintf(stderr, "levelc: %s needs a whole number from %d to %d, not \"%s\"\n", arg.c_str(), low,
                              high, tooltext::shown(value).c_str());
@@ -208,7 +209,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: error: %s\n", picturePath.c_str(), fault.c_str());
     if (!faults.empty())
         return 1;
-    const int size = puzzle::chooseSize(puzzle::cluesOf(picture));
+    // A grid that fits at no size gets the smallest cells; the play screen zooms it.
+    const int fitting = puzzle::chooseSize(puzzle::cluesOf(picture));
+    const int size = fitting < 0 ? puzzle::SIZE_COUNT - 1 : fitting;
 
     const auto level = NewRCMFile();
     levelc::writeLevel(source, size, *level);

@@ -42,10 +42,11 @@ For each level: the verdict, size, colours, cell size, the sweeps needed (passes
 over every line of every colour), the lines that settled something, the solver's
 difficulty (100 x the mean sweep in which a cell was settled) and the game's own
 difficulty score. A level also fails when the game refuses it, when loading it
-reports a problem, or when it breaks a rule levelc also keeps: 1 to 3 colours
-(the panel shows 3), each in the colour table and used by a cell, no cell of a
-colour it does not list, and its grid and clues fitting the play area (at its
-own cell size, too). Undecided and
+reports a problem, or when it breaks a rule levelc also keeps: 1 to 4 colours
+(the panel shows 4), each in the colour table and used by a cell, no cell of a
+colour it does not list, and a grid of 1 to 100 cells a side; a grid and clues
+that fit the play area at some cell size must fit at the level's own (one that
+fits at none is zoomed in play). Undecided and
 contradictory cells are shown as '?' and '!' in a picture of the level.
 
 Exit status: 0 when every level passes, 1 when one fails or none is found, 2 on
@@ -154,7 +155,9 @@ bool checkLevel(const fs::path &path, const Options &options)
     for (const std::string &fault : puzzle::levelFaults(asWritten, static_cast<int>(colorTable.size())))
         faults.push_back(fault);
     const puzzle::Clues clues = puzzle::cluesOf(picture);
-    if (!puzzle::fitsPlayArea(picture.rows, picture.cols, level->Size, puzzle::clueAreaOf(clues, level->Size)))
+    // A grid that fits at no size is zoomed in play whatever its own size.
+    if (puzzle::chooseSize(clues) >= 0
+        && !puzzle::fitsPlayArea(picture.rows, picture.cols, level->Size, puzzle::clueAreaOf(clues, level->Size)))
         faults.push_back("grid and clues do not fit the play area at its own cell size (Size "
                          + std::to_string(level->Size) + "); compile it again with levelc to choose the size");
 
