@@ -493,8 +493,10 @@ TEST_F(PicturesScreenTest, ACardNamesWhoMadeItsPuzzleAndWhoseItIs)
         EXPECT_EQ(others, c.won ? 2 : 3); // its name, its size unless won, and its record
         // The won picture's cells (drawn scaled, the medal at a half) end above the credits.
         for (const platform::DrawRecord &d : pictureDrawn) {
-            if (onCard(d.info.x, d.info.y) && d.info.scaleX != 1 && d.info.scaleX != 0.5f) {
-                EXPECT_LE(d.info.y + 32 * d.info.scaleY, creditsTop);
+            // Only the picture's cells: the clearing's sparkles may drift over a card.
+            const bool cell = d.info.image && d.info.image->url.find(u"gfx/tiles/") != std::u16string::npos;
+            if (cell && onCard(d.info.x, d.info.y) && d.info.scaleX != 1 && d.info.scaleX != 0.5f) {
+                EXPECT_LE(d.info.y + 32 * d.info.scaleY, creditsTop) << ToUtf8(d.info.image->url);
             }
         }
         ASSERT_EQ(credits.size(), c.credits.size());
