@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -349,6 +350,19 @@ protected:
         later(3, [key](platform::Input &in) { in.keyUp(key); });
     }
 
+    // A condition on the importer's worker thread, which runs on the real
+    // clock: each frame it does not hold yet waits a little, so a loaded
+    // machine gets seconds, not a count of fast fake frames, to make the file.
+    static std::function<bool()> onTheWorker(std::function<bool()> ready)
+    {
+        return [ready = std::move(ready)] {
+            if (ready())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return ready();
+        };
+    }
+
     std::atomic<int> begun{0};
     std::atomic<int> released{0};
 };
@@ -359,7 +373,7 @@ TEST_F(PicturesScreenTest, TheCollectionDrawsWhileItImportsAndBackAnswersAtOnce)
     drop("transparent.png", "balloon.png");
     int framesHeld = 0;
     bool shownHeld = false;
-    when([] { return pictures->alpha == 1 && pictures->importer.progress().number == 1; },
+    when(onTheWorker([] { return pictures->alpha == 1 && pictures->importer.progress().number == 1; }),
          [&](platform::Input &) {
              framesHeld = headless->frames();
              // Frames come while the first file is being made.
@@ -367,7 +381,7 @@ TEST_F(PicturesScreenTest, TheCollectionDrawsWhileItImportsAndBackAnswersAtOnce)
                  framesHeld = headless->frames() - framesHeld;
                  released = 1;
                  // Its card appears while the next one is being made; Back answers then.
-                 when([] { return pictures->entries.size() == 1; }, [&](platform::Input &) {
+                 when(onTheWorker([] { return pictures->entries.size() == 1; }), [&](platform::Input &) {
                      const DroppedImporter::Progress progress = pictures->importer.progress();
                      shownHeld = progress.number == 2 && progress.count == 2 && ToUtf8(progress.file) == "house.non";
                      press(KEY_ESCAPE);
@@ -404,17 +418,18 @@ TEST_F(PicturesScreenTest, ANameTheFaceCannotDrawIsShownByTheLevelsName)
 {
     drop("transparent.png", "\xE7\x8C\xAB.png"); // 猫
     std::string whileImporting;
-    when([] { return pictures->alpha == 1 && pictures->importer.progress().number == 1; }, [&](platform::Input &) {
-        headless->clearDraws();
-        pictures->draw();
-        for (const GuiFixture::DrawnText &t : drawnTexts())
-            whileImporting += ToUtf8(t.text) + "\n";
-        released = 1000;
-        when([] { return pictures->entries.size() == 1; }, [&](platform::Input &) {
-            press(KEY_RIGHT);
-            later(12, [&](platform::Input &) { press(KEY_ENTER); });
-        });
-    });
+    when(onTheWorker([] { return pictures->alpha == 1 && pictures->importer.progress().number == 1; }),
+         [&](platform::Input &) {
+             headless->clearDraws();
+             pictures->draw();
+             for (const GuiFixture::DrawnText &t : drawnTexts())
+                 whileImporting += ToUtf8(t.text) + "\n";
+             released = 1000;
+             when(onTheWorker([] { return pictures->entries.size() == 1; }), [&](platform::Input &) {
+                 press(KEY_RIGHT);
+                 later(12, [&](platform::Input &) { press(KEY_ENTER); });
+             });
+         });
     EXPECT_EQ(pictures->mainloop(), 2);
     // The file being made, named with '?' for the letter (a space draws nothing).
     EXPECT_NE(whileImporting.find("\nImporting1of1:?.png\n"), std::string::npos) << whileImporting;
