@@ -495,6 +495,11 @@ int TLevel::save(const String &path) const
         file->setFloat(u"level::view::cell", view.cellSize());
         file->setFloat(u"level::view::centre", view.centreRow(), 0);
         file->setFloat(u"level::view::centre", view.centreCol(), 1);
+    } else if (savedViewCell > 0) {
+        // Read but not laid out yet: the view is kept as it was read.
+        file->setFloat(u"level::view::cell", savedViewCell);
+        file->setFloat(u"level::view::centre", savedViewRow, 0);
+        file->setFloat(u"level::view::centre", savedViewCol, 1);
     }
     for (int r = 0; r < rows; ++r) {
         const String key = numbered(u"level::tiles::row", r);
