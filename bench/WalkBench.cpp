@@ -10,7 +10,8 @@
 // 5th percentile of the frame intervals turned into rates), the process's CPU
 // in cores over the same time (Mesa's rasteriser threads included), and the
 // pixels the drawing layer asked to shade per frame against the screen's
-// pixels (the overdraw). The game opens as at a first start: full screen at
+// pixels (the overdraw), and the share of the screen redrawn a frame (1 where
+// every frame is drawn whole; ORRENDALE_FULL_REDRAW=1 has it so). The game opens as at a first start: full screen at
 // the display's size, with a fresh per-user folder. Names limit the walk to
 // the screens whose names start with one of them ("play", "kingdom").
 // BENCH_SHOTS=dir keeps the last frame of each screen there as a PNG;
@@ -205,6 +206,10 @@ public:
     std::vector<double> frameCpu;  // the process's CPU seconds in each frame
     double lastCpu = 0;
     double cpuSeconds = 0, wallSeconds = 0;
+    // Screen pixels redrawn a frame where only what changed is redrawn (the
+    // whole screen otherwise), and frames redrawn whole meanwhile.
+    double redrawn = 1;
+    long long wholeFrames = 0;
 
 private:
     void begin()
@@ -213,6 +218,9 @@ private:
         startFrame = -1;
         cpuAt = lastCpu = processSeconds();
         wallAt = micros();
+        framesAt = renderer().framesDrawn();
+        redrawnAt = renderer().pixelsRedrawn();
+        wholeAt = renderer().wholeRedraws();
         endAt = wallAt + static_cast<std::int64_t>(span * 1e6);
     }
     void end()
@@ -221,11 +229,15 @@ private:
         finished = true;
         cpuSeconds = processSeconds() - cpuAt;
         wallSeconds = double(micros() - wallAt) * 1e-6;
+        const long long drawn = renderer().framesDrawn() - framesAt;
+        redrawn = drawn > 0 ? double(renderer().pixelsRedrawn() - redrawnAt) / double(drawn) : 0;
+        wholeFrames = renderer().wholeRedraws() - wholeAt;
         leaving = leaveAtEnd;
     }
 
     std::int64_t lastPresent = 0, wallAt = 0, endAt = 0;
     double cpuAt = 0, span = 0;
+    long long framesAt = 0, redrawnAt = 0, wholeAt = 0;
     int frameCount = 0, startFrame = -1;
     bool measuring = false, finished = false, leaving = false, leaveAtEnd = false;
 };
@@ -252,10 +264,15 @@ void report(const std::string &name)
     const std::size_t frames = walk->intervals.size();
     const double median = percentile(walk->intervals, 0.5);
     const double slow = percentile(walk->intervals, 0.95);
-    std::printf("| %-22s | %5.1f | %5.1f | %4.2f | %4.2f | %5zu |\n", name.c_str(),
+    const bool partial = walk->renderer().partialRedraw();
+    std::printf("| %-22s | %5.1f | %5.1f | %4.2f | %4.2f | %4.2f | %5zu |\n", name.c_str(),
                 median > 0 ? 1 / median : 0, slow > 0 ? 1 / slow : 0,
                 walk->wallSeconds > 0 ? walk->cpuSeconds / walk->wallSeconds : 0,
-                frames ? fill / double(frames) / screen : 0, frames);
+                frames ? fill / double(frames) / screen : 0, partial ? walk->redrawn / screen : 1.0,
+                frames);
+    if (partial && walk->wholeFrames > 0)
+        std::printf("    %lld frames redrawn whole (a picture shown changed after it was drawn)\n",
+                    walk->wholeFrames);
     // On the steady clock the frame rates say nothing; the frames' CPU shows
     // the long ones (a repaint of a cached scene's band) instead.
     if (walk->steady && !walk->frameCpu.empty())
@@ -452,8 +469,8 @@ int main(int argc, char **argv)
     ChangeDir(FromUtf8(BENCH_GAME_DIR));
     InitGlobals();
 
-    std::printf("| Screen | fps median | fps 5th pct | CPU cores | overdraw | frames |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+    std::printf("| Screen | fps median | fps 5th pct | CPU cores | overdraw | redrawn | frames |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     // The loading screen: everything start-up draws, from the first frame on.
     walk->start(1, 60, false);
     StartUp();

@@ -73,20 +73,25 @@ void GlBatch::pointAttributes(const GlFunctions &gl, std::size_t offset)
 
 void GlBatch::draw(const GlFunctions &gl)
 {
+    drawQuads(gl, vertices.data(), quadCount);
+    quadCount = 0;
+}
+
+void GlBatch::drawQuads(const GlFunctions &gl, const Vertex *quads, int count)
+{
     // Batches are appended to the stream buffer, so no draw still in flight
     // reads a range being written; when it is full, a fresh buffer replaces it
     // (orphaning). Orphaning every batch would cost an allocation each time.
-    const std::size_t bytes = static_cast<std::size_t>(quadCount) * 4 * sizeof(Vertex);
+    const std::size_t bytes = static_cast<std::size_t>(count) * 4 * sizeof(Vertex);
     if (streamOffset + bytes > STREAM_BYTES) {
         gl.BufferData(GL_ARRAY_BUFFER, STREAM_BYTES, nullptr, GL_STREAM_DRAW);
         streamOffset = 0;
     }
     gl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamOffset),
-                     static_cast<GLsizeiptr>(bytes), vertices.data());
+                     static_cast<GLsizeiptr>(bytes), quads);
     pointAttributes(gl, streamOffset);
-    gl.DrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+    gl.DrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
     streamOffset += bytes;
-    quadCount = 0;
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include "platform/Backend.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 // The quads GlRenderer has gathered for its next draw call, all with one
@@ -12,6 +14,7 @@
 namespace platform {
 
 struct GlFunctions;
+class GlTexture;
 
 class GlBatch {
 public:
@@ -26,9 +29,18 @@ public:
     unsigned texture = 0;
     int blend = 0;
     bool nearest = false;
-    // The filtering the batch's texture needs switched to before it is drawn:
-    // 0 none, else the GL filters to set.
-    int minFilter = 0, magFilter = 0;
+    // A filtered texture is sampled with these filters (nearest or not, as
+    // `nearest` says), switched to when the batch is drawn if they differ.
+    bool filtered = false;
+    int sampleMin = 0, sampleMag = 0;
+    std::weak_ptr<const GlTexture> filteredTexture;
+    // The picture the texture shows (a stretched copy shows its source), for
+    // the screen's damage tracking; none for plain colour.
+    std::weak_ptr<const GlTexture> source;
+    std::uint64_t serial = 0;
+
+    const Vertex *data() const { return vertices.data(); }
+    int count() const { return quadCount; }
 
     bool isEmpty() const { return quadCount == 0; }
     bool isFull() const { return quadCount == MAX_QUADS; }
@@ -55,6 +67,8 @@ public:
     // Streams the quads to the GL and draws them with the texture, blend and
     // program already set, leaving the batch empty.
     void draw(const GlFunctions &gl);
+    // The same for quads kept elsewhere (at most MAX_QUADS), leaving the batch as it is.
+    void drawQuads(const GlFunctions &gl, const Vertex *quads, int count);
 
 private:
     void pointAttributes(const GlFunctions &gl, std::size_t offset);

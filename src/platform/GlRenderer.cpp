@@ -22,6 +22,7 @@ bool GlRenderer::init(ProcLoader loader, GlProfile glProfile, int w, int h)
 {
     // A previous context must have been released while it was current.
     life.reset();
+    forgetHeld();
     programs = {};
     batch.forget();
     whiteTexture = 0;
@@ -63,7 +64,7 @@ bool GlRenderer::init(ProcLoader loader, GlProfile glProfile, int w, int h)
     batch.texture = whiteTexture;
     batch.blend = BLEND_ALPHA;
     batch.nearest = false;
-    batch.minFilter = batch.magFilter = 0;
+    batch.filtered = false;
     applyBlend(BLEND_ALPHA);
 
     generation = nextGeneration++;
@@ -92,6 +93,7 @@ void GlRenderer::release()
     // can still be given back; textures are left to die with the context.
     while (canvas)
         endCanvas();
+    forgetHeld(); // their names die with the context
     readBackTextures();
     remakeable.clear();
     stretchedTextures.clear(); // their copies die with the context
@@ -123,6 +125,10 @@ std::string GlRenderer::describe() const
 void GlRenderer::setDrawableSize(int w, int h)
 {
     flush();
+    if (holding && !heldOps.empty())
+        drawHeldWhole();
+    damage.invalidate();
+    damage.begin(std::max(w, 0), std::max(h, 0));
     drawableW = std::max(w, 0);
     drawableH = std::max(h, 0);
     if (!life)
@@ -185,8 +191,18 @@ void GlRenderer::clear(int r, int g, int b)
     flush();
     if (!life)
         return;
-    gl->ClearColor(std::clamp(r, 0, 255) / 255.0f, std::clamp(g, 0, 255) / 255.0f,
-                   std::clamp(b, 0, 255) / 255.0f, 1.0f);
+    const float red = std::clamp(r, 0, 255) / 255.0f, green = std::clamp(g, 0, 255) / 255.0f,
+                blue = std::clamp(b, 0, 255) / 255.0f;
+    if (tracksScreen()) {
+        trackScreenClear(red, green, blue);
+        if (holding)
+            return;
+    } else if (canvas) {
+        const PixelRect clip = clipRect();
+        const float w = float(canvas->width), h = float(canvas->height);
+        canvas->markDirty(float(clip.x0) / w, float(clip.y0) / h, float(clip.x1) / w, float(clip.y1) / h);
+    }
+    gl->ClearColor(red, green, blue, 1.0f);
     gl->Clear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -242,6 +258,8 @@ void GlRenderer::finish()
 TPixmap GlRenderer::grab(int x, int y, int w, int h)
 {
     flush();
+    if (holding && !heldOps.empty())
+        drawHeldWhole(); // read as drawn so far
     TPixmap out;
     out.width = std::max(w, 0);
     out.height = std::max(h, 0);

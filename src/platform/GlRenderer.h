@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Backend.h"
+#include "platform/DamageGrid.h"
 #include "platform/GlBatch.h"
 #include "platform/GlPrograms.h"
 #include "platform/GlTexture.h"
@@ -81,12 +82,12 @@ public:
         if (filtered && !nearest && !glTexture->isCanvas)
             if (const unsigned copy = stretchedCopy(*glTexture, corners)) {
                 if (copy != batch.texture || blend != batch.blend || !batch.nearest || batch.isFull())
-                    changeBatch(copy, blend, nullptr, true);
+                    changeBatch(copy, blend, nullptr, true, glTexture);
                 batch.add(corners);
                 return;
             }
         if (name != batch.texture || blend != batch.blend || nearest != batch.nearest || batch.isFull())
-            changeBatch(name, blend, glTexture, nearest);
+            changeBatch(name, blend, glTexture, nearest, glTexture);
         batch.add(corners);
     }
     // Adds a triangle list (3 vertices each).
@@ -100,6 +101,20 @@ public:
     bool beginCanvas(GlTexture &canvas, bool keep);
     void endCanvas();
     bool isCanvasLost(const GlTexture &canvas) const;
+
+    // Redrawing only what changed: where the drawable keeps its pixels from
+    // one present to the next (the caller checks), the screen's drawing is held
+    // back until drawFrame, which redraws only the parts whose shapes or
+    // pictures changed since the last frame and leaves the rest as it was.
+    void setPartialRedraw(bool on);
+    bool partialRedraw() const { return partial; }
+    // Draws the screen's frame (what was held back, where it changed). Called
+    // just before presenting.
+    void drawFrame();
+    // Clears the drawable with colour (r, g, b) and presents twice through
+    // `present`, then reads what the drawable holds: true when it kept the
+    // second frame's pixels.
+    bool keepsPixels(const std::function<void()> &present);
 
     // Sends everything batched so far to the GL.
     void flush();
@@ -119,6 +134,11 @@ public:
     // Copies of pictures stretched by the view made so far, and the bytes held
     // by those alive (for tests and benchmarks).
     int stretchedMade() const { return statStretched; }
+    // Frames drawn, the screen pixels they redrew, and those redrawn whole as
+    // a picture they showed changed after it was drawn (for benchmarks).
+    long long framesDrawn() const { return statFrames; }
+    long long pixelsRedrawn() const { return statRedrawn; }
+    long long wholeRedraws() const { return statWhole; }
     std::size_t stretchedMemory() const { return stretchedBytes; }
 
     static constexpr int MAX_QUADS = GlBatch::MAX_QUADS;
@@ -129,7 +149,8 @@ private:
     void applyScissor();
 
     // Batching (GlRendererBatch.cpp).
-    void changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest);
+    void changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest,
+                     const GlTexture *source);
     // Unturned and unmirrored.
     static bool isUnturned(const Vertex (&corners)[4]);
     // The quad shows its texels one to one on whole pixels of the target, unturned.
@@ -163,6 +184,40 @@ private:
     void forgetIdleTextures();
     void startDeflating(const GlTexture &texture);
     void finishDeflating();
+
+    // The screen's damage (GlRendererDamage.cpp).
+    // A batch or a clear for the screen, held back until drawFrame.
+    struct ScreenOp {
+        bool isClear = false;
+        float clearR = 0, clearG = 0, clearB = 0;
+        unsigned name = 0;
+        std::weak_ptr<const GlTexture> source;
+        std::weak_ptr<const GlTexture> filteredTexture;
+        int blend = 0;
+        bool filtered = false;
+        bool nearest = false;
+        int minFilter = 0, magFilter = 0;
+        float virtualW = 1, virtualH = 1;
+        PixelRect scissor;
+        PixelRect bounds;
+        std::size_t first = 0, count = 0; // quads in heldQuads
+    };
+    bool tracksScreen() const { return partial && !canvas && !offscreen && life; }
+    void trackScreenBatch();
+    void trackCanvasBatch();
+    void trackScreenClear(float r, float g, float b);
+    // The viewport's clip in pixels of the current target, rows top down.
+    PixelRect clipRect() const;
+    PixelRect quadBounds(const Vertex (&c)[4]) const;
+    // Before the GL pixels of `name` change: if the held-back frame shows
+    // them, it is drawn now, whole, and the rest of the frame straight.
+    void beforeChanging(unsigned name);
+    void drawHeldWhole();
+    // Drops the held-back frame undrawn (its context is gone).
+    void forgetHeld();
+    // Damages where the op shows a part of its picture changed since last shown.
+    void damageChanged(const ScreenOp &op);
+    void replay(const std::vector<PixelRect> &rects);
 
     // Canvases (GlRendererCanvas.cpp).
     void uploadCanvas(const GlTexture &texture, unsigned id, int internalFormat);
@@ -203,6 +258,17 @@ private:
     bool viewSet = false; // by the caller, as opposed to the default whole drawable
     int statDraws = 0;
     int statStretched = 0;
+    long long statFrames = 0, statRedrawn = 0, statWhole = 0;
+
+    // The screen's damage.
+    bool partial = false;
+    bool holding = false; // the screen's drawing of this frame is held back
+    bool offscreen = false; // drawing into a stretched copy, neither screen nor canvas
+    DamageGrid damage;
+    std::vector<ScreenOp> heldOps;
+    std::vector<Vertex> heldQuads; // four corners a quad
+    std::vector<PixelRect> heldBounds; // a quad's pixels
+    std::vector<Vertex> replayQuads;
 };
 
 } // namespace platform

@@ -40,19 +40,22 @@ bool GlRenderer::isTexelForPixel(const GlTexture &texture, const Vertex (&c)[4])
            std::abs((y1 - y0) - (v1 - v0)) < 1e-3f && whole(x0) && whole(y0) && whole(u0) && whole(v0);
 }
 
-void GlRenderer::changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest)
+void GlRenderer::changeBatch(unsigned name, int blend, const GlTexture *texture, bool nearest,
+                             const GlTexture *source)
 {
     flush();
     batch.texture = name;
     batch.blend = blend;
     batch.nearest = nearest;
-    batch.minFilter = batch.magFilter = 0;
-    // Decided now, while the texture is sure to live; set when the batch is drawn.
-    if (texture && (texture->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) &&
-        texture->sampledNearest != nearest) {
-        texture->sampledNearest = nearest;
-        batch.minFilter = nearest ? GL_NEAREST : hasMipmaps(*texture) ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
-        batch.magFilter = nearest ? GL_NEAREST : GL_LINEAR;
+    batch.source = source ? source->weak_from_this() : std::weak_ptr<const GlTexture>();
+    batch.serial = source ? source->serial : 0;
+    // Decided now, while the texture is sure to live; switched to when the
+    // batch is drawn (a batch held back for the screen is drawn later).
+    batch.filtered = texture && (texture->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED));
+    batch.filteredTexture = batch.filtered ? texture->weak_from_this() : std::weak_ptr<const GlTexture>();
+    if (batch.filtered) {
+        batch.sampleMin = nearest ? GL_NEAREST : hasMipmaps(*texture) ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+        batch.sampleMag = nearest ? GL_NEAREST : GL_LINEAR;
     }
 }
 
@@ -64,21 +67,30 @@ void GlRenderer::flush()
         batch.discard();
         return;
     }
+    if (tracksScreen()) {
+        trackScreenBatch();
+        if (holding)
+            return; // drawn in drawFrame, where it changed the screen
+    } else if (canvas && partial) {
+        trackCanvasBatch();
+    }
     if (boundTexture != batch.texture) {
         gl->BindTexture(GL_TEXTURE_2D, batch.texture);
         boundTexture = batch.texture;
     }
     // Filtering follows the batch: nearest while texels meet pixels one to one.
-    if (batch.minFilter) {
-        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, batch.minFilter);
-        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batch.magFilter);
-        batch.minFilter = batch.magFilter = 0;
-    }
+    if (batch.filtered)
+        if (const auto texture = batch.filteredTexture.lock(); texture && texture->sampledNearest != batch.nearest) {
+            gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, batch.sampleMin);
+            gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batch.sampleMag);
+            texture->sampledNearest = batch.nearest;
+        }
     if (appliedBlend != batch.blend)
         applyBlend(batch.blend);
     batch.draw(*gl);
     ++statDraws;
-    if (!life->deadTextures.empty() || !life->deadFramebuffers.empty())
+    // Names the held-back frame still draws with are given back after it.
+    if ((!life->deadTextures.empty() || !life->deadFramebuffers.empty()) && heldOps.empty())
         deleteDeadTextures();
 }
 

@@ -41,6 +41,7 @@ void GlRenderer::uploadCanvas(const GlTexture &texture, unsigned id, int interna
     texture.context = life;
     texture.stale = false;
     texture.sampledNearest = false;
+    texture.markDirty(0, 0, 1, 1);
     remakeable.push_back(texture.weak_from_this());
 }
 
@@ -58,6 +59,7 @@ bool GlRenderer::beginCanvas(GlTexture &texture, bool keep)
     textureName(texture); // storage and framebuffer in this context
     if (!texture.framebuffer)
         return false;
+    beforeChanging(texture.id);
     canvases.push_back(canvas);
     canvas = &texture;
     gl->BindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer);
@@ -66,6 +68,7 @@ bool GlRenderer::beginCanvas(GlTexture &texture, bool keep)
     if (!keep) {
         gl->ClearColor(0, 0, 0, 0);
         gl->Clear(GL_COLOR_BUFFER_BIT);
+        texture.markDirty(0, 0, 1, 1);
     }
     appliedBlend = -1; // the blend functions differ in a canvas
     return true;

@@ -77,6 +77,8 @@ unsigned GlRenderer::makeStretched(const GlTexture &texture, int w, int h)
     flush();
     GLuint id = copy.generation == generation ? copy.id : 0;
     const bool fresh = id == 0;
+    if (!fresh)
+        beforeChanging(id);
     if (fresh)
         gl->GenTextures(1, &id);
     gl->BindTexture(GL_TEXTURE_2D, id);
@@ -102,8 +104,9 @@ unsigned GlRenderer::makeStretched(const GlTexture &texture, int w, int h)
         gl->Disable(GL_SCISSOR_TEST);
         programs.setView(*gl, 2.0f / float(texture.width), 2.0f / float(texture.height), -1.0f, -1.0f);
         usedProgram = 0;
+        offscreen = true;
         applyBlend(BLEND_SOLID);
-        changeBatch(texture.id, BLEND_SOLID, &texture, false);
+        changeBatch(texture.id, BLEND_SOLID, &texture, false, nullptr);
         const float tw = float(texture.width), th = float(texture.height);
         const Vertex corners[4] = {{0, 0, 0, 0, 0xffffffff},
                                    {tw, 0, 1, 0, 0xffffffff},
@@ -111,6 +114,8 @@ unsigned GlRenderer::makeStretched(const GlTexture &texture, int w, int h)
                                    {0, th, 0, 1, 0xffffffff}};
         batch.add(corners);
         flush();
+        offscreen = false;
+        texture.markDirty(0, 0, 1, 1); // wherever the copy is shown
     }
     // Back to what was being drawn into, through its view.
     gl->BindFramebuffer(GL_FRAMEBUFFER, canvas ? canvas->framebuffer : 0);

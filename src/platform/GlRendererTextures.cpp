@@ -135,6 +135,9 @@ void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
             return;
         if (batch.texture == texture.id)
             flush(); // quads batched before the update show the pixels they were drawn with
+        beforeChanging(texture.id);
+        texture.markDirty(float(x0) / float(texture.width), float(y0) / float(texture.height),
+                          float(x1) / float(texture.width), float(y1) / float(texture.height));
         gl->BindTexture(GL_TEXTURE_2D, texture.id);
         boundTexture = texture.id;
         gl->PixelStorei(GL_UNPACK_ROW_LENGTH, w);
@@ -170,9 +173,15 @@ void GlRenderer::uploadStale(const GlTexture &texture)
     // Quads batched before the update show the pixels they were drawn with.
     if (batch.texture == texture.id)
         flush();
+    beforeChanging(texture.id);
     texture.stale = false;
     const int x0 = texture.staleX0, y0 = texture.staleY0;
     const int x1 = texture.staleX1, y1 = texture.staleY1;
+    if (texture.pixels.empty() || hasMipmaps(texture))
+        texture.markDirty(0, 0, 1, 1); // the reduced copies change throughout
+    else
+        texture.markDirty(float(x0) / float(texture.width), float(y0) / float(texture.height),
+                          float(x1) / float(texture.width), float(y1) / float(texture.height));
     gl->BindTexture(GL_TEXTURE_2D, texture.id);
     boundTexture = texture.id;
     if (texture.pixels.empty()) {

@@ -25,7 +25,11 @@ struct GlContextLife {
 
 class GlTexture : public Texture, public std::enable_shared_from_this<GlTexture> {
 public:
+    GlTexture();
     ~GlTexture() override;
+
+    // Who it is to the screen's damage tracking: GL names are reused, serials never.
+    const std::uint64_t serial;
 
     // width * height * 4, RGBA, rows top to bottom. Where the GL can give its
     // pixels back, they live only there once uploaded: the copy is dropped and
@@ -58,6 +62,11 @@ private:
     mutable std::weak_ptr<GlContextLife> context;
     mutable unsigned lastUsed = 0; // the renderer's frame count when last drawn or drawn into
     mutable unsigned changedAt = 0; // the renderer's frame count at the last change
+    // The part changed since the screen last showed it, in texture
+    // coordinates (0..1): where it is shown, the screen is redrawn.
+    mutable bool dirty = false;
+    mutable float dirtyU0 = 0, dirtyV0 = 0, dirtyU1 = 0, dirtyV1 = 0;
+    void markDirty(float u0, float v0, float u1, float v1) const;
     // A copy stretched once to the scale the view draws the picture at (see
     // GlRendererStretch.cpp), in the context of its own generation.
     struct Stretched {

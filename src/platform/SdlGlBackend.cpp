@@ -209,6 +209,12 @@ bool SdlGlBackend::tryOpen(GlProfile profile, int width, int height)
                 SDL_GL_SetSwapInterval(1);
             else if (!fullScreen)
                 SDL_GL_SetSwapInterval(0);
+            // A software rasteriser pays for every pixel it fills: where the
+            // drawable keeps its pixels from one present to the next, only
+            // what changed is drawn again. ORRENDALE_FULL_REDRAW=1 draws whole frames.
+            const char *whole = std::getenv("ORRENDALE_FULL_REDRAW");
+            const bool wanted = isSoftwareRenderer() && !(whole && *whole && *whole != '0');
+            gl.setPartialRedraw(wanted && gl.keepsPixels([this] { SDL_GL_SwapWindow(window); }));
             applyIcon();
             SDL_StartTextInput(); // typed characters arrive as text events
             hasFocus = true;
@@ -354,6 +360,7 @@ void SdlGlBackend::present()
 {
     if (!window)
         return;
+    gl.drawFrame();
     if (finishEachFrame)
         gl.finish();
     else

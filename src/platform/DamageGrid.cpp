@@ -1,0 +1,97 @@
+#include "platform/DamageGrid.h"
+
+#include <algorithm>
+
+namespace platform {
+
+PixelRect PixelRect::intersection(const PixelRect &o) const
+{
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+void DamageGrid::begin(int w, int h)
+{
+    if (w != screenW || h != screenH) {
+        screenW = std::max(w, 0);
+        screenH = std::max(h, 0);
+        cols = (screenW + TILE - 1) / TILE;
+        rows = (screenH + TILE - 1) / TILE;
+        previous.clear();
+    }
+    current.assign(std::size_t(cols) * rows, 0);
+    marked.assign(std::size_t(cols) * rows, 0);
+}
+
+void DamageGrid::add(const PixelRect &r, std::uint64_t hash)
+{
+    const PixelRect c = r.intersection({0, 0, screenW, screenH});
+    if (c.isEmpty())
+        return;
+    for (int ty = c.y0 / TILE; ty <= (c.y1 - 1) / TILE; ++ty) {
+        std::uint64_t *row = current.data() + std::size_t(ty) * cols;
+        for (int tx = c.x0 / TILE; tx <= (c.x1 - 1) / TILE; ++tx)
+            row[tx] = hashMix(row[tx], hash);
+    }
+}
+
+void DamageGrid::damage(const PixelRect &r)
+{
+    const PixelRect c = r.intersection({0, 0, screenW, screenH});
+    if (c.isEmpty())
+        return;
+    for (int ty = c.y0 / TILE; ty <= (c.y1 - 1) / TILE; ++ty)
+        std::fill_n(marked.begin() + std::ptrdiff_t(ty) * cols + c.x0 / TILE,
+                    (c.x1 - 1) / TILE - c.x0 / TILE + 1, std::uint8_t(1));
+}
+
+std::vector<PixelRect> DamageGrid::finish(int maxRects)
+{
+    const bool all = previous.size() != current.size();
+    // One span of changed tiles a row: rows are disjoint, and so is any run of
+    // whole rows merged into one rectangle below.
+    std::vector<PixelRect> bands;
+    for (int ty = 0; ty < rows; ++ty) {
+        int first = -1, last = -1;
+        for (int tx = 0; tx < cols; ++tx) {
+            const std::size_t i = std::size_t(ty) * cols + tx;
+            if (all || marked[i] || current[i] != previous[i]) {
+                if (first < 0)
+                    first = tx;
+                last = tx;
+            }
+        }
+        if (first < 0)
+            continue;
+        const PixelRect band{first * TILE, ty * TILE, std::min((last + 1) * TILE, screenW),
+                             std::min((ty + 1) * TILE, screenH)};
+        if (!bands.empty() && bands.back().y1 == band.y0 && bands.back().x0 == band.x0 &&
+            bands.back().x1 == band.x1)
+            bands.back().y1 = band.y1;
+        else
+            bands.push_back(band);
+    }
+    // Too many: merge the neighbours (in row order) whose bounding box adds the
+    // fewest pixels, until few enough remain.
+    maxRects = std::max(maxRects, 1);
+    while (int(bands.size()) > maxRects) {
+        std::size_t best = 0;
+        long long bestCost = -1;
+        for (std::size_t i = 0; i + 1 < bands.size(); ++i) {
+            const PixelRect &a = bands[i], &b = bands[i + 1];
+            const PixelRect box{std::min(a.x0, b.x0), a.y0, std::max(a.x1, b.x1), b.y1};
+            const long long cost = box.area() - a.area() - b.area();
+            if (bestCost < 0 || cost < bestCost) {
+                bestCost = cost;
+                best = i;
+            }
+        }
+        PixelRect &a = bands[best];
+        const PixelRect &b = bands[best + 1];
+        a = {std::min(a.x0, b.x0), a.y0, std::max(a.x1, b.x1), b.y1};
+        bands.erase(bands.begin() + std::ptrdiff_t(best) + 1);
+    }
+    previous.swap(current);
+    return bands;
+}
+
+} // namespace platform
