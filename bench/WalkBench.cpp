@@ -11,7 +11,9 @@
 // in cores over the same time (Mesa's rasteriser threads included), and the
 // pixels the drawing layer asked to shade per frame against the screen's
 // pixels (the overdraw), and the share of the screen redrawn a frame (1 where
-// every frame is drawn whole; ORRENDALE_FULL_REDRAW=1 has it so). The game opens as at a first start: full screen at
+// every frame is drawn whole: on the layout's own size, or with
+// ORRENDALE_FULL_REDRAW=1; ORRENDALE_PARTIAL_REDRAW=1 redraws only what changed
+// at any size). The game opens as at a first start: full screen at
 // the display's size, with a fresh per-user folder. Names limit the walk to
 // the screens whose names start with one of them ("play", "kingdom").
 // BENCH_SHOTS=dir keeps the last frame of each screen there as a PNG;
@@ -268,7 +270,8 @@ void report(const std::string &name)
     std::printf("| %-22s | %5.1f | %5.1f | %4.2f | %4.2f | %4.2f | %5zu |\n", name.c_str(),
                 median > 0 ? 1 / median : 0, slow > 0 ? 1 / slow : 0,
                 walk->wallSeconds > 0 ? walk->cpuSeconds / walk->wallSeconds : 0,
-                frames ? fill / double(frames) / screen : 0, partial ? walk->redrawn / screen : 1.0,
+                frames ? fill / double(frames) / screen : 0,
+                partial ? walk->redrawn / screen : 1.0,
                 frames);
     if (partial && walk->wholeFrames > 0)
         std::printf("    %lld frames redrawn whole (a picture shown changed after it was drawn)\n",

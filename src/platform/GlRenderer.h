@@ -106,7 +106,9 @@ public:
     // one present to the next (the caller checks), the screen's drawing is held
     // back until drawFrame, which redraws only the parts whose shapes or
     // pictures changed since the last frame and leaves the rest as it was.
-    void setPartialRedraw(bool on);
+    // Frames are held back only while the view enlarges the virtual space
+    // (a display larger than the layout), or always with atAnyScale.
+    void setPartialRedraw(bool on, bool atAnyScale = false);
     bool partialRedraw() const { return partial; }
     // Draws the screen's frame (what was held back, where it changed). Called
     // just before presenting.
@@ -262,6 +264,7 @@ private:
 
     // The screen's damage.
     bool partial = false;
+    bool partialAtAnyScale = false;
     bool holding = false; // the screen's drawing of this frame is held back
     bool offscreen = false; // drawing into a stretched copy, neither screen nor canvas
     DamageGrid damage;

@@ -47,8 +47,9 @@ std::uint64_t hashFloat(std::uint64_t h, float v)
 
 } // namespace
 
-void GlRenderer::setPartialRedraw(bool on)
+void GlRenderer::setPartialRedraw(bool on, bool atAnyScale)
 {
+    partialAtAnyScale = atAnyScale;
     if (on == partial)
         return;
     if (!on && holding)
@@ -247,20 +248,29 @@ void GlRenderer::drawFrame()
     } else {
         damage.finish(1); // drawn whole; what the next frame compares with
         heldOps.clear();
+        statRedrawn += (long long)drawableW * drawableH;
     }
     ++statFrames;
-    holding = true; // the next frame is held back
+    // The next frame is held back where it pays. On the layout's own size
+    // every frame drawn whole costs little more CPU, and its longest frames
+    // (those repainting a band of a cached scene) measured shorter drawn
+    // straight: the GL starts on the screen's first batches while the rest
+    // are still being made.
+    holding = partialAtAnyScale || float(drawableW) > virtualW * 1.001f ||
+              float(drawableH) > virtualH * 1.001f;
     damage.begin(drawableW, drawableH);
 }
 
 void GlRenderer::replay(const std::vector<PixelRect> &rects)
 {
+    // A frame drawn whole midway is counted whole when it ends.
+    if (holding)
+        for (const PixelRect &r : rects)
+            statRedrawn += r.area();
     if (!life || heldOps.empty() || rects.empty()) {
         heldOps.clear();
         heldQuads.clear();
         heldBounds.clear();
-        for (const PixelRect &r : rects)
-            statRedrawn += r.area();
         return;
     }
     // Drawn on the screen, whatever is being drawn into now.
@@ -274,7 +284,6 @@ void GlRenderer::replay(const std::vector<PixelRect> &rects)
     gl->Enable(GL_SCISSOR_TEST);
     float viewW0 = 0, viewH0 = 0;
     for (const PixelRect &rect : rects) {
-        statRedrawn += rect.area();
         const bool whole = rect.x0 <= 0 && rect.y0 <= 0 && rect.x1 >= drawableW && rect.y1 >= drawableH;
         for (const ScreenOp &op : heldOps) {
             const PixelRect clip = op.scissor.intersection(rect);

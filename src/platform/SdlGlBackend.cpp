@@ -211,10 +211,16 @@ bool SdlGlBackend::tryOpen(GlProfile profile, int width, int height)
                 SDL_GL_SetSwapInterval(0);
             // A software rasteriser pays for every pixel it fills: where the
             // drawable keeps its pixels from one present to the next, only
-            // what changed is drawn again. ORRENDALE_FULL_REDRAW=1 draws whole frames.
-            const char *whole = std::getenv("ORRENDALE_FULL_REDRAW");
-            const bool wanted = isSoftwareRenderer() && !(whole && *whole && *whole != '0');
-            gl.setPartialRedraw(wanted && gl.keepsPixels([this] { SDL_GL_SwapWindow(window); }));
+            // what changed is drawn again on a display larger than the layout.
+            // ORRENDALE_FULL_REDRAW=1 draws whole frames, ORRENDALE_PARTIAL_REDRAW=1
+            // redraws in part at any size.
+            const auto flag = [](const char *name) {
+                const char *value = std::getenv(name);
+                return value && *value && *value != '0';
+            };
+            const bool wanted = isSoftwareRenderer() && !flag("ORRENDALE_FULL_REDRAW");
+            gl.setPartialRedraw(wanted && gl.keepsPixels([this] { SDL_GL_SwapWindow(window); }),
+                                flag("ORRENDALE_PARTIAL_REDRAW"));
             applyIcon();
             SDL_StartTextInput(); // typed characters arrive as text events
             hasFocus = true;

@@ -97,7 +97,7 @@ TEST_F(PartialRedrawWindowTest, FramesRedrawnWhereTheyChangedShowWhatWholeFrames
         }
     };
     const auto run = [&](bool partial) {
-        renderer().setPartialRedraw(partial);
+        renderer().setPartialRedraw(partial, true);
         std::vector<TPixmap> shots;
         for (int k = 0; k < 14; ++k) {
             draw(k);
@@ -117,7 +117,7 @@ TEST_F(PartialRedrawWindowTest, FramesRedrawnWhereTheyChangedShowWhatWholeFrames
                            (double(DisplayWidth()) * DisplayHeight());
     const long long whole = renderer().wholeRedraws() - wholeBefore;
     const std::vector<TPixmap> full = run(false);
-    renderer().setPartialRedraw(true);
+    renderer().setPartialRedraw(true, false);
 
     for (std::size_t k = 0; k < full.size(); ++k) {
         SCOPED_TRACE("frame " + std::to_string(k));
