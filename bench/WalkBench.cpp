@@ -80,11 +80,16 @@ public:
         // Held every frame: the game's frame watch would lower a slow full set.
         if (forcedDetail >= 0)
             detailLevel = forcedDetail;
-        // The back buffer holds the frame only until it is presented.
+        // The back buffer holds the frame only until it is presented, unless
+        // it keeps its pixels (frames redrawn in part): then the frame is
+        // read as presented.
         const bool last = measuring && micros() >= endAt;
-        if (last && shots)
+        const bool keeps = renderer().partialRedraw();
+        if (last && shots && !keeps)
             shot = grab(0, 0, displayWidth(), displayHeight());
         SdlGlBackend::present();
+        if (last && shots && keeps)
+            shot = grab(0, 0, displayWidth(), displayHeight());
         const std::int64_t now = micros();
         if (measuring) {
             intervals.push_back(double(now - lastPresent) * 1e-6);
