@@ -204,7 +204,7 @@ private:
         PixelRect bounds;
         std::size_t first = 0, count = 0; // quads in heldQuads
     };
-    bool tracksScreen() const { return partial && !canvas && !offscreen && life; }
+    bool tracksScreen() const { return tracking && !canvas && !offscreen && life; }
     void trackScreenBatch();
     void trackCanvasBatch();
     void trackScreenClear(float r, float g, float b);
@@ -266,6 +266,7 @@ private:
     bool partial = false;
     bool partialAtAnyScale = false;
     bool holding = false; // the screen's drawing of this frame is held back
+    bool tracking = false; // its shapes are hashed (held, or drawn whole midway)
     bool offscreen = false; // drawing into a stretched copy, neither screen nor canvas
     DamageGrid damage;
     std::vector<ScreenOp> heldOps;

@@ -71,7 +71,7 @@ void GlRenderer::flush()
         trackScreenBatch();
         if (holding)
             return; // drawn in drawFrame, where it changed the screen
-    } else if (canvas && partial) {
+    } else if (canvas && tracking) {
         trackCanvasBatch();
     }
     if (boundTexture != batch.texture) {

@@ -55,7 +55,7 @@ void GlRenderer::setPartialRedraw(bool on, bool atAnyScale)
     if (!on && holding)
         drawHeldWhole();
     partial = on;
-    holding = false; // from the next frame on
+    holding = tracking = false; // from the next frame on
     damage.invalidate();
 }
 
@@ -81,14 +81,13 @@ PixelRect GlRenderer::quadBounds(const Vertex (&c)[4]) const
         y0 = std::min(y0, c[i].y);
         y1 = std::max(y1, c[i].y);
     }
-    // A pixel of margin: the rasteriser decides edge pixels by their centres.
-    auto low = [](float v) { return static_cast<int>(std::max(std::floor(v) - 1.0f, -1.0f)); };
-    auto high = [](float v, int limit) {
-        return static_cast<int>(std::min(std::ceil(v) + 1.0f, float(limit) + 1.0f));
-    };
     if (!(x0 == x0) || !(y0 == y0) || !(x1 == x1) || !(y1 == y1))
         return {0, 0, targetW, targetH}; // not a number: anywhere
-    return {low(x0 * kx), low(y0 * ky), high(x1 * kx, targetW), high(y1 * ky, targetH)};
+    // A pixel of margin: the rasteriser decides edge pixels by their centres.
+    // Kept just outside the target, so far-off corners stay in range.
+    auto low = [](float v, int limit) { return static_cast<int>(std::clamp(std::floor(v) - 1.0f, -1.0f, float(limit) + 1.0f)); };
+    auto high = [](float v, int limit) { return static_cast<int>(std::clamp(std::ceil(v) + 1.0f, -1.0f, float(limit) + 1.0f)); };
+    return {low(x0 * kx, targetW), low(y0 * ky, targetH), high(x1 * kx, targetW), high(y1 * ky, targetH)};
 }
 
 void GlRenderer::trackCanvasBatch()
@@ -200,7 +199,7 @@ void GlRenderer::forgetHeld()
     heldOps.clear();
     heldQuads.clear();
     heldBounds.clear();
-    holding = false;
+    holding = tracking = false;
     damage.invalidate();
 }
 
@@ -223,10 +222,20 @@ void GlRenderer::damageChanged(const ScreenOp &op)
             auto atV = [&](float v) { return (c[0].y + (v - c[0].v) / (c[3].v - c[0].v) * (c[3].y - c[0].y)) * ky; };
             const float xa = atU(source->dirtyU0), xb = atU(source->dirtyU1);
             const float ya = atV(source->dirtyV0), yb = atV(source->dirtyV1);
-            // Two pixels of margin for filtering across the changed part's edge.
-            const PixelRect changed{int(std::floor(std::min(xa, xb))) - 2, int(std::floor(std::min(ya, yb))) - 2,
-                                    int(std::ceil(std::max(xa, xb))) + 2, int(std::ceil(std::max(ya, yb))) + 2};
-            damage.damage(changed.intersection(bounds));
+            if (!(xa == xa) || !(xb == xb) || !(ya == ya) || !(yb == yb)) {
+                damage.damage(bounds);
+                continue;
+            }
+            // Two pixels of margin for filtering across the changed part's
+            // edge, within the quad's own pixels.
+            const auto within = [](float v, int lo, int hi) {
+                return static_cast<int>(std::clamp(v, float(lo), float(hi)));
+            };
+            const PixelRect changed{within(std::floor(std::min(xa, xb)) - 2, bounds.x0, bounds.x1),
+                                    within(std::floor(std::min(ya, yb)) - 2, bounds.y0, bounds.y1),
+                                    within(std::ceil(std::max(xa, xb)) + 2, bounds.x0, bounds.x1),
+                                    within(std::ceil(std::max(ya, yb)) + 2, bounds.y0, bounds.y1)};
+            damage.damage(changed);
         }
     }
 }
@@ -254,10 +263,14 @@ void GlRenderer::drawFrame()
     // The next frame is held back where it pays. On the layout's own size
     // every frame drawn whole costs little more CPU, and its longest frames
     // (those repainting a band of a cached scene) measured shorter drawn
-    // straight: the GL starts on the screen's first batches while the rest
-    // are still being made.
+    // straight. Frames not held are not tracked either; the first held after
+    // them is drawn whole.
+    const bool wasTracking = tracking;
     holding = partialAtAnyScale || float(drawableW) > virtualW * 1.001f ||
               float(drawableH) > virtualH * 1.001f;
+    tracking = holding;
+    if (holding && !wasTracking)
+        damage.invalidate();
     damage.begin(drawableW, drawableH);
 }
 
