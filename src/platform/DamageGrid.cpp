@@ -9,6 +9,15 @@ PixelRect PixelRect::intersection(const PixelRect &o) const
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
 
+PixelRect PixelRect::united(const PixelRect &o) const
+{
+    if (isEmpty())
+        return o;
+    if (o.isEmpty())
+        return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
 void DamageGrid::begin(int w, int h)
 {
     if (w != screenW || h != screenH) {
@@ -78,16 +87,13 @@ std::vector<PixelRect> DamageGrid::finish(int maxRects)
         long long bestCost = -1;
         for (std::size_t i = 0; i + 1 < bands.size(); ++i) {
             const PixelRect &a = bands[i], &b = bands[i + 1];
-            const PixelRect box{std::min(a.x0, b.x0), a.y0, std::max(a.x1, b.x1), b.y1};
-            const long long cost = box.area() - a.area() - b.area();
+            const long long cost = a.united(b).area() - a.area() - b.area();
             if (bestCost < 0 || cost < bestCost) {
                 bestCost = cost;
                 best = i;
             }
         }
-        PixelRect &a = bands[best];
-        const PixelRect &b = bands[best + 1];
-        a = {std::min(a.x0, b.x0), a.y0, std::max(a.x1, b.x1), b.y1};
+        bands[best] = bands[best].united(bands[best + 1]);
         bands.erase(bands.begin() + std::ptrdiff_t(best) + 1);
     }
     previous.swap(current);

@@ -23,6 +23,8 @@ struct PixelRect {
         return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
     }
     PixelRect intersection(const PixelRect &o) const;
+    // The smallest rectangle holding both (an empty one holds nothing).
+    PixelRect united(const PixelRect &o) const;
 };
 
 class DamageGrid {

@@ -199,8 +199,7 @@ void GlRenderer::clear(int r, int g, int b)
             return;
     } else if (canvas) {
         const PixelRect clip = clipRect();
-        const float w = float(canvas->width), h = float(canvas->height);
-        canvas->markDirty(float(clip.x0) / w, float(clip.y0) / h, float(clip.x1) / w, float(clip.y1) / h);
+        canvas->markDirtyTexels(clip.x0, clip.y0, clip.x1, clip.y1);
     }
     gl->ClearColor(red, green, blue, 1.0f);
     gl->Clear(GL_COLOR_BUFFER_BIT);

@@ -211,8 +211,9 @@ private:
     // The viewport's clip in pixels of the current target, rows top down.
     PixelRect clipRect() const;
     PixelRect quadBounds(const Vertex (&c)[4]) const;
-    // Before the GL pixels of `name` change: if the held-back frame shows
-    // them, it is drawn now, whole, and the rest of the frame straight.
+    // Before the GL pixels of `name` change: quads batched with it are sent,
+    // and if the held-back frame shows it, that frame is drawn now, whole, and
+    // the rest of the frame straight.
     void beforeChanging(unsigned name);
     void drawHeldWhole();
     // Drops the held-back frame undrawn (its context is gone).

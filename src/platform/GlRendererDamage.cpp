@@ -93,19 +93,13 @@ PixelRect GlRenderer::quadBounds(const Vertex (&c)[4]) const
 void GlRenderer::trackCanvasBatch()
 {
     // What a canvas gained, where the screen shows it.
-    PixelRect drawn{0, 0, 0, 0};
+    PixelRect drawn;
     const Vertex *quads = batch.data();
-    for (int i = 0; i < batch.count(); ++i) {
-        const PixelRect b = quadBounds(*reinterpret_cast<const Vertex(*)[4]>(quads + i * 4));
-        drawn = drawn.isEmpty() ? b
-                                : PixelRect{std::min(drawn.x0, b.x0), std::min(drawn.y0, b.y0),
-                                            std::max(drawn.x1, b.x1), std::max(drawn.y1, b.y1)};
-    }
+    for (int i = 0; i < batch.count(); ++i)
+        drawn = drawn.united(quadBounds(*reinterpret_cast<const Vertex(*)[4]>(quads + i * 4)));
     drawn = drawn.intersection(clipRect());
-    if (drawn.isEmpty())
-        return;
-    const float w = float(canvas->width), h = float(canvas->height);
-    canvas->markDirty(float(drawn.x0) / w, float(drawn.y0) / h, float(drawn.x1) / w, float(drawn.y1) / h);
+    if (!drawn.isEmpty())
+        canvas->markDirtyTexels(drawn.x0, drawn.y0, drawn.x1, drawn.y1);
 }
 
 void GlRenderer::trackScreenBatch()
@@ -131,16 +125,14 @@ void GlRenderer::trackScreenBatch()
         op.count = std::size_t(batch.count());
     }
     const Vertex *quads = batch.data();
-    PixelRect all{0, 0, 0, 0};
+    PixelRect all;
     for (int i = 0; i < batch.count(); ++i) {
         const auto &corners = *reinterpret_cast<const Vertex(*)[4]>(quads + i * 4);
         const PixelRect b = quadBounds(corners).intersection(clip);
         damage.add(b, hashQuad(state, corners));
         if (holding) {
             heldBounds.push_back(b);
-            all = all.isEmpty() ? b
-                                : PixelRect{std::min(all.x0, b.x0), std::min(all.y0, b.y0),
-                                            std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+            all = all.united(b);
         }
     }
     // Drawn straight (the frame is drawn whole): the picture may still change
@@ -174,6 +166,8 @@ void GlRenderer::trackScreenClear(float r, float g, float b)
 
 void GlRenderer::beforeChanging(unsigned name)
 {
+    if (batch.texture == name)
+        flush();
     if (!holding || heldOps.empty())
         return;
     for (const ScreenOp &op : heldOps)
@@ -208,35 +202,30 @@ void GlRenderer::damageChanged(const ScreenOp &op)
     const auto source = op.source.lock();
     if (!source || !source->dirty)
         return;
-    {
-        // The changed part of the picture, through each quad that shows it.
-        for (std::size_t i = 0; i < op.count; ++i) {
-            const auto &c = *reinterpret_cast<const Vertex(*)[4]>(heldQuads.data() + (op.first + i) * 4);
-            const PixelRect bounds = heldBounds[op.first + i];
-            if (!isUnturned(c) || c[1].u == c[0].u || c[3].v == c[0].v) {
-                damage.damage(bounds);
-                continue;
-            }
-            const float kx = float(drawableW) / op.virtualW, ky = float(drawableH) / op.virtualH;
-            auto atU = [&](float u) { return (c[0].x + (u - c[0].u) / (c[1].u - c[0].u) * (c[1].x - c[0].x)) * kx; };
-            auto atV = [&](float v) { return (c[0].y + (v - c[0].v) / (c[3].v - c[0].v) * (c[3].y - c[0].y)) * ky; };
-            const float xa = atU(source->dirtyU0), xb = atU(source->dirtyU1);
-            const float ya = atV(source->dirtyV0), yb = atV(source->dirtyV1);
-            if (!(xa == xa) || !(xb == xb) || !(ya == ya) || !(yb == yb)) {
-                damage.damage(bounds);
-                continue;
-            }
-            // Two pixels of margin for filtering across the changed part's
-            // edge, within the quad's own pixels.
-            const auto within = [](float v, int lo, int hi) {
-                return static_cast<int>(std::clamp(v, float(lo), float(hi)));
-            };
-            const PixelRect changed{within(std::floor(std::min(xa, xb)) - 2, bounds.x0, bounds.x1),
-                                    within(std::floor(std::min(ya, yb)) - 2, bounds.y0, bounds.y1),
-                                    within(std::ceil(std::max(xa, xb)) + 2, bounds.x0, bounds.x1),
-                                    within(std::ceil(std::max(ya, yb)) + 2, bounds.y0, bounds.y1)};
-            damage.damage(changed);
+    const float kx = float(drawableW) / op.virtualW, ky = float(drawableH) / op.virtualH;
+    // Two pixels of margin for filtering across the changed part's edge,
+    // within the quad's own pixels.
+    const auto within = [](float v, int lo, int hi) { return static_cast<int>(std::clamp(v, float(lo), float(hi))); };
+    // The changed part of the picture, through each quad that shows it.
+    for (std::size_t i = 0; i < op.count; ++i) {
+        const auto &c = *reinterpret_cast<const Vertex(*)[4]>(heldQuads.data() + (op.first + i) * 4);
+        const PixelRect bounds = heldBounds[op.first + i];
+        if (!isUnturned(c) || c[1].u == c[0].u || c[3].v == c[0].v) {
+            damage.damage(bounds);
+            continue;
         }
+        auto atU = [&](float u) { return (c[0].x + (u - c[0].u) / (c[1].u - c[0].u) * (c[1].x - c[0].x)) * kx; };
+        auto atV = [&](float v) { return (c[0].y + (v - c[0].v) / (c[3].v - c[0].v) * (c[3].y - c[0].y)) * ky; };
+        const float xa = atU(source->dirtyU0), xb = atU(source->dirtyU1);
+        const float ya = atV(source->dirtyV0), yb = atV(source->dirtyV1);
+        if (!(xa == xa) || !(xb == xb) || !(ya == ya) || !(yb == yb)) {
+            damage.damage(bounds);
+            continue;
+        }
+        damage.damage({within(std::floor(std::min(xa, xb)) - 2, bounds.x0, bounds.x1),
+                       within(std::floor(std::min(ya, yb)) - 2, bounds.y0, bounds.y1),
+                       within(std::ceil(std::max(xa, xb)) + 2, bounds.x0, bounds.x1),
+                       within(std::ceil(std::max(ya, yb)) + 2, bounds.y0, bounds.y1)});
     }
 }
 

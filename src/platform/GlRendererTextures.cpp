@@ -133,11 +133,9 @@ void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
         // Held by the GL alone, so uploaded in this context: change it there.
         if (!life || texture.generation != generation)
             return;
-        if (batch.texture == texture.id)
-            flush(); // quads batched before the update show the pixels they were drawn with
+        // Quads drawn before the update show the pixels they were drawn with.
         beforeChanging(texture.id);
-        texture.markDirty(float(x0) / float(texture.width), float(y0) / float(texture.height),
-                          float(x1) / float(texture.width), float(y1) / float(texture.height));
+        texture.markDirtyTexels(x0, y0, x1, y1);
         gl->BindTexture(GL_TEXTURE_2D, texture.id);
         boundTexture = texture.id;
         gl->PixelStorei(GL_UNPACK_ROW_LENGTH, w);
@@ -170,9 +168,7 @@ void GlRenderer::updateTexture(GlTexture &texture, int x, int y, int w, int h,
 
 void GlRenderer::uploadStale(const GlTexture &texture)
 {
-    // Quads batched before the update show the pixels they were drawn with.
-    if (batch.texture == texture.id)
-        flush();
+    // Quads drawn before the update show the pixels they were drawn with.
     beforeChanging(texture.id);
     texture.stale = false;
     const int x0 = texture.staleX0, y0 = texture.staleY0;
@@ -180,8 +176,7 @@ void GlRenderer::uploadStale(const GlTexture &texture)
     if (texture.pixels.empty() || hasMipmaps(texture))
         texture.markDirty(0, 0, 1, 1); // the reduced copies change throughout
     else
-        texture.markDirty(float(x0) / float(texture.width), float(y0) / float(texture.height),
-                          float(x1) / float(texture.width), float(y1) / float(texture.height));
+        texture.markDirtyTexels(x0, y0, x1, y1);
     gl->BindTexture(GL_TEXTURE_2D, texture.id);
     boundTexture = texture.id;
     if (texture.pixels.empty()) {

@@ -67,6 +67,12 @@ private:
     mutable bool dirty = false;
     mutable float dirtyU0 = 0, dirtyV0 = 0, dirtyU1 = 0, dirtyV1 = 0;
     void markDirty(float u0, float v0, float u1, float v1) const;
+    // The same in its texels, [x0, x1) x [y0, y1).
+    void markDirtyTexels(int x0, int y0, int x1, int y1) const
+    {
+        markDirty(float(x0) / float(width), float(y0) / float(height), float(x1) / float(width),
+                  float(y1) / float(height));
+    }
     // A copy stretched once to the scale the view draws the picture at (see
     // GlRendererStretch.cpp), in the context of its own generation.
     struct Stretched {
