@@ -217,6 +217,8 @@ public:
     // whole screen otherwise), and frames redrawn whole meanwhile.
     double redrawn = 1;
     long long wholeFrames = 0;
+    // The share of cached scenes' repainted bands filled (only what changed is).
+    double passFilled = -1;
 
 private:
     void begin()
@@ -228,6 +230,8 @@ private:
         framesAt = renderer().framesDrawn();
         redrawnAt = renderer().pixelsRedrawn();
         wholeAt = renderer().wholeRedraws();
+        passAt = renderer().passPixels();
+        passFilledAt = renderer().passPixelsFilled();
         endAt = wallAt + static_cast<std::int64_t>(span * 1e6);
     }
     void end()
@@ -239,12 +243,14 @@ private:
         const long long drawn = renderer().framesDrawn() - framesAt;
         redrawn = drawn > 0 ? double(renderer().pixelsRedrawn() - redrawnAt) / double(drawn) : 0;
         wholeFrames = renderer().wholeRedraws() - wholeAt;
+        const long long passed = renderer().passPixels() - passAt;
+        passFilled = passed > 0 ? double(renderer().passPixelsFilled() - passFilledAt) / double(passed) : -1;
         leaving = leaveAtEnd;
     }
 
     std::int64_t lastPresent = 0, wallAt = 0, endAt = 0;
     double cpuAt = 0, span = 0;
-    long long framesAt = 0, redrawnAt = 0, wholeAt = 0;
+    long long framesAt = 0, redrawnAt = 0, wholeAt = 0, passAt = 0, passFilledAt = 0;
     int frameCount = 0, startFrame = -1;
     bool measuring = false, finished = false, leaving = false, leaveAtEnd = false;
 };
@@ -281,6 +287,9 @@ void report(const std::string &name)
     if (partial && walk->wholeFrames > 0)
         std::printf("    %lld frames redrawn whole (a picture shown changed after it was drawn)\n",
                     walk->wholeFrames);
+    if (walk->passFilled >= 0)
+        std::printf("    %.2f of the cached scene's repainted bands filled (where they changed)\n",
+                    walk->passFilled);
     // On the steady clock the frame rates say nothing; the frames' CPU shows
     // the long ones (a repaint of a cached scene's band) instead.
     if (walk->steady && !walk->frameCpu.empty())

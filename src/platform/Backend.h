@@ -85,8 +85,8 @@ public:
     // Canvases: textures that drawing can go into. A back end without them
     // returns null, and the game then draws straight onto the screen.
     virtual std::shared_ptr<Texture> createCanvas(int, int) { return nullptr; }
-    // Drawing goes into the canvas, cleared to transparent unless kept, until endCanvas.
-    virtual bool beginCanvas(Texture &, bool /*keep*/) { return false; }
+    // Drawing goes into the canvas, begun as `start` (CANVAS_*) says, until endCanvas.
+    virtual bool beginCanvas(Texture &, int /*start*/) { return false; }
     virtual void endCanvas() {}
     // The canvas's pixels are gone (the display was replaced) since it was drawn.
     virtual bool isCanvasLost(const Texture &) const { return false; }

@@ -53,6 +53,17 @@ void DamageGrid::damage(const PixelRect &r)
                     (c.x1 - 1) / TILE - c.x0 / TILE + 1, std::uint8_t(1));
 }
 
+void DamageGrid::forget(const PixelRect &r)
+{
+    const PixelRect c = r.intersection({0, 0, screenW, screenH});
+    if (c.isEmpty() || previous.size() != std::size_t(cols) * rows)
+        return;
+    // No longer the hash of anything drawn (but by a chance of one in 2^64).
+    for (int ty = c.y0 / TILE; ty <= (c.y1 - 1) / TILE; ++ty)
+        for (int tx = c.x0 / TILE; tx <= (c.x1 - 1) / TILE; ++tx)
+            previous[std::size_t(ty) * cols + tx] ^= 0x6a09e667f3bcc909ull;
+}
+
 std::vector<PixelRect> DamageGrid::finish(int maxRects)
 {
     const bool all = previous.size() != current.size();

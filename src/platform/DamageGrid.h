@@ -39,6 +39,8 @@ public:
     void damage(const PixelRect &r);
     // The next frame is redrawn whole (its pixels are not to be trusted).
     void invalidate() { previous.clear(); }
+    // The next frame redraws r whatever it draws there (r was drawn over since).
+    void forget(const PixelRect &r);
     // Ends the frame: the changed tiles as at most maxRects disjoint
     // rectangles, clipped to the screen. This frame is what the next compares with.
     std::vector<PixelRect> finish(int maxRects);

@@ -125,7 +125,7 @@ std::string GlRenderer::describe() const
 void GlRenderer::setDrawableSize(int w, int h)
 {
     flush();
-    if (holding && !heldOps.empty())
+    if (screen.holding && !screen.ops.empty())
         drawHeldWhole();
     damage.invalidate();
     damage.begin(std::max(w, 0), std::max(h, 0));
@@ -149,6 +149,10 @@ void GlRenderer::setView(float vwidth, float vheight, int vx, int vy, int vw, in
     viewY = vy;
     viewW = vw;
     viewH = vh;
+    if (!canvas) {
+        screenVirtualW = virtualW;
+        screenVirtualH = virtualH;
+    }
     if (!life)
         return;
     // A canvas is sampled with its first row at the top, where the GL puts a
@@ -194,8 +198,13 @@ void GlRenderer::clear(int r, int g, int b)
     const float red = std::clamp(r, 0, 255) / 255.0f, green = std::clamp(g, 0, 255) / 255.0f,
                 blue = std::clamp(b, 0, 255) / 255.0f;
     if (tracksScreen()) {
-        trackScreenClear(red, green, blue);
-        if (holding)
+        trackClear(screen, damage, red, green, blue);
+        if (screen.holding)
+            return;
+    } else if (tracksPass()) {
+        pass.drawn = pass.drawn.united(clipRect());
+        trackClear(pass.held, passGrid(), red, green, blue);
+        if (pass.held.holding)
             return;
     } else if (canvas) {
         const PixelRect clip = clipRect();
@@ -257,7 +266,7 @@ void GlRenderer::finish()
 TPixmap GlRenderer::grab(int x, int y, int w, int h)
 {
     flush();
-    if (holding && !heldOps.empty())
+    if (screen.holding && !screen.ops.empty())
         drawHeldWhole(); // read as drawn so far
     TPixmap out;
     out.width = std::max(w, 0);

@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,11 +95,11 @@ public:
     void triangles(const Texture *texture, int blend, const Vertex *list, int count);
 
     // Canvases: textures drawn into. While one is begun, everything drawn goes
-    // into it (cleared to transparent first unless kept) through the current view, until
+    // into it (begun as `start`, CANVAS_*, says) through the current view, until
     // endCanvas. A canvas loses its pixels with the context.
     static std::shared_ptr<GlTexture> createCanvas(int w, int h);
     bool canDrawIntoCanvases() const;
-    bool beginCanvas(GlTexture &canvas, bool keep);
+    bool beginCanvas(GlTexture &canvas, int start);
     void endCanvas();
     bool isCanvasLost(const GlTexture &canvas) const;
 
@@ -110,6 +111,12 @@ public:
     // (a display larger than the layout), or always with atAnyScale.
     void setPartialRedraw(bool on, bool atAnyScale = false);
     bool partialRedraw() const { return partial; }
+    // A canvas begun with CANVAS_REPAINT is drawn the same way (at the same
+    // scales): its pass is held back until endCanvas, which fills only the
+    // parts whose shapes or pictures changed since the last pass over the
+    // same clip. Needs no drawable that keeps its pixels.
+    void setRepaintPasses(bool on);
+    bool repaintsInPasses() const { return repaintPasses; }
     // Draws the screen's frame (what was held back, where it changed). Called
     // just before presenting.
     void drawFrame();
@@ -141,6 +148,9 @@ public:
     long long framesDrawn() const { return statFrames; }
     long long pixelsRedrawn() const { return statRedrawn; }
     long long wholeRedraws() const { return statWhole; }
+    // The pixels canvases were repainted over, and those filled.
+    long long passPixels() const { return statPassArea; }
+    long long passPixelsFilled() const { return statPassFilled; }
     std::size_t stretchedMemory() const { return stretchedBytes; }
 
     static constexpr int MAX_QUADS = GlBatch::MAX_QUADS;
@@ -187,9 +197,9 @@ private:
     void startDeflating(const GlTexture &texture);
     void finishDeflating();
 
-    // The screen's damage (GlRendererDamage.cpp).
-    // A batch or a clear for the screen, held back until drawFrame.
-    struct ScreenOp {
+    // Damage (GlRendererDamage.cpp): the screen's, and a repainted canvas's.
+    // A batch or a clear held back until drawn where it changed its target.
+    struct HeldOp {
         bool isClear = false;
         float clearR = 0, clearG = 0, clearB = 0;
         unsigned name = 0;
@@ -202,12 +212,49 @@ private:
         float virtualW = 1, virtualH = 1;
         PixelRect scissor;
         PixelRect bounds;
-        std::size_t first = 0, count = 0; // quads in heldQuads
+        std::size_t first = 0, count = 0; // quads in `quads`
+    };
+    // What a target's drawing holds back.
+    struct Held {
+        bool holding = false;
+        std::vector<HeldOp> ops;
+        std::vector<Vertex> quads; // four corners a quad
+        std::vector<PixelRect> bounds; // a quad's pixels
+        void clear()
+        {
+            ops.clear();
+            quads.clear();
+            bounds.clear();
+        }
+        bool shows(unsigned name) const;
+    };
+    // The grid of a clip of a canvas repainted in passes.
+    struct PassGrid {
+        std::weak_ptr<const GlTexture> canvas;
+        unsigned generation = 0;
+        PixelRect clip;
+        DamageGrid grid;
+        float changedShare = 1; // of the clip, at its last pass
+    };
+    // A canvas being repainted.
+    struct Pass {
+        const GlTexture *target = nullptr; // null when no pass is open
+        PassGrid *grid = nullptr; // chosen by the clip of its first shape
+        PixelRect drawn; // the clips drawn into
+        Held held;
     };
     bool tracksScreen() const { return tracking && !canvas && !offscreen && life; }
-    void trackScreenBatch();
+    bool tracksPass() const { return pass.target && canvas == pass.target && !offscreen && life; }
+    // Hashes the batch (or a clear) into the grid, holding it back while held.holding.
+    void trackBatch(Held &held, DamageGrid &grid, bool hashChanges);
+    void trackClear(Held &held, DamageGrid &grid, float r, float g, float b);
     void trackCanvasBatch();
-    void trackScreenClear(float r, float g, float b);
+    DamageGrid &passGrid();
+    void endPass();
+    // Forgets the passes' grids of `texture` (its pixels were drawn otherwise),
+    // or of every canvas given null.
+    void forgetPassGrids(const GlTexture *texture);
+    void drawPassWhole();
     // The viewport's clip in pixels of the current target, rows top down.
     PixelRect clipRect() const;
     PixelRect quadBounds(const Vertex (&c)[4]) const;
@@ -219,8 +266,9 @@ private:
     // Drops the held-back frame undrawn (its context is gone).
     void forgetHeld();
     // Damages where the op shows a part of its picture changed since last shown.
-    void damageChanged(const ScreenOp &op);
-    void replay(const std::vector<PixelRect> &rects);
+    void damageChanged(const HeldOp &op);
+    // Draws what `held` holds into target (null: the screen), clipped to rects.
+    void replay(Held &held, const GlTexture *target, const std::vector<PixelRect> &rects);
 
     // Canvases (GlRendererCanvas.cpp).
     void uploadCanvas(const GlTexture &texture, unsigned id, int internalFormat);
@@ -257,23 +305,33 @@ private:
     const GlTexture *canvas = nullptr; // being drawn into, or null for the screen
     std::vector<const GlTexture *> canvases; // those begun before it, innermost last
     float virtualW = 1, virtualH = 1;
+    float screenVirtualW = 1, screenVirtualH = 1; // the screen's, while a canvas is drawn into
+    // Damage is tracked only where it pays: on a display that enlarges the
+    // layout, or at any scale when asked.
+    bool tracksAtThisScale() const
+    {
+        return partialAtAnyScale || float(drawableW) > screenVirtualW * 1.001f ||
+               float(drawableH) > screenVirtualH * 1.001f;
+    }
     int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
     bool viewSet = false; // by the caller, as opposed to the default whole drawable
     int statDraws = 0;
     int statStretched = 0;
     long long statFrames = 0, statRedrawn = 0, statWhole = 0;
+    long long statPassArea = 0, statPassFilled = 0;
 
     // The screen's damage.
     bool partial = false;
     bool partialAtAnyScale = false;
-    bool holding = false; // the screen's drawing of this frame is held back
     bool tracking = false; // its shapes are hashed (held, or drawn whole midway)
     bool offscreen = false; // drawing into a stretched copy, neither screen nor canvas
     DamageGrid damage;
-    std::vector<ScreenOp> heldOps;
-    std::vector<Vertex> heldQuads; // four corners a quad
-    std::vector<PixelRect> heldBounds; // a quad's pixels
+    Held screen; // screen.holding: this frame's drawing is held back
     std::vector<Vertex> replayQuads;
+    // Canvases repainted in passes.
+    bool repaintPasses = false;
+    Pass pass;
+    std::list<PassGrid> passGrids; // a pass keeps a pointer to its own
 };
 
 } // namespace platform

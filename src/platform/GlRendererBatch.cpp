@@ -68,10 +68,16 @@ void GlRenderer::flush()
         return;
     }
     if (tracksScreen()) {
-        trackScreenBatch();
-        if (holding)
+        trackBatch(screen, damage, false);
+        if (screen.holding)
             return; // drawn in drawFrame, where it changed the screen
-    } else if (canvas && tracking) {
+    } else if (tracksPass()) {
+        pass.drawn = pass.drawn.united(clipRect());
+        trackBatch(pass.held, passGrid(), true);
+        if (pass.held.holding)
+            return; // drawn when the pass ends, where it changed the canvas
+    } else if (canvas && (tracking || pass.target)) {
+        // Marked for the screen's damage, and for a pass that may show it.
         trackCanvasBatch();
     }
     if (boundTexture != batch.texture) {
@@ -90,7 +96,8 @@ void GlRenderer::flush()
     batch.draw(*gl);
     ++statDraws;
     // Names the held-back frame still draws with are given back after it.
-    if ((!life->deadTextures.empty() || !life->deadFramebuffers.empty()) && heldOps.empty())
+    if ((!life->deadTextures.empty() || !life->deadFramebuffers.empty()) && screen.ops.empty() &&
+        pass.held.ops.empty())
         deleteDeadTextures();
 }
 

@@ -51,7 +51,7 @@ bool GlRenderer::canDrawIntoCanvases() const
            gl->FramebufferTexture2D && gl->CheckFramebufferStatus && gl->BlendFuncSeparate;
 }
 
-bool GlRenderer::beginCanvas(GlTexture &texture, bool keep)
+bool GlRenderer::beginCanvas(GlTexture &texture, int start)
 {
     if (!texture.isCanvas || !canDrawIntoCanvases())
         return false;
@@ -65,7 +65,17 @@ bool GlRenderer::beginCanvas(GlTexture &texture, bool keep)
     gl->BindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer);
     gl->Viewport(0, 0, texture.width, texture.height);
     gl->Disable(GL_SCISSOR_TEST);
-    if (!keep) {
+    // One pass at a time: a repaint within another's is drawn as kept. On
+    // the layout's own size canvases repainted straight measured as fast.
+    if (start == CANVAS_REPAINT && repaintPasses && !pass.target && tracksAtThisScale()) {
+        pass.target = &texture;
+        pass.held.holding = true;
+    } else {
+        // Drawn otherwise, its pixels are no longer what its passes left.
+        forgetPassGrids(&texture);
+        ++texture.marks;
+    }
+    if (start == CANVAS_CLEAR) {
         gl->ClearColor(0, 0, 0, 0);
         gl->Clear(GL_COLOR_BUFFER_BIT);
         texture.markDirty(0, 0, 1, 1);
@@ -79,6 +89,8 @@ void GlRenderer::endCanvas()
     if (!canvas)
         return;
     flush();
+    if (pass.target && canvas == pass.target)
+        endPass();
     // Back to the canvas this one was begun in, or the screen.
     canvas = canvases.empty() ? nullptr : canvases.back();
     if (!canvases.empty())

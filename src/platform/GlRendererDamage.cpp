@@ -15,12 +15,21 @@
 // A picture the held-back frame shows that is about to change (a canvas drawn
 // into after the screen showed it) has the frame drawn at once, whole, so
 // every batch still shows the pixels it was drawn with.
+//
+// A canvas repainted in passes (a band of a cached scene, redrawn whole each
+// time) is drawn the same way: each pass is held back until it ends and
+// compared with the last pass over the same clip, tile by tile, and only the
+// tiles that differ are filled; the screen then redraws only those.
 namespace platform {
 namespace {
 
 // More rectangles cost more passes over the frame's batches; fewer cost
 // pixels redrawn needlessly between them.
 constexpr int MAX_DAMAGE_RECTS = 8;
+
+// A canvas's pass is held back while the last over its clip changed less than
+// this share of it.
+constexpr float HOLD_BELOW_SHARE = 0.8f;
 
 std::uint64_t hashQuad(std::uint64_t h, const Vertex (&c)[4])
 {
@@ -52,11 +61,17 @@ void GlRenderer::setPartialRedraw(bool on, bool atAnyScale)
     partialAtAnyScale = atAnyScale;
     if (on == partial)
         return;
-    if (!on && holding)
+    if (!on && screen.holding)
         drawHeldWhole();
     partial = on;
-    holding = tracking = false; // from the next frame on
+    screen.holding = tracking = false; // from the next frame on
     damage.invalidate();
+}
+
+void GlRenderer::setRepaintPasses(bool on)
+{
+    repaintPasses = on;
+    forgetPassGrids(nullptr);
 }
 
 PixelRect GlRenderer::clipRect() const
@@ -102,14 +117,19 @@ void GlRenderer::trackCanvasBatch()
         canvas->markDirtyTexels(drawn.x0, drawn.y0, drawn.x1, drawn.y1);
 }
 
-void GlRenderer::trackScreenBatch()
+void GlRenderer::trackBatch(Held &held, DamageGrid &grid, bool hashChanges)
 {
     const PixelRect clip = clipRect();
     std::uint64_t state = hashMix(batch.serial, (std::uint64_t(std::uint32_t(batch.blend)) << 8) |
                                                     (batch.nearest ? 1u : 0u));
     state = hashFloat(hashFloat(hashRect(state, clip), virtualW), virtualH);
-    ScreenOp op;
-    if (holding) {
+    // A canvas's pass has no record of the parts of pictures changed since
+    // its last: whatever shows a changed picture is drawn again.
+    if (hashChanges)
+        if (const auto source = batch.source.lock())
+            state = hashMix(state, source->marks);
+    HeldOp op;
+    if (held.holding) {
         op.name = batch.texture;
         op.source = batch.source;
         op.blend = batch.blend;
@@ -121,7 +141,7 @@ void GlRenderer::trackScreenBatch()
         op.virtualW = virtualW;
         op.virtualH = virtualH;
         op.scissor = clip;
-        op.first = heldBounds.size();
+        op.first = held.bounds.size();
         op.count = std::size_t(batch.count());
     }
     const Vertex *quads = batch.data();
@@ -129,75 +149,83 @@ void GlRenderer::trackScreenBatch()
     for (int i = 0; i < batch.count(); ++i) {
         const auto &corners = *reinterpret_cast<const Vertex(*)[4]>(quads + i * 4);
         const PixelRect b = quadBounds(corners).intersection(clip);
-        damage.add(b, hashQuad(state, corners));
-        if (holding) {
-            heldBounds.push_back(b);
+        grid.add(b, hashQuad(state, corners));
+        if (held.holding) {
+            held.bounds.push_back(b);
             all = all.united(b);
         }
     }
     // Drawn straight (the frame is drawn whole): the picture may still change
     // after this, so what changed of it is redrawn in the next frame too.
-    if (!holding)
+    if (!held.holding)
         return;
-    heldQuads.insert(heldQuads.end(), quads, quads + std::size_t(batch.count()) * 4);
+    held.quads.insert(held.quads.end(), quads, quads + std::size_t(batch.count()) * 4);
     op.bounds = all;
-    heldOps.push_back(std::move(op));
+    held.ops.push_back(std::move(op));
     batch.discard();
 }
 
-void GlRenderer::trackScreenClear(float r, float g, float b)
+void GlRenderer::trackClear(Held &held, DamageGrid &grid, float r, float g, float b)
 {
     const PixelRect clip = clipRect();
     std::uint64_t h = hashMix(0xc1ea7, 0);
     h = hashFloat(hashFloat(hashFloat(h, r), g), b);
-    damage.add(clip, hashRect(h, clip));
-    if (!holding)
+    grid.add(clip, hashRect(h, clip));
+    if (!held.holding)
         return;
-    ScreenOp op;
+    HeldOp op;
     op.isClear = true;
     op.clearR = r;
     op.clearG = g;
     op.clearB = b;
     op.scissor = clip;
     op.bounds = clip;
-    op.first = heldBounds.size();
-    heldOps.push_back(op);
+    op.first = held.bounds.size();
+    held.ops.push_back(op);
+}
+
+bool GlRenderer::Held::shows(unsigned name) const
+{
+    if (!holding)
+        return false;
+    for (const HeldOp &op : ops)
+        if (!op.isClear && op.name == name)
+            return true;
+    return false;
 }
 
 void GlRenderer::beforeChanging(unsigned name)
 {
     if (batch.texture == name)
         flush();
-    if (!holding || heldOps.empty())
-        return;
-    for (const ScreenOp &op : heldOps)
-        if (!op.isClear && op.name == name) {
-            drawHeldWhole();
-            return;
-        }
+    if (pass.held.shows(name))
+        drawPassWhole();
+    if (screen.shows(name))
+        drawHeldWhole();
 }
 
 void GlRenderer::drawHeldWhole()
 {
     // Drawn whole, each picture shows all it changed.
-    for (const ScreenOp &op : heldOps)
+    for (const HeldOp &op : screen.ops)
         if (const auto source = op.source.lock())
             source->dirty = false;
-    holding = false;
+    screen.holding = false;
     ++statWhole;
-    replay({{0, 0, drawableW, drawableH}});
+    statRedrawn += (long long)drawableW * drawableH;
+    replay(screen, nullptr, {{0, 0, drawableW, drawableH}});
 }
 
 void GlRenderer::forgetHeld()
 {
-    heldOps.clear();
-    heldQuads.clear();
-    heldBounds.clear();
-    holding = tracking = false;
+    screen.clear();
+    screen.holding = tracking = false;
     damage.invalidate();
+    pass = {};
+    passGrids.clear();
 }
 
-void GlRenderer::damageChanged(const ScreenOp &op)
+void GlRenderer::damageChanged(const HeldOp &op)
 {
     const auto source = op.source.lock();
     if (!source || !source->dirty)
@@ -208,8 +236,8 @@ void GlRenderer::damageChanged(const ScreenOp &op)
     const auto within = [](float v, int lo, int hi) { return static_cast<int>(std::clamp(v, float(lo), float(hi))); };
     // The changed part of the picture, through each quad that shows it.
     for (std::size_t i = 0; i < op.count; ++i) {
-        const auto &c = *reinterpret_cast<const Vertex(*)[4]>(heldQuads.data() + (op.first + i) * 4);
-        const PixelRect bounds = heldBounds[op.first + i];
+        const auto &c = *reinterpret_cast<const Vertex(*)[4]>(screen.quads.data() + (op.first + i) * 4);
+        const PixelRect bounds = screen.bounds[op.first + i];
         if (!isUnturned(c) || c[1].u == c[0].u || c[3].v == c[0].v) {
             damage.damage(bounds);
             continue;
@@ -233,19 +261,22 @@ void GlRenderer::drawFrame()
 {
     flush();
     if (!partial || !life) {
-        holding = false;
+        screen.holding = false;
         return;
     }
-    if (holding) {
-        for (const ScreenOp &op : heldOps)
+    if (screen.holding) {
+        for (const HeldOp &op : screen.ops)
             damageChanged(op);
-        for (const ScreenOp &op : heldOps)
+        for (const HeldOp &op : screen.ops)
             if (const auto source = op.source.lock())
                 source->dirty = false;
-        replay(damage.finish(MAX_DAMAGE_RECTS));
+        const std::vector<PixelRect> rects = damage.finish(MAX_DAMAGE_RECTS);
+        for (const PixelRect &r : rects)
+            statRedrawn += r.area();
+        replay(screen, nullptr, rects);
     } else {
         damage.finish(1); // drawn whole; what the next frame compares with
-        heldOps.clear();
+        screen.ops.clear();
         statRedrawn += (long long)drawableW * drawableH;
     }
     ++statFrames;
@@ -255,55 +286,126 @@ void GlRenderer::drawFrame()
     // straight. Frames not held are not tracked either; the first held after
     // them is drawn whole.
     const bool wasTracking = tracking;
-    holding = partialAtAnyScale || float(drawableW) > virtualW * 1.001f ||
-              float(drawableH) > virtualH * 1.001f;
-    tracking = holding;
-    if (holding && !wasTracking)
+    screen.holding = tracksAtThisScale();
+    tracking = screen.holding;
+    if (screen.holding && !wasTracking)
         damage.invalidate();
     damage.begin(drawableW, drawableH);
 }
 
-void GlRenderer::replay(const std::vector<PixelRect> &rects)
+// ---- Canvases repainted in passes ------------------------------------------------------
+
+void GlRenderer::forgetPassGrids(const GlTexture *texture)
 {
-    // A frame drawn whole midway is counted whole when it ends.
-    if (holding)
-        for (const PixelRect &r : rects)
-            statRedrawn += r.area();
-    if (!life || heldOps.empty() || rects.empty()) {
-        heldOps.clear();
-        heldQuads.clear();
-        heldBounds.clear();
+    std::erase_if(passGrids, [&](const PassGrid &g) {
+        const auto held = g.canvas.lock();
+        return !held || !texture || held.get() == texture || g.generation != generation;
+    });
+}
+
+DamageGrid &GlRenderer::passGrid()
+{
+    if (pass.grid)
+        return pass.grid->grid;
+    const PixelRect clip = clipRect();
+    PassGrid *found = nullptr;
+    for (PassGrid &g : passGrids)
+        if (g.generation == generation && g.clip.x0 == clip.x0 && g.clip.y0 == clip.y0 &&
+            g.clip.x1 == clip.x1 && g.clip.y1 == clip.y1 && g.canvas.lock().get() == pass.target)
+            found = &g;
+    if (!found) {
+        // A new clip: nothing to compare with, so filled whole this time.
+        passGrids.push_back({pass.target->weak_from_this(), generation, clip, {}});
+        found = &passGrids.back();
+    }
+    found->grid.begin(pass.target->width, pass.target->height);
+    pass.grid = found;
+    // Where nearly all of it changed last time, holding the pass back costs
+    // more than it saves: drawn straight, only compared.
+    pass.held.holding = found->changedShare < HOLD_BELOW_SHARE;
+    return found->grid;
+}
+
+void GlRenderer::drawPassWhole()
+{
+    pass.held.holding = false;
+    replay(pass.held, pass.target, {{0, 0, pass.target->width, pass.target->height}});
+}
+
+void GlRenderer::endPass()
+{
+    const GlTexture *target = pass.target;
+    if (pass.grid) {
+        // Changed where the shapes differ, however the pass was drawn: the
+        // same shapes over a clip they cover give the same pixels.
+        std::vector<PixelRect> rects = pass.grid->grid.finish(MAX_DAMAGE_RECTS);
+        PixelRect changed;
+        long long area = 0;
+        for (PixelRect &r : rects) {
+            r = r.intersection(pass.drawn);
+            area += r.area();
+            changed = changed.united(r);
+        }
+        std::erase_if(rects, [](const PixelRect &r) { return r.isEmpty(); });
+        const long long drawn = pass.drawn.area();
+        if (pass.held.holding) {
+            replay(pass.held, target, rects);
+            statPassFilled += area;
+        } else {
+            statPassFilled += drawn;
+        }
+        statPassArea += drawn;
+        pass.grid->changedShare = drawn > 0 ? float(area) / float(drawn) : 1.0f;
+        if (!changed.isEmpty())
+            target->markDirtyTexels(changed.x0, changed.y0, changed.x1, changed.y1);
+        // Other clips overlapping what this pass filled no longer show what their grids say.
+        for (PassGrid &g : passGrids)
+            if (&g != pass.grid && g.canvas.lock().get() == target)
+                for (const PixelRect &r : rects)
+                    g.grid.forget(r.intersection(g.clip));
+    }
+    pass.held.clear();
+    pass = {};
+}
+
+void GlRenderer::replay(Held &held, const GlTexture *target, const std::vector<PixelRect> &rects)
+{
+    if (!life || held.ops.empty() || rects.empty()) {
+        held.clear();
         return;
     }
-    // Drawn on the screen, whatever is being drawn into now.
-    const GlTexture *target = canvas;
-    canvas = nullptr;
-    if (target) {
-        gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl->Viewport(0, 0, drawableW, drawableH);
+    // Drawn into the target, whatever is being drawn into now.
+    const GlTexture *current = canvas;
+    canvas = target;
+    const int targetW = target ? target->width : drawableW;
+    const int targetH = target ? target->height : drawableH;
+    if (current != target) {
+        gl->BindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
+        gl->Viewport(0, 0, targetW, targetH);
     }
     appliedBlend = -1;
     gl->Enable(GL_SCISSOR_TEST);
     float viewW0 = 0, viewH0 = 0;
     for (const PixelRect &rect : rects) {
-        const bool whole = rect.x0 <= 0 && rect.y0 <= 0 && rect.x1 >= drawableW && rect.y1 >= drawableH;
-        for (const ScreenOp &op : heldOps) {
+        const bool whole = rect.x0 <= 0 && rect.y0 <= 0 && rect.x1 >= targetW && rect.y1 >= targetH;
+        for (const HeldOp &op : held.ops) {
             const PixelRect clip = op.scissor.intersection(rect);
             if (clip.isEmpty() || !op.bounds.intersects(clip))
                 continue;
-            gl->Scissor(clip.x0, drawableH - clip.y1, clip.x1 - clip.x0, clip.y1 - clip.y0);
+            // A canvas is upside down (see setView).
+            gl->Scissor(clip.x0, target ? clip.y0 : targetH - clip.y1, clip.x1 - clip.x0, clip.y1 - clip.y0);
             if (op.isClear) {
                 gl->ClearColor(op.clearR, op.clearG, op.clearB, 1.0f);
                 gl->Clear(GL_COLOR_BUFFER_BIT);
                 continue;
             }
-            const Vertex *quads = heldQuads.data() + op.first * 4;
+            const Vertex *quads = held.quads.data() + op.first * 4;
             int count = int(op.count);
             if (!whole) {
                 // Only the quads that reach this part.
                 replayQuads.clear();
                 for (std::size_t i = 0; i < op.count; ++i)
-                    if (heldBounds[op.first + i].intersects(clip))
+                    if (held.bounds[op.first + i].intersects(clip))
                         replayQuads.insert(replayQuads.end(), quads + i * 4, quads + i * 4 + 4);
                 quads = replayQuads.data();
                 count = int(replayQuads.size() / 4);
@@ -313,7 +415,8 @@ void GlRenderer::replay(const std::vector<PixelRect> &rects)
             if (op.virtualW != viewW0 || op.virtualH != viewH0) {
                 viewW0 = op.virtualW;
                 viewH0 = op.virtualH;
-                programs.setView(*gl, 2.0f / viewW0, -2.0f / viewH0, -1.0f, 1.0f);
+                programs.setView(*gl, 2.0f / viewW0, target ? 2.0f / viewH0 : -2.0f / viewH0, -1.0f,
+                                 target ? -1.0f : 1.0f);
                 usedProgram = 0;
             }
             if (boundTexture != op.name) {
@@ -331,23 +434,22 @@ void GlRenderer::replay(const std::vector<PixelRect> &rects)
         }
     }
     // Textures keep the filtering they were last drawn with.
-    for (const ScreenOp &op : heldOps)
+    for (const HeldOp &op : held.ops)
         if (op.filtered)
             if (const auto texture = op.filteredTexture.lock())
                 texture->sampledNearest = op.nearest;
-    heldOps.clear();
-    heldQuads.clear();
-    heldBounds.clear();
-    canvas = target;
-    if (target) {
-        gl->BindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
-        gl->Viewport(0, 0, target->width, target->height);
+    held.clear();
+    canvas = current;
+    if (current != target) {
+        gl->BindFramebuffer(GL_FRAMEBUFFER, current ? current->framebuffer : 0);
+        gl->Viewport(0, 0, current ? current->width : drawableW, current ? current->height : drawableH);
     }
     appliedBlend = -1;
     const bool wasSet = viewSet;
     setView(virtualW, virtualH, viewX, viewY, viewW, viewH);
     viewSet = wasSet;
-    if (!life->deadTextures.empty() || !life->deadFramebuffers.empty())
+    if (screen.ops.empty() && pass.held.ops.empty() &&
+        (!life->deadTextures.empty() || !life->deadFramebuffers.empty()))
         deleteDeadTextures();
 }
 

@@ -15,6 +15,7 @@ GlTexture::GlTexture() : serial(nextSerial.fetch_add(1, std::memory_order_relaxe
 
 void GlTexture::markDirty(float u0, float v0, float u1, float v1) const
 {
+    ++marks;
     if (!dirty) {
         dirty = true;
         dirtyU0 = u0;

@@ -66,6 +66,9 @@ private:
     // coordinates (0..1): where it is shown, the screen is redrawn.
     mutable bool dirty = false;
     mutable float dirtyU0 = 0, dirtyV0 = 0, dirtyU1 = 0, dirtyV1 = 0;
+    // Changes marked since it was made, never cleared: a canvas repainted in
+    // passes redraws whatever shows a picture changed since its last pass.
+    mutable unsigned marks = 0;
     void markDirty(float u0, float v0, float u1, float v1) const;
     // The same in its texels, [x0, x1) x [y0, y1).
     void markDirtyTexels(int x0, int y0, int x1, int y1) const

@@ -70,7 +70,7 @@ public:
     void updateTexture(Texture &, int, int, int, int, const std::uint8_t *) override {}
     // Canvases are counted, not drawn: what goes into one is recorded as usual.
     std::shared_ptr<Texture> createCanvas(int w, int h) override;
-    bool beginCanvas(Texture &, bool) override
+    bool beginCanvas(Texture &, int) override
     {
         ++canvasesBegun;
         return true;

@@ -225,14 +225,21 @@ void DrawText(const String &text, float x, float y);
 // A picture of w x h real pixels that drawing can go into, filtered when drawn
 // scaled; Null when the back end has none (the caller then draws onto the screen).
 TImagePtr CreateCanvas(int w, int h);
-// Drawing goes into the canvas, cleared to transparent (or keeping its pixels),
-// whose whole area shows the virtual space virtualW x virtualH; the rest of the
-// render state is kept.
+// How a canvas is begun: cleared to transparent; keeping its pixels; or
+// keeping them to be repainted, every pass drawing everything within its
+// viewport afresh (a band of a cached scene), so that a back end may fill
+// only the parts whose shapes or pictures changed since the last pass over
+// the same viewport.
+constexpr int CANVAS_CLEAR = 0;
+constexpr int CANVAS_KEEP = 1;
+constexpr int CANVAS_REPAINT = 2;
+// Drawing goes into the canvas, begun as `start` says, whose whole area shows
+// the virtual space virtualW x virtualH; the rest of the render state is kept.
 // Draw the canvas with BLEND_PREMULTIPLIED: it then shows what drawing the same
 // shapes onto the screen would have. A canvas may be begun inside another
 // (a few deep); EndCanvas goes back to the outer one. False (drawing stays
 // where it was) when the canvas cannot be drawn into.
-bool BeginCanvas(const TImagePtr &canvas, float virtualW, float virtualH, bool keep = false);
+bool BeginCanvas(const TImagePtr &canvas, float virtualW, float virtualH, int start = CANVAS_CLEAR);
 // Back to the screen, with its virtual size and viewport as they were.
 void EndCanvas();
 // True when the canvas's pixels are gone (the display was replaced).

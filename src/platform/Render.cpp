@@ -611,11 +611,11 @@ TImagePtr CreateCanvas(int w, int h)
     return image;
 }
 
-bool BeginCanvas(const TImagePtr &canvas, float virtualW, float virtualH, bool keep)
+bool BeginCanvas(const TImagePtr &canvas, float virtualW, float virtualH, int start)
 {
     // A few levels of canvases within canvases are plenty; more is a fault of the caller.
     if (!canvas || !canvas->texture || canvases.size() >= 4 || !(virtualW > 0 && virtualH > 0) ||
-        !backend().beginCanvas(*canvas->texture, keep))
+        !backend().beginCanvas(*canvas->texture, start))
         return false;
     canvases.push_back({canvas->width, canvas->height,
                         {state.virtualW, state.virtualH, state.viewX, state.viewY, state.viewW, state.viewH}});

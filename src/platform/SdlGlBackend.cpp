@@ -211,9 +211,11 @@ bool SdlGlBackend::tryOpen(GlProfile profile, int width, int height)
                 SDL_GL_SetSwapInterval(0);
             // A software rasteriser pays for every pixel it fills: where the
             // drawable keeps its pixels from one present to the next, only
-            // what changed is drawn again on a display larger than the layout.
-            // ORRENDALE_FULL_REDRAW=1 draws whole frames, ORRENDALE_PARTIAL_REDRAW=1
-            // redraws in part at any size.
+            // what changed is drawn again on a display larger than the layout,
+            // and there a cached scene's band is filled only where it changed.
+            // ORRENDALE_FULL_REDRAW=1 draws whole frames and bands,
+            // ORRENDALE_STRAIGHT_REPAINTS=1 whole bands only, and
+            // ORRENDALE_PARTIAL_REDRAW=1 redraws in part at any size.
             const auto flag = [](const char *name) {
                 const char *value = std::getenv(name);
                 return value && *value && *value != '0';
@@ -221,6 +223,7 @@ bool SdlGlBackend::tryOpen(GlProfile profile, int width, int height)
             const bool wanted = isSoftwareRenderer() && !flag("ORRENDALE_FULL_REDRAW");
             gl.setPartialRedraw(wanted && gl.keepsPixels([this] { SDL_GL_SwapWindow(window); }),
                                 flag("ORRENDALE_PARTIAL_REDRAW"));
+            gl.setRepaintPasses(wanted && !flag("ORRENDALE_STRAIGHT_REPAINTS"));
             applyIcon();
             SDL_StartTextInput(); // typed characters arrive as text events
             hasFocus = true;
@@ -315,9 +318,9 @@ std::shared_ptr<Texture> SdlGlBackend::createCanvas(int w, int h)
     return GlRenderer::createCanvas(w, h);
 }
 
-bool SdlGlBackend::beginCanvas(Texture &canvas, bool keep)
+bool SdlGlBackend::beginCanvas(Texture &canvas, int start)
 {
-    return window && gl.beginCanvas(static_cast<GlTexture &>(canvas), keep);
+    return window && gl.beginCanvas(static_cast<GlTexture &>(canvas), start);
 }
 
 void SdlGlBackend::endCanvas()

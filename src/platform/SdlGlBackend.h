@@ -39,7 +39,7 @@ public:
                        const std::uint8_t *rgba) override;
 
     std::shared_ptr<Texture> createCanvas(int w, int h) override;
-    bool beginCanvas(Texture &canvas, bool keep) override;
+    bool beginCanvas(Texture &canvas, int start) override;
     void endCanvas() override;
     bool isCanvasLost(const Texture &canvas) const override;
 

@@ -36,7 +36,7 @@ void SceneCache::draw(const std::function<void()> &paint, int hertz, bool opaque
     if (whole || band > 0 || cycleDue) {
         framesSincePaint = 0;
         const bool inBands = bands > 1 && !whole;
-        if (!canvas || !BeginCanvas(canvas, VirtualWidth(), VirtualHeight(), inBands)) {
+        if (!canvas || !BeginCanvas(canvas, VirtualWidth(), VirtualHeight(), inBands ? CANVAS_REPAINT : CANVAS_CLEAR)) {
             sinceLastPaint = 0;
             paint();
             return;

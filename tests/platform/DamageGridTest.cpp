@@ -76,6 +76,14 @@ TEST(DamageGridTest, OnlyWhatChangedSinceTheLastFrameIsRedrawn)
     EXPECT_TRUE(covers(marked, 215, 115));
     EXPECT_EQ(area(marked), TILE * TILE);
 
+    // Drawn over since by something else: the part forgotten is redrawn
+    // though the shapes are the same.
+    frame(grid, SCENE);
+    grid.forget({200, 100, 230, 130});
+    const std::vector<PixelRect> forgotten = frame(grid, SCENE);
+    EXPECT_TRUE(covers(forgotten, 215, 115));
+    EXPECT_FALSE(covers(forgotten, 50, 50));
+
     // A new size or a lost drawable: whole again.
     grid.invalidate();
     EXPECT_EQ(area(frame(grid, SCENE)), W * H);

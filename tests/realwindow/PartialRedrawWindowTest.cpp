@@ -16,7 +16,9 @@
 // only where it changed. Read back after each present, a run of frames must
 // show exactly what drawing every frame whole shows: moving and fading shapes,
 // a canvas repainted in part, a clip, text, and a canvas repainted after the
-// screen showed it (which has that frame drawn whole at once).
+// screen showed it (which has that frame drawn whole at once). A canvas
+// repainted in passes, filled only where a pass changed it, must hold what
+// repainting it straight holds.
 namespace {
 
 TPixmap pattern(int w, int h, int seed)
@@ -40,6 +42,25 @@ class PartialRedrawWindowTest : public GameWindowTest {
 protected:
     static void SetUpTestSuite() { openGame(false); }
     static void TearDownTestSuite() { closeGame(); }
+
+    static bool compareFrames(const std::vector<TPixmap> &got, const std::vector<TPixmap> &want)
+    {
+        bool same = true;
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            SCOPED_TRACE("frame " + std::to_string(k));
+            EXPECT_EQ(got[k].pixels.size(), want[k].pixels.size());
+            if (got[k].pixels.size() != want[k].pixels.size())
+                return false;
+            std::size_t differing = 0, first = 0;
+            for (std::size_t i = 0; i < want[k].pixels.size(); ++i)
+                if (got[k].pixels[i] != want[k].pixels[i] && differing++ == 0)
+                    first = i / 4;
+            EXPECT_EQ(differing, 0u) << "first at x " << first % std::size_t(want[k].width) << ", y "
+                                     << first / std::size_t(want[k].width);
+            same = same && differing == 0;
+        }
+        return same;
+    }
 
     static platform::GlRenderer &renderer()
     {
@@ -70,7 +91,7 @@ TEST_F(PartialRedrawWindowTest, FramesRedrawnWhereTheyChangedShowWhatWholeFrames
         Cls();
         DrawImage(backdrop, 0, 0);
         // A band of the canvas repainted every third frame, kept otherwise.
-        if (k % 3 == 0 && BeginCanvas(canvas, 400, 300, k > 0)) {
+        if (k % 3 == 0 && BeginCanvas(canvas, 400, 300, k > 0 ? CANVAS_KEEP : CANVAS_CLEAR)) {
             paint(k);
             EndCanvas();
         }
@@ -88,7 +109,7 @@ TEST_F(PartialRedrawWindowTest, FramesRedrawnWhereTheyChangedShowWhatWholeFrames
         SetViewport(0, 0, 1366, 768);
         DrawText(u"Frames redrawn in part", 40, 40);
         // Now and then the canvas changes after the screen showed it.
-        if (k % 5 == 4 && BeginCanvas(canvas, 400, 300, true)) {
+        if (k % 5 == 4 && BeginCanvas(canvas, 400, 300, CANVAS_KEEP)) {
             paint(k + 1);
             EndCanvas();
             SetBlend(BLEND_PREMULTIPLIED);
@@ -119,20 +140,88 @@ TEST_F(PartialRedrawWindowTest, FramesRedrawnWhereTheyChangedShowWhatWholeFrames
     const std::vector<TPixmap> full = run(false);
     renderer().setPartialRedraw(true, false);
 
-    for (std::size_t k = 0; k < full.size(); ++k) {
-        SCOPED_TRACE("frame " + std::to_string(k));
-        ASSERT_EQ(partial[k].pixels.size(), full[k].pixels.size());
-        std::size_t differing = 0, first = 0;
-        for (std::size_t i = 0; i < full[k].pixels.size(); ++i)
-            if (partial[k].pixels[i] != full[k].pixels[i] && differing++ == 0)
-                first = i / 4;
-        EXPECT_EQ(differing, 0u) << "first at x " << first % std::size_t(DisplayWidth()) << ", y "
-                                 << first / std::size_t(DisplayWidth());
-    }
+    compareFrames(partial, full);
     // Most of the screen stood still, and the frames that changed the canvas
     // after showing it were drawn whole.
     EXPECT_LT(redrawn, 0.7);
     EXPECT_GT(whole, 0);
+}
+
+TEST_F(PartialRedrawWindowTest, CanvasRepaintedInPassesHoldsWhatStraightRepaintsHold)
+{
+    if (!renderer().repaintsInPasses())
+        GTEST_SKIP() << "canvases are repainted straight on this renderer";
+    const TImagePtr sprite = CreateImage(pattern(90, 60, 77));
+    const TImagePtr canvas = CreateCanvas(600, 400);
+    const TImagePtr soft = CreateCanvas(150, 100); // a quarter of its resolution
+    ASSERT_TRUE(sprite && canvas && soft);
+
+    const auto softLayer = [&](int k) {
+        if (!BeginCanvas(soft, 600, 400))
+            return;
+        SetColor(255, 255, 255);
+        SetAlpha(0.5f);
+        DrawImage(sprite, 30.0f + 9.0f * float(k), 320);
+        SetAlpha(1);
+        EndCanvas();
+        SetBlend(BLEND_PREMULTIPLIED);
+        DrawImageRegion(soft, 0, 300, 300, 100, 0, 75, 75, 25);
+        SetBlend(BLEND_ALPHA);
+    };
+    // Two bands, each repainted whole every other frame: a backdrop covering
+    // it, shapes standing still, one moving, one fading, and in some frames a
+    // soft layer; now and then the soft layer is repainted after the pass
+    // showed it, which has the pass drawn whole at once.
+    const auto pass = [&](int k) {
+        const int band = k % 2;
+        if (!BeginCanvas(canvas, 600, 400, k < 2 ? CANVAS_CLEAR : CANVAS_REPAINT))
+            return;
+        SetViewport(0, band * 200, 600, 200);
+        SetColor(30, 60, 90);
+        DrawRect(0, 0, 600, 400);
+        SetColor(255, 255, 255);
+        for (int i = 0; i < 6; ++i)
+            DrawImage(sprite, 20.0f + 95.0f * float(i), 20.0f + 65.0f * float(i % 6));
+        DrawImage(sprite, 10.0f + 23.0f * float(k), 150.5f);
+        SetAlpha(0.2f + 0.1f * float(k % 7));
+        DrawImage(sprite, 480, 320);
+        SetAlpha(1);
+        if (k % 4 >= 2)
+            softLayer(k);
+        if (k % 6 == 5)
+            softLayer(k + 1);
+        EndCanvas();
+    };
+    const bool partial = renderer().partialRedraw();
+    renderer().setPartialRedraw(partial, true); // passes at the layout's own size too
+    const auto run = [&](bool passes) {
+        renderer().setRepaintPasses(passes);
+        std::vector<TPixmap> shots;
+        for (int k = 0; k < 24; ++k) {
+            platform::resetRenderState();
+            SetClsColor(0, 0, 0);
+            Cls();
+            pass(k);
+            SetBlend(BLEND_SOLID);
+            DrawImage(canvas, 100, 100);
+            SetBlend(BLEND_ALPHA);
+            Flip(0);
+            shots.push_back(*GrabPixmap(0, 0, DisplayWidth(), DisplayHeight()));
+        }
+        return shots;
+    };
+    const long long passedBefore = renderer().passPixels(), filledBefore = renderer().passPixelsFilled();
+    const std::vector<TPixmap> inPasses = run(true);
+    const long long passed = renderer().passPixels() - passedBefore;
+    const double filled = double(renderer().passPixelsFilled() - filledBefore) / double(std::max(passed, 1LL));
+    const std::vector<TPixmap> straight = run(false);
+    renderer().setRepaintPasses(true);
+    renderer().setPartialRedraw(partial, false);
+
+    compareFrames(inPasses, straight);
+    // Most of each band stood still between its passes.
+    EXPECT_GT(passed, 0);
+    EXPECT_LT(filled, 0.8);
 }
 
 } // namespace
