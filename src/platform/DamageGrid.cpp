@@ -29,28 +29,46 @@ void DamageGrid::begin(int w, int h)
     }
     current.assign(std::size_t(cols) * rows, 0);
     marked.assign(std::size_t(cols) * rows, 0);
+    hiddenBefore.assign(std::size_t(cols) * rows, 0);
+    shapes = 0;
 }
 
-void DamageGrid::add(const PixelRect &r, std::uint64_t hash)
+int DamageGrid::add(const PixelRect &r, std::uint64_t hash, const PixelRect &hides)
 {
+    const int order = ++shapes;
     const PixelRect c = r.intersection({0, 0, screenW, screenH});
     if (c.isEmpty())
-        return;
+        return order;
+    // The tiles wholly within what the shape hides.
+    const PixelRect h = hides.intersection(c);
+    const int hx0 = (h.x0 + TILE - 1) / TILE, hy0 = (h.y0 + TILE - 1) / TILE;
+    const auto lastWhole = [](int edge, int limit) { return edge >= limit ? (limit - 1) / TILE : edge / TILE - 1; };
+    const int hx1 = h.isEmpty() ? -1 : lastWhole(h.x1, screenW), hy1 = h.isEmpty() ? -1 : lastWhole(h.y1, screenH);
     for (int ty = c.y0 / TILE; ty <= (c.y1 - 1) / TILE; ++ty) {
-        std::uint64_t *row = current.data() + std::size_t(ty) * cols;
-        for (int tx = c.x0 / TILE; tx <= (c.x1 - 1) / TILE; ++tx)
-            row[tx] = hashMix(row[tx], hash);
+        const std::size_t at = std::size_t(ty) * cols;
+        for (int tx = c.x0 / TILE; tx <= (c.x1 - 1) / TILE; ++tx) {
+            if (ty >= hy0 && ty <= hy1 && tx >= hx0 && tx <= hx1) {
+                current[at + tx] = hashMix(0x0c0ffee, hash);
+                hiddenBefore[at + tx] = order;
+            } else {
+                current[at + tx] = hashMix(current[at + tx], hash);
+            }
+        }
     }
+    return order;
 }
 
-void DamageGrid::damage(const PixelRect &r)
+void DamageGrid::damage(const PixelRect &r, int order)
 {
     const PixelRect c = r.intersection({0, 0, screenW, screenH});
     if (c.isEmpty())
         return;
     for (int ty = c.y0 / TILE; ty <= (c.y1 - 1) / TILE; ++ty)
-        std::fill_n(marked.begin() + std::ptrdiff_t(ty) * cols + c.x0 / TILE,
-                    (c.x1 - 1) / TILE - c.x0 / TILE + 1, std::uint8_t(1));
+        for (int tx = c.x0 / TILE; tx <= (c.x1 - 1) / TILE; ++tx) {
+            const std::size_t i = std::size_t(ty) * cols + tx;
+            if (hiddenBefore[i] <= order)
+                marked[i] = 1;
+        }
 }
 
 void DamageGrid::forget(const PixelRect &r)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // Which parts of the screen a frame changed, judged from what it draws.
@@ -9,8 +10,10 @@
 // corners, picture, blend, clip) into the tiles it covers, in drawing order,
 // so a tile whose hash equals the last frame's was drawn with the same shapes
 // in the same order and shows the same pixels, unless a picture it shows
-// changed, which the caller marks with damage(). finish() gives the changed
-// tiles as a few disjoint rectangles to redraw.
+// changed, which the caller marks with damage(). A shape that sets every
+// pixel of a tile whatever lies beneath (opaque, unblended) starts the tile's
+// hash afresh and hides the changes of the shapes before it. finish() gives
+// the changed tiles as a few disjoint rectangles to redraw.
 namespace platform {
 
 struct PixelRect {
@@ -33,10 +36,14 @@ public:
 
     // Starts a frame on a screen of w x h pixels; a new size damages it all.
     void begin(int w, int h);
-    // A shape covering r (clipped to the screen), drawn after those added before.
-    void add(const PixelRect &r, std::uint64_t hash);
-    // Pixels within r change whatever the shapes say (a picture shown there changed).
-    void damage(const PixelRect &r);
+    // A shape covering r (clipped to the screen), drawn after those added
+    // before; it sets every pixel of `hides` (within r) whatever lies beneath.
+    // Returns the shape's place in the frame's drawing order.
+    int add(const PixelRect &r, std::uint64_t hash, const PixelRect &hides = {});
+    // Pixels within r change whatever the shapes say (a picture shown there
+    // changed), where no shape after the one at `order` hides them; called
+    // once the frame's shapes are all added.
+    void damage(const PixelRect &r, int order = std::numeric_limits<int>::max());
     // The next frame is redrawn whole (its pixels are not to be trusted).
     void invalidate() { previous.clear(); }
     // The next frame redraws r whatever it draws there (r was drawn over since).
@@ -52,6 +59,8 @@ private:
     int screenW = 0, screenH = 0, cols = 0, rows = 0;
     std::vector<std::uint64_t> current, previous;
     std::vector<std::uint8_t> marked;
+    std::vector<int> hiddenBefore; // the order of the last shape that hid all beneath
+    int shapes = 0;
 };
 
 // Hash helpers for the shapes: mixing 32-bit words.

@@ -213,6 +213,7 @@ private:
         PixelRect scissor;
         PixelRect bounds;
         std::size_t first = 0, count = 0; // quads in `quads`
+        int order = 0; // its first quad's in the grid's drawing order
     };
     // What a target's drawing holds back.
     struct Held {
@@ -258,6 +259,8 @@ private:
     // The viewport's clip in pixels of the current target, rows top down.
     PixelRect clipRect() const;
     PixelRect quadBounds(const Vertex (&c)[4]) const;
+    // The pixels an upright quad covers whole, empty for any other.
+    PixelRect quadInterior(const Vertex (&c)[4]) const;
     // Before the GL pixels of `name` change: quads batched with it are sent,
     // and if the held-back frame shows it, that frame is drawn now, whole, and
     // the rest of the frame straight.

@@ -105,6 +105,20 @@ PixelRect GlRenderer::quadBounds(const Vertex (&c)[4]) const
     return {low(x0 * kx, targetW), low(y0 * ky, targetH), high(x1 * kx, targetW), high(y1 * ky, targetH)};
 }
 
+PixelRect GlRenderer::quadInterior(const Vertex (&c)[4]) const
+{
+    if (c[0].y != c[1].y || c[1].x != c[2].x || c[2].y != c[3].y || c[3].x != c[0].x)
+        return {};
+    const int targetW = canvas ? canvas->width : drawableW;
+    const int targetH = canvas ? canvas->height : drawableH;
+    const float kx = float(targetW) / virtualW, ky = float(targetH) / virtualH;
+    const float x0 = std::min(c[0].x, c[1].x) * kx, x1 = std::max(c[0].x, c[1].x) * kx;
+    const float y0 = std::min(c[0].y, c[3].y) * ky, y1 = std::max(c[0].y, c[3].y) * ky;
+    if (!(x0 >= -1e6f && x1 <= 1e6f && y0 >= -1e6f && y1 <= 1e6f))
+        return {};
+    return {int(std::ceil(x0)), int(std::ceil(y0)), int(std::floor(x1)), int(std::floor(y1))};
+}
+
 void GlRenderer::trackCanvasBatch()
 {
     // What a canvas gained, where the screen shows it.
@@ -144,12 +158,16 @@ void GlRenderer::trackBatch(Held &held, DamageGrid &grid, bool hashChanges)
         op.first = held.bounds.size();
         op.count = std::size_t(batch.count());
     }
+    // Unblended, a quad sets the pixels it covers whatever lies beneath.
+    const bool hides = batch.blend == BLEND_SOLID;
     const Vertex *quads = batch.data();
     PixelRect all;
     for (int i = 0; i < batch.count(); ++i) {
         const auto &corners = *reinterpret_cast<const Vertex(*)[4]>(quads + i * 4);
         const PixelRect b = quadBounds(corners).intersection(clip);
-        grid.add(b, hashQuad(state, corners));
+        const int order = grid.add(b, hashQuad(state, corners), hides ? quadInterior(corners) : PixelRect{});
+        if (i == 0)
+            op.order = order;
         if (held.holding) {
             held.bounds.push_back(b);
             all = all.united(b);
@@ -170,7 +188,7 @@ void GlRenderer::trackClear(Held &held, DamageGrid &grid, float r, float g, floa
     const PixelRect clip = clipRect();
     std::uint64_t h = hashMix(0xc1ea7, 0);
     h = hashFloat(hashFloat(hashFloat(h, r), g), b);
-    grid.add(clip, hashRect(h, clip));
+    grid.add(clip, hashRect(h, clip), clip);
     if (!held.holding)
         return;
     HeldOp op;
@@ -238,8 +256,9 @@ void GlRenderer::damageChanged(const HeldOp &op)
     for (std::size_t i = 0; i < op.count; ++i) {
         const auto &c = *reinterpret_cast<const Vertex(*)[4]>(screen.quads.data() + (op.first + i) * 4);
         const PixelRect bounds = screen.bounds[op.first + i];
+        const int order = op.order + int(i);
         if (!isUnturned(c) || c[1].u == c[0].u || c[3].v == c[0].v) {
-            damage.damage(bounds);
+            damage.damage(bounds, order);
             continue;
         }
         auto atU = [&](float u) { return (c[0].x + (u - c[0].u) / (c[1].u - c[0].u) * (c[1].x - c[0].x)) * kx; };
@@ -247,13 +266,14 @@ void GlRenderer::damageChanged(const HeldOp &op)
         const float xa = atU(source->dirtyU0), xb = atU(source->dirtyU1);
         const float ya = atV(source->dirtyV0), yb = atV(source->dirtyV1);
         if (!(xa == xa) || !(xb == xb) || !(ya == ya) || !(yb == yb)) {
-            damage.damage(bounds);
+            damage.damage(bounds, order);
             continue;
         }
         damage.damage({within(std::floor(std::min(xa, xb)) - 2, bounds.x0, bounds.x1),
                        within(std::floor(std::min(ya, yb)) - 2, bounds.y0, bounds.y1),
                        within(std::ceil(std::max(xa, xb)) + 2, bounds.x0, bounds.x1),
-                       within(std::ceil(std::max(ya, yb)) + 2, bounds.y0, bounds.y1)});
+                       within(std::ceil(std::max(ya, yb)) + 2, bounds.y0, bounds.y1)},
+                      order);
     }
 }
 

@@ -283,7 +283,7 @@ int TKingdom::_drawBack()
             SetPlainState(1);
             DrawImage(back, 0, 0);
         },
-        SceneCache::SCENE_HERTZ, true);
+        SceneCache::SCENE_HERTZ, true, SceneCache::SCENE_BANDS);
     SetPlainState(1);
     return 0;
 }

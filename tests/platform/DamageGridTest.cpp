@@ -84,6 +84,24 @@ TEST(DamageGridTest, OnlyWhatChangedSinceTheLastFrameIsRedrawn)
     EXPECT_TRUE(covers(forgotten, 215, 115));
     EXPECT_FALSE(covers(forgotten, 50, 50));
 
+    // Beneath an unblended shape that hides whole tiles, neither a shape
+    // moving nor a picture changing shows.
+    const PixelRect panel{64, 64, 192, 160};
+    const auto hidden = [&](int x, bool mark) {
+        grid.begin(W, H);
+        grid.add({0, 0, W, H}, 1);
+        const int order = grid.add({x, 80, x + 40, 110}, 2);
+        grid.add(panel, 3, panel);
+        if (mark)
+            grid.damage({x, 80, x + 40, 110}, order);
+        return grid.finish(8);
+    };
+    hidden(70, false);
+    EXPECT_TRUE(hidden(100, true).empty());
+    const std::vector<PixelRect> peeking = hidden(180, false);
+    EXPECT_TRUE(covers(peeking, 200, 90)) << "the part outside the panel";
+    EXPECT_FALSE(covers(peeking, 100, 90));
+
     // A new size or a lost drawable: whole again.
     grid.invalidate();
     EXPECT_EQ(area(frame(grid, SCENE)), W * H);

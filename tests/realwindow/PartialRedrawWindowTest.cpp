@@ -107,6 +107,17 @@ TEST_F(PartialRedrawWindowTest, FramesRedrawnWhereTheyChangedShowWhatWholeFrames
         SetViewport(300, 50, 200, 80);
         DrawImage(sprite, 260.0f + 11.0f * float(k), 40);
         SetViewport(0, 0, 1366, 768);
+        // Unblended panels hiding part of the moving shape's path and of the
+        // canvas, and a translucent one that hides nothing.
+        SetBlend(BLEND_SOLID);
+        SetColor(90, 90, 120);
+        DrawRect(300.5f, 180, 200, 120);
+        DrawRect(640, 280, 150, 170);
+        SetBlend(BLEND_ALPHA);
+        SetAlpha(0.5f);
+        DrawRect(96, 160, 160, 128);
+        SetAlpha(1);
+        SetColor(255, 255, 255);
         DrawText(u"Frames redrawn in part", 40, 40);
         // Now and then the canvas changes after the screen showed it.
         if (k % 5 == 4 && BeginCanvas(canvas, 400, 300, CANVAS_KEEP)) {
