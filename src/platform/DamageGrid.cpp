@@ -85,48 +85,77 @@ void DamageGrid::forget(const PixelRect &r)
 std::vector<PixelRect> DamageGrid::finish(int maxRects)
 {
     const bool all = previous.size() != current.size();
-    // One span of changed tiles a row: rows are disjoint, and so is any run of
-    // whole rows merged into one rectangle below.
-    std::vector<PixelRect> bands;
+    // The changed tiles of each row in spans, a gap of a few tiles splitting
+    // them (two trees swaying at either side need not redraw all between),
+    // and a span the same as the one above extending its rectangle down.
+    constexpr int GAP = 3;
+    std::vector<PixelRect> rects;
+    std::vector<std::size_t> open, stillOpen; // rectangles reaching the row above
     for (int ty = 0; ty < rows; ++ty) {
-        int first = -1, last = -1;
-        for (int tx = 0; tx < cols; ++tx) {
-            const std::size_t i = std::size_t(ty) * cols + tx;
-            if (all || marked[i] || current[i] != previous[i]) {
-                if (first < 0)
-                    first = tx;
-                last = tx;
+        stillOpen.clear();
+        int tx = 0;
+        while (tx < cols) {
+            const std::size_t at = std::size_t(ty) * cols;
+            auto changed = [&](int x) { return all || marked[at + x] || current[at + x] != previous[at + x]; };
+            if (!changed(tx)) {
+                ++tx;
+                continue;
+            }
+            int last = tx;
+            for (int x = tx + 1; x < cols && x - last <= GAP; ++x)
+                if (changed(x))
+                    last = x;
+            const PixelRect span{tx * TILE, ty * TILE, std::min((last + 1) * TILE, screenW),
+                                 std::min((ty + 1) * TILE, screenH)};
+            tx = last + 1;
+            bool extended = false;
+            for (std::size_t i : open)
+                if (rects[i].x0 == span.x0 && rects[i].x1 == span.x1) {
+                    rects[i].y1 = span.y1;
+                    stillOpen.push_back(i);
+                    extended = true;
+                    break;
+                }
+            if (!extended) {
+                stillOpen.push_back(rects.size());
+                rects.push_back(span);
             }
         }
-        if (first < 0)
-            continue;
-        const PixelRect band{first * TILE, ty * TILE, std::min((last + 1) * TILE, screenW),
-                             std::min((ty + 1) * TILE, screenH)};
-        if (!bands.empty() && bands.back().y1 == band.y0 && bands.back().x0 == band.x0 &&
-            bands.back().x1 == band.x1)
-            bands.back().y1 = band.y1;
-        else
-            bands.push_back(band);
+        open.swap(stillOpen);
     }
-    // Too many: merge the neighbours (in row order) whose bounding box adds the
-    // fewest pixels, until few enough remain.
+    // Too many: merge the two whose bounding box adds the fewest pixels,
+    // taking in whatever that box overlaps, so the rectangles stay disjoint
+    // (a pixel drawn twice would blend twice).
     maxRects = std::max(maxRects, 1);
-    while (int(bands.size()) > maxRects) {
-        std::size_t best = 0;
+    while (int(rects.size()) > maxRects) {
+        std::size_t bestA = 0, bestB = 1;
         long long bestCost = -1;
-        for (std::size_t i = 0; i + 1 < bands.size(); ++i) {
-            const PixelRect &a = bands[i], &b = bands[i + 1];
-            const long long cost = a.united(b).area() - a.area() - b.area();
-            if (bestCost < 0 || cost < bestCost) {
-                bestCost = cost;
-                best = i;
+        for (std::size_t a = 0; a < rects.size(); ++a)
+            for (std::size_t b = a + 1; b < rects.size(); ++b) {
+                const long long cost = rects[a].united(rects[b]).area() - rects[a].area() - rects[b].area();
+                if (bestCost < 0 || cost < bestCost) {
+                    bestCost = cost;
+                    bestA = a;
+                    bestB = b;
+                }
             }
+        PixelRect merged = rects[bestA].united(rects[bestB]);
+        rects.erase(rects.begin() + std::ptrdiff_t(bestB));
+        rects.erase(rects.begin() + std::ptrdiff_t(bestA));
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t i = 0; i < rects.size(); ++i)
+                if (rects[i].intersects(merged)) {
+                    merged = merged.united(rects[i]);
+                    rects.erase(rects.begin() + std::ptrdiff_t(i));
+                    grew = true;
+                    break;
+                }
         }
-        bands[best] = bands[best].united(bands[best + 1]);
-        bands.erase(bands.begin() + std::ptrdiff_t(best) + 1);
+        rects.push_back(merged);
     }
     previous.swap(current);
-    return bands;
+    return rects;
 }
 
 } // namespace platform
