@@ -124,6 +124,15 @@ TEST(DamageGridTest, ScatteredChangesBecomeFewDisjointRectangles)
     }
     for (const Shape &s : sparks)
         EXPECT_TRUE(s.look != 9 || covers(rects, s.at.x0, s.at.y0));
+
+    // Two shapes changing at either side of the same rows: not all between.
+    frame(grid, shapes);
+    std::vector<Shape> sides = shapes;
+    sides.push_back({{0, 0, 40, H}, 5});
+    sides.push_back({{W - 40, 0, W, H}, 6});
+    const std::vector<PixelRect> apart = frame(grid, sides);
+    EXPECT_TRUE(covers(apart, 10, 100) && covers(apart, W - 10, 100));
+    EXPECT_FALSE(covers(apart, W / 2, 100));
 }
 
 } // namespace
