@@ -18,7 +18,9 @@ public:
     // display, or forgotten; hertz 0 paints it once (a still background).
     // opaque: paint covers every pixel, so the picture goes without blending.
     // bands > 1 (opaque only): repainted a band of rows a frame, each band at
-    // the rate, so that no single frame carries a whole repaint.
+    // the rate, so that no single frame carries a whole repaint; each band's
+    // pass paints it whole, so the canvas is begun as a repaint and the
+    // renderer may fill only what changed since the band's last pass.
     void draw(const std::function<void()> &paint, int hertz, bool opaque, int bands = 1);
     // The next draw repaints (the scene changed at once: a new level, a fade).
     void forget() { due = true; }
