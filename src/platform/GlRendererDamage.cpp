@@ -227,7 +227,7 @@ void GlRenderer::drawHeldWhole()
     // Drawn whole, each picture shows all it changed.
     for (const HeldOp &op : screen.ops)
         if (const auto source = op.source.lock())
-            source->dirty = false;
+            source->clearDirty();
     screen.holding = false;
     ++statWhole;
     statRedrawn += (long long)drawableW * drawableH;
@@ -263,17 +263,20 @@ void GlRenderer::damageChanged(const HeldOp &op)
         }
         auto atU = [&](float u) { return (c[0].x + (u - c[0].u) / (c[1].u - c[0].u) * (c[1].x - c[0].x)) * kx; };
         auto atV = [&](float v) { return (c[0].y + (v - c[0].v) / (c[3].v - c[0].v) * (c[3].y - c[0].y)) * ky; };
-        const float xa = atU(source->dirtyU0), xb = atU(source->dirtyU1);
-        const float ya = atV(source->dirtyV0), yb = atV(source->dirtyV1);
-        if (!(xa == xa) || !(xb == xb) || !(ya == ya) || !(yb == yb)) {
-            damage.damage(bounds, order);
-            continue;
+        for (int p = 0; p < source->dirtyCount; ++p) {
+            const GlTexture::Part &part = source->dirtyParts[p];
+            const float xa = atU(part.u0), xb = atU(part.u1);
+            const float ya = atV(part.v0), yb = atV(part.v1);
+            if (!(xa == xa) || !(xb == xb) || !(ya == ya) || !(yb == yb)) {
+                damage.damage(bounds, order);
+                break;
+            }
+            damage.damage({within(std::floor(std::min(xa, xb)) - 2, bounds.x0, bounds.x1),
+                           within(std::floor(std::min(ya, yb)) - 2, bounds.y0, bounds.y1),
+                           within(std::ceil(std::max(xa, xb)) + 2, bounds.x0, bounds.x1),
+                           within(std::ceil(std::max(ya, yb)) + 2, bounds.y0, bounds.y1)},
+                          order);
         }
-        damage.damage({within(std::floor(std::min(xa, xb)) - 2, bounds.x0, bounds.x1),
-                       within(std::floor(std::min(ya, yb)) - 2, bounds.y0, bounds.y1),
-                       within(std::ceil(std::max(xa, xb)) + 2, bounds.x0, bounds.x1),
-                       within(std::ceil(std::max(ya, yb)) + 2, bounds.y0, bounds.y1)},
-                      order);
     }
 }
 
@@ -289,7 +292,7 @@ void GlRenderer::drawFrame()
             damageChanged(op);
         for (const HeldOp &op : screen.ops)
             if (const auto source = op.source.lock())
-                source->dirty = false;
+                source->clearDirty();
         const std::vector<PixelRect> rects = damage.finish(MAX_DAMAGE_RECTS);
         for (const PixelRect &r : rects)
             statRedrawn += r.area();
@@ -359,12 +362,10 @@ void GlRenderer::endPass()
         // Changed where the shapes differ, however the pass was drawn: the
         // same shapes over a clip they cover give the same pixels.
         std::vector<PixelRect> rects = pass.grid->grid.finish(MAX_DAMAGE_RECTS);
-        PixelRect changed;
         long long area = 0;
         for (PixelRect &r : rects) {
             r = r.intersection(pass.drawn);
             area += r.area();
-            changed = changed.united(r);
         }
         std::erase_if(rects, [](const PixelRect &r) { return r.isEmpty(); });
         const long long drawn = pass.drawn.area();
@@ -376,8 +377,8 @@ void GlRenderer::endPass()
         }
         statPassArea += drawn;
         pass.grid->changedShare = drawn > 0 ? float(area) / float(drawn) : 1.0f;
-        if (!changed.isEmpty())
-            target->markDirtyTexels(changed.x0, changed.y0, changed.x1, changed.y1);
+        for (const PixelRect &r : rects)
+            target->markDirtyTexels(r.x0, r.y0, r.x1, r.y1);
         // Other clips overlapping what this pass filled no longer show what their grids say.
         for (PassGrid &g : passGrids)
             if (&g != pass.grid && g.canvas.lock().get() == target)

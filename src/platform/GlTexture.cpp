@@ -16,18 +16,27 @@ GlTexture::GlTexture() : serial(nextSerial.fetch_add(1, std::memory_order_relaxe
 void GlTexture::markDirty(float u0, float v0, float u1, float v1) const
 {
     ++marks;
-    if (!dirty) {
-        dirty = true;
-        dirtyU0 = u0;
-        dirtyV0 = v0;
-        dirtyU1 = u1;
-        dirtyV1 = v1;
+    dirty = true;
+    const Part part{u0, v0, u1, v1};
+    if (dirtyCount < DIRTY_PARTS) {
+        dirtyParts[dirtyCount++] = part;
         return;
     }
-    dirtyU0 = std::min(dirtyU0, u0);
-    dirtyV0 = std::min(dirtyV0, v0);
-    dirtyU1 = std::max(dirtyU1, u1);
-    dirtyV1 = std::max(dirtyV1, v1);
+    // Full: joined to the part that grows the least by it.
+    const auto joined = [](const Part &a, const Part &b) {
+        return Part{std::min(a.u0, b.u0), std::min(a.v0, b.v0), std::max(a.u1, b.u1), std::max(a.v1, b.v1)};
+    };
+    const auto area = [](const Part &p) { return (p.u1 - p.u0) * (p.v1 - p.v0); };
+    int best = 0;
+    float bestGrowth = 0;
+    for (int i = 0; i < DIRTY_PARTS; ++i) {
+        const float growth = area(joined(dirtyParts[i], part)) - area(dirtyParts[i]);
+        if (i == 0 || growth < bestGrowth) {
+            best = i;
+            bestGrowth = growth;
+        }
+    }
+    dirtyParts[best] = joined(dirtyParts[best], part);
 }
 
 GlTexture::~GlTexture()

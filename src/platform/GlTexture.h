@@ -62,10 +62,21 @@ private:
     mutable std::weak_ptr<GlContextLife> context;
     mutable unsigned lastUsed = 0; // the renderer's frame count when last drawn or drawn into
     mutable unsigned changedAt = 0; // the renderer's frame count at the last change
-    // The part changed since the screen last showed it, in texture
-    // coordinates (0..1): where it is shown, the screen is redrawn.
+    // The parts changed since the screen last showed it, in texture
+    // coordinates (0..1): where they are shown, the screen is redrawn. A few
+    // apart (what a cached scene's band changed at either side), more merged.
+    struct Part {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    };
+    static constexpr int DIRTY_PARTS = 8;
     mutable bool dirty = false;
-    mutable float dirtyU0 = 0, dirtyV0 = 0, dirtyU1 = 0, dirtyV1 = 0;
+    mutable Part dirtyParts[DIRTY_PARTS];
+    mutable int dirtyCount = 0;
+    void clearDirty() const
+    {
+        dirty = false;
+        dirtyCount = 0;
+    }
     // Changes marked since it was made, never cleared: a canvas repainted in
     // passes redraws whatever shows a picture changed since its last pass.
     mutable unsigned marks = 0;
