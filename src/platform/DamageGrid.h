@@ -19,6 +19,7 @@ namespace platform {
 struct PixelRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // [x0, x1) x [y0, y1), rows top to bottom
 
+    bool operator==(const PixelRect &) const = default;
     bool isEmpty() const { return x0 >= x1 || y0 >= y1; }
     long long area() const { return isEmpty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
     bool intersects(const PixelRect &o) const

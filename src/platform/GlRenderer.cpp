@@ -202,7 +202,6 @@ void GlRenderer::clear(int r, int g, int b)
         if (screen.holding)
             return;
     } else if (tracksPass()) {
-        pass.drawn = pass.drawn.united(clipRect());
         trackClear(pass.held, passGrid(), red, green, blue);
         if (pass.held.holding)
             return;

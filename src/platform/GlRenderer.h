@@ -250,6 +250,8 @@ private:
     void trackBatch(Held &held, DamageGrid &grid, bool hashChanges);
     void trackClear(Held &held, DamageGrid &grid, float r, float g, float b);
     void trackCanvasBatch();
+    // The open pass's grid, chosen by the clip at its first shape; notes the
+    // clip as drawn into.
     DamageGrid &passGrid();
     void endPass();
     // Forgets the passes' grids of `texture` (its pixels were drawn otherwise),

@@ -72,7 +72,6 @@ void GlRenderer::flush()
         if (screen.holding)
             return; // drawn in drawFrame, where it changed the screen
     } else if (tracksPass()) {
-        pass.drawn = pass.drawn.united(clipRect());
         trackBatch(pass.held, passGrid(), true);
         if (pass.held.holding)
             return; // drawn when the pass ends, where it changed the canvas

@@ -328,13 +328,13 @@ void GlRenderer::forgetPassGrids(const GlTexture *texture)
 
 DamageGrid &GlRenderer::passGrid()
 {
+    const PixelRect clip = clipRect();
+    pass.drawn = pass.drawn.united(clip);
     if (pass.grid)
         return pass.grid->grid;
-    const PixelRect clip = clipRect();
     PassGrid *found = nullptr;
     for (PassGrid &g : passGrids)
-        if (g.generation == generation && g.clip.x0 == clip.x0 && g.clip.y0 == clip.y0 &&
-            g.clip.x1 == clip.x1 && g.clip.y1 == clip.y1 && g.canvas.lock().get() == pass.target)
+        if (g.generation == generation && g.clip == clip && g.canvas.lock().get() == pass.target)
             found = &g;
     if (!found) {
         // A new clip: nothing to compare with, so filled whole this time.

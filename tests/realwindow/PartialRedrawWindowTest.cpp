@@ -43,23 +43,20 @@ protected:
     static void SetUpTestSuite() { openGame(false); }
     static void TearDownTestSuite() { closeGame(); }
 
-    static bool compareFrames(const std::vector<TPixmap> &got, const std::vector<TPixmap> &want)
+    static void compareFrames(const std::vector<TPixmap> &got, const std::vector<TPixmap> &want)
     {
-        bool same = true;
         for (std::size_t k = 0; k < want.size(); ++k) {
             SCOPED_TRACE("frame " + std::to_string(k));
             EXPECT_EQ(got[k].pixels.size(), want[k].pixels.size());
             if (got[k].pixels.size() != want[k].pixels.size())
-                return false;
+                return;
             std::size_t differing = 0, first = 0;
             for (std::size_t i = 0; i < want[k].pixels.size(); ++i)
                 if (got[k].pixels[i] != want[k].pixels[i] && differing++ == 0)
                     first = i / 4;
             EXPECT_EQ(differing, 0u) << "first at x " << first % std::size_t(want[k].width) << ", y "
                                      << first / std::size_t(want[k].width);
-            same = same && differing == 0;
         }
-        return same;
     }
 
     static platform::GlRenderer &renderer()
